@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+/// Runs the actions of every node, in the order they were started; pauses per target.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target, bool paused);   ///< Retains `action`; starts it on `target`.
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    /// Steps every running action by `dt`; finished actions are stopped and removed. Actions may start or
+    /// stop other actions, or remove their target, during the step.
+    void update(float dt);
+
+private:
+    struct Entry;
+    std::vector<Entry*> entries_;
+};
+
+// Ownership: retains each action and its target until the action ends or is removed.
+
+} // namespace engine

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace engine {
+
+class Node;
+class Animation;
+
+/// Something a node does over time. Actions are single-use: run each instance on one node once.
+class Action : public Ref {
+public:
+    virtual void startWithTarget(Node* target);   ///< Called when the action starts on `target`.
+    virtual void stop();                          ///< Called when it ends or is removed.
+    virtual void step(float dt) = 0;              ///< Advances by `dt` seconds.
+    virtual bool isDone() const = 0;
+    Node* getTarget() const { return target_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+
+protected:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+};
+
+/// An action with a duration (instant actions have duration 0).
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+    /// Sets the state for normalised time `t` in 0..1.
+    virtual void update(float t) = 0;
+
+protected:
+    float duration_ = 0.f;
+};
+
+/// Base of timed actions: `step` accumulates elapsed time and calls `update(elapsed / duration)`.
+class ActionInterval : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
+
+protected:
+    bool initWithDuration(float duration);
+    double elapsed_ = 0.0;
+    bool firstTick_ = true;
+};
+
+/// Base of instant actions: done after their first step.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+
+protected:
+    bool done_ = false;
+};
+
+// Each factory returns an autoreleased action, or null for invalid arguments.
+
+/// Straight line from the position at its start to `position`.
+class MoveTo : public ActionInterval {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    bool init(float duration, const Vec2& position);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    Vec2 start_, end_;
+};
+
+/// Adds its displacement to whatever position the node has: concurrent move-bys add up.
+class MoveBy : public ActionInterval {
+public:
+    static MoveBy* create(float duration, const Vec2& delta);
+    bool init(float duration, const Vec2& delta);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    Vec2 delta_, previous_;
+};
+
+class ScaleTo : public ActionInterval {
+public:
+    static ScaleTo* create(float duration, float scale);
+    static ScaleTo* create(float duration, float scaleX, float scaleY);
+    bool init(float duration, float scaleX, float scaleY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
+};
+
+/// Linear from the scale s at its start to s times its factor; sets the value each frame.
+class ScaleBy : public ScaleTo {
+public:
+    static ScaleBy* create(float duration, float factor);
+    static ScaleBy* create(float duration, float factorX, float factorY);
+    void startWithTarget(Node* target) override;
+protected:
+    float factorX_ = 1, factorY_ = 1;
+};
+
+class RotateTo : public ActionInterval {
+public:
+    /// Goes the short way round to `degrees`.
+    static RotateTo* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    float start_ = 0, target_angle_ = 0, delta_ = 0;
+};
+
+/// Linear from the angle at its start to that angle plus `degrees` (positive is clockwise).
+class RotateBy : public ActionInterval {
+public:
+    static RotateBy* create(float duration, float degrees);
+    bool init(float duration, float degrees);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    float start_ = 0, delta_ = 0;
+};
+
+/// Linear from the opacity at its start to `opacity`.
+class FadeTo : public ActionInterval {
+public:
+    static FadeTo* create(float duration, std::uint8_t opacity);
+    bool init(float duration, std::uint8_t opacity);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+protected:
+    std::uint8_t from_ = 0, to_ = 0;
+};
+
+class FadeIn : public FadeTo {
+public:
+    static FadeIn* create(float duration);
+};
+
+class FadeOut : public FadeTo {
+public:
+    static FadeOut* create(float duration);
+};
+
+class DelayTime : public ActionInterval {
+public:
+    static DelayTime* create(float duration);
+    void update(float t) override;
+};
+
+/// Progress t^rate of the inner action.
+class EaseIn : public ActionInterval {
+public:
+    static EaseIn* create(ActionInterval* inner, float rate);
+    bool init(ActionInterval* inner, float rate);
+    ~EaseIn() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+protected:
+    ActionInterval* inner_ = nullptr;
+    float rate_ = 1.f;
+};
+
+/// Runs its actions one after another. `Sequence::create({a, b, c})`; null entries are skipped.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    ~Sequence() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+protected:
+    std::vector<FiniteTimeAction*> actions_;
+    std::vector<double> ends_;  // cumulative end time of each action
+    int current_ = -1;
+};
+
+/// Runs its actions together; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    ~Spawn() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+protected:
+    std::vector<FiniteTimeAction*> actions_;
+};
+
+/// Runs the inner action `times` times in a row.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* inner, unsigned times);
+    bool init(FiniteTimeAction* inner, unsigned times);
+    ~Repeat() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+protected:
+    FiniteTimeAction* inner_ = nullptr;
+    unsigned times_ = 1;
+    unsigned done_ = 0;
+};
+
+/// Restarts the inner action without end; left-over time carries into the next cycle.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* inner);
+    bool init(ActionInterval* inner);
+    ~RepeatForever() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+protected:
+    ActionInterval* inner_ = nullptr;
+};
+
+/// Calls a function once. The target is kept alive while the function runs.
+class CallFunc : public ActionInstant {
+public:
+    static CallFunc* create(std::function<void()> function);
+    bool init(std::function<void()> function);
+    void update(float t) override;
+protected:
+    std::function<void()> function_;
+};
+
+/// Sets the node's horizontal mirroring at once.
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flipped);
+    bool init(bool flipped);
+    void update(float t) override;
+protected:
+    bool flipped_ = false;
+};
+
+/// Shows the frames of an `Animation` one after another (see SpriteFrame.h).
+class Animate : public ActionInterval {
+public:
+    static Animate* create(Animation* animation);
+    bool init(Animation* animation);
+    ~Animate() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+protected:
+    Animation* animation_ = nullptr;
+    int lastFrame_ = -1;
+};
+
+// Ownership: composite actions retain their inner actions.
+
+} // namespace engine

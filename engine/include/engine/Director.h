@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <functional>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class View;
+
+/// The single object that owns the view, the running scene, the frame loop's clock and the services.
+/// Everything advances through `mainLoop(dt)`: the desktop loop passes measured time, tests pass fixed steps.
+class Director {
+public:
+    static Director* getInstance();
+    /// Destroys the instance and everything it holds (tests use it to start afresh).
+    static void destroyInstance();
+
+    View* getView() const { return view_; }
+    void setView(View* view);                           ///< Retains `view`.
+    Renderer* getRenderer() const { return renderer_; }
+    void setRenderer(Renderer* renderer);               ///< Non-owning; null draws nothing.
+
+    /// The design size (window size in design units), or the frame size before one is set.
+    Size getWinSize() const;
+    /// Window size in pixels: design size times the content scale factor (1).
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    float getContentScaleFactor() const { return 1.f; }
+
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    void runWithScene(Scene* scene);                    ///< The first scene.
+    /// Replaces the running scene (at the next frame). A TransitionFade runs its fade first.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    /// The scene that is being brought in (transition or not), or null.
+    Scene* getNextScene() const { return nextScene_; }
+
+    void stopAnimation();                               ///< No frames, actions or timers until restarted.
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    void end();                                          ///< Ends the frame loop after this frame.
+    bool hasEnded() const { return ended_; }
+
+    /// One frame: queued work, timers, actions, scene changes, drawing, autorelease pool drain.
+    /// Does nothing while stopped or after `end`.
+    void mainLoop(float dt);
+    double getTotalTime() const;                        ///< Seconds advanced so far.
+    unsigned long long getTotalFrames() const { return frames_; }
+
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+
+    /// Called after each scene change becomes effective (tests and tools watch the scene order).
+    void setSceneChangeObserver(std::function<void(Scene*)> observer) { sceneObserver_ = std::move(observer); }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void drawScene();
+
+    View* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
+    ActionManager* actionManager_ = nullptr;
+    EventDispatcher* eventDispatcher_ = nullptr;
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    unsigned long long frames_ = 0;
+    std::function<void(Scene*)> sceneObserver_;
+};
+
+} // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// File lookup through the default asset location followed by an ordered list of search paths.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// The default asset location (always searched first). A trailing "/" is added.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return root_; }
+
+    /// Appends a search path: relative paths are taken from the default location, a trailing "/" is added.
+    void addSearchPath(const std::string& path);
+    /// The list in lookup order; the default location is always first.
+    std::vector<std::string> getSearchPaths() const;
+    /// Back to the default location alone.
+    void resetSearchPaths();
+
+    /// Absolute path of `filename` in the first folder that holds it; absolute names are taken as they are.
+    /// Empty when no folder holds it (and the missing-file observer is told).
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    /// Whole file as text (through the lookup); empty when missing or unreadable.
+    std::string getStringFromFile(const std::string& filename) const;
+    /// Whole file as bytes; false when missing or unreadable.
+    bool getDataFromFile(const std::string& filename, std::string& out) const;
+
+    /// Called with every name that no search path held (the asset audit collects them).
+    void setMissingFileObserver(std::function<void(const std::string&)> observer);
+
+private:
+    std::string root_;
+    std::vector<std::string> paths_;
+    std::function<void(const std::string&)> missing_;
+};
+
+} // namespace engine

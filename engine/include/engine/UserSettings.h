@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+/// Persistent integer and boolean values by key. Every write goes to disk at once, replacing the file
+/// atomically (temporary file, flush, rename). A damaged or unreadable file reads as defaults, is kept aside
+/// beside the original ("<file>.damaged") and a log line says so.
+class UserSettings {
+public:
+    static UserSettings* getInstance();
+    /// The file used: <user data folder>/<application>/settings.ini unless set with `setFilePath`.
+    /// The user data folder is $XDG_DATA_HOME, else $HOME/.local/share.
+    static std::string defaultFilePath(const std::string& application);
+    /// Points the store at `path` and reads it (tests and the platform layer call this first).
+    void setFilePath(const std::string& path);
+    const std::string& getFilePath() const { return path_; }
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setIntegerForKey(const std::string& key, int value);
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    void setBoolForKey(const std::string& key, bool value);
+    bool hasKey(const std::string& key) const;
+
+private:
+    void load();
+    bool save();
+    std::string path_;
+    std::map<std::string, std::string> values_;
+    bool loaded_ = false;
+};
+
+} // namespace engine
