@@ -1,0 +1,11 @@
+#include "sdl/SdlInput.h"
+
+namespace engine::sdl {
+
+bool handleInputEvent(const SDL_Event&) {
+    return false;
+}
+
+void startControllerDiscovery() {}
+
+} // namespace engine::sdl
