@@ -103,6 +103,7 @@ namespace {
 // Prints the engine's per-node cost as a multiple of the floor measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -133,7 +134,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     RatioReporter reporter;
-    reporter.SetOptions(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
