@@ -982,11 +982,11 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         c.ellipseOutlined(W * 0.42f, H * 0.8f, W * 0.38f, H * 0.16f, col, line, 3);
         c.roundRect(W * 0.2f, H * 0.85f, W * 0.13f, H * 0.15f, W * 0.04f, col.darker(0.8f));
         c.roundRect(W * 0.55f, H * 0.85f, W * 0.13f, H * 0.15f, W * 0.04f, col.darker(0.8f));
-        c.polyline({{W * 0.5f, H * 0.75f}, {W * 0.55f, H * 0.45f}, {W * 0.6f, H * 0.14f}}, W * 0.18f, col);
+        c.polyline({{W * 0.5f, H * 0.75f}, {W * 0.5f, H * 0.45f}, {W * 0.42f, H * 0.12f}}, W * 0.18f, col);
         // The head at the top right, where the eyes and the smoke are placed.
-        c.ellipseOutlined(W * 0.68f, H * 0.1f, W * 0.26f, H * 0.08f, col, line, 3);
-        c.arc(W * 0.72f, H * 0.08f, W * 0.14f, 30, 150, 3, line);
-        c.ellipse(W * 0.88f, H * 0.08f, W * 0.02f, W * 0.02f, line);
+        c.ellipseOutlined(W * 0.45f, H * 0.09f, W * 0.27f, H * 0.075f, col, line, 3);
+        c.arc(W * 0.5f, H * 0.07f, W * 0.14f, 30, 150, 3, line);
+        c.ellipse(W * 0.68f, H * 0.08f, W * 0.02f, W * 0.02f, line);
         return true;
     }
     if (k == "dinoeyes") {

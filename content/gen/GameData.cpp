@@ -94,9 +94,9 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
         point(w, "gameCharacterX", "gameCharactery", W / 2, H * 0.6);
         point(w, "gameObjectX", "gameObjectY", W - 75 * s, H / 2);
         double centre = W / 2 - 30 * s;
-        point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 80 * s);
-        point(w, "gameButton2X", "gameButton2Y", centre, 80 * s);
-        point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 80 * s);
+        point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 72 * s);
+        point(w, "gameButton2X", "gameButton2Y", centre, 72 * s);
+        point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 72 * s);
         // The second menu: a column of icons at the left edge, the maker icon at the bottom.
         point(w, "settingsx", "settingsy", 60 * s, H - 60 * s);
         point(w, "guidex", "guidey", 60 * s, H - 160 * s);
@@ -178,7 +178,7 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
         for (const auto& word : l.words) {
             w.StartObject();
             w.Key("image");
-            w.String((word.word + ".png").c_str());
+            w.String(("word-" + word.word + ".png").c_str());
             w.Key("sound");
             w.String((word.word + ".mp3").c_str());
             w.Key("word");
