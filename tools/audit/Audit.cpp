@@ -108,7 +108,12 @@ public:
         if (opt.skipSounds) {
             return true;
         }
-        Mix_Chunk* c = Mix_LoadWAV(path(rel).c_str());
+        // The mixer does not close its source when a load fails, so the audit closes it itself.
+        SDL_RWops* rw = SDL_RWFromFile(path(rel).c_str(), "rb");
+        Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) {
+            SDL_RWclose(rw);
+        }
         if (!c) {
             problem("BROKEN sound " + rel + ": " + Mix_GetError());
             return false;
