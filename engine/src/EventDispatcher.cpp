@@ -40,7 +40,6 @@ void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, i
 struct EventDispatcher::Impl {
     // In registration order; each entry holds one reference.
     std::vector<EventListener*> listeners;
-    int dispatching = 0;
     // Touches claimed by the listener whose onTouchBegan returned true, by touch id.
     std::unordered_map<int, std::vector<EventListener*>> claims;
     std::unordered_map<int, Vec2> touchStarts;
@@ -109,7 +108,6 @@ struct EventDispatcher::Impl {
     void deliver(EventListener::Type type, Event::Type eventType, Call call) {
         auto targets = audience(type);
         Event event(eventType);
-        ++dispatching;
         for (auto& entry : targets) {
             if (event.isStopped()) {
                 break;
@@ -120,7 +118,6 @@ struct EventDispatcher::Impl {
             event.setCurrentTarget(entry.second);
             call(static_cast<L*>(entry.first), &event);
         }
-        --dispatching;
         drop(targets);
     }
 };
@@ -259,22 +256,31 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     touch.id_ = id;
     touch.location_ = location;
     touch.start_ = location;
+    // Claimers are retained here: one may be removed, and freed, by a later listener of the same touch.
     std::vector<EventListener*> claimed;
     impl_->deliver<EventListenerTouchOneByOne>(
         EventListener::Type::TouchOneByOne, Event::Type::Touch,
         [&touch, &claimed](EventListenerTouchOneByOne* l, Event* e) {
             if (l->onTouchBegan && l->onTouchBegan(&touch, e)) {
+                l->retain();
                 claimed.push_back(l);
                 if (l->isSwallowTouches()) {
                     e->stopPropagation();
                 }
             }
         });
-    // A claimer removed inside its own onTouchBegan does not hold the touch.
-    claimed.erase(std::remove_if(claimed.begin(), claimed.end(), [](EventListener* l) { return !l->isRegistered(); }),
-                  claimed.end());
-    if (!claimed.empty()) {
-        impl_->claims[id] = std::move(claimed);
+    std::vector<EventListener*> owners;
+    for (EventListener* l : claimed) {
+        // A claimer removed before the touch began ended does not hold the touch.
+        if (l->isRegistered()) {
+            owners.push_back(l);
+        }
+    }
+    if (!owners.empty()) {
+        impl_->claims[id] = std::move(owners);
+    }
+    for (EventListener* l : claimed) {
+        l->release();
     }
 }
 
