@@ -286,6 +286,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
 
 namespace {
 
+// A claimer whose node has left the stage (a scene change under the finger) gets no moves, and its touch
+// ends as cancelled: a menu that is no longer shown must not activate an item.
 template <class Handler>
 void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
     for (EventListener* owner : owners) {
@@ -300,7 +302,7 @@ void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(owner);
         event.setCurrentTarget(node);
         node->retain();
-        handler(listener, &event);
+        handler(listener, &event, node->isRunning());
         node->release();
     }
     for (EventListener* owner : owners) {
@@ -319,8 +321,8 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     touch.id_ = id;
     touch.location_ = location;
     touch.start_ = impl_->touchStarts[id];
-    deliverToClaimers(found->second, [&touch](EventListenerTouchOneByOne* l, Event* e) {
-        if (l->onTouchMoved) {
+    deliverToClaimers(found->second, [&touch](EventListenerTouchOneByOne* l, Event* e, bool onStage) {
+        if (onStage && l->onTouchMoved) {
             l->onTouchMoved(&touch, e);
         }
     });
@@ -339,9 +341,13 @@ void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
     touch.location_ = location;
     touch.start_ = impl_->touchStarts[id];
     impl_->touchStarts.erase(id);
-    deliverToClaimers(owners, [&touch](EventListenerTouchOneByOne* l, Event* e) {
-        if (l->onTouchEnded) {
-            l->onTouchEnded(&touch, e);
+    deliverToClaimers(owners, [&touch](EventListenerTouchOneByOne* l, Event* e, bool onStage) {
+        if (onStage) {
+            if (l->onTouchEnded) {
+                l->onTouchEnded(&touch, e);
+            }
+        } else if (l->onTouchCancelled) {
+            l->onTouchCancelled(&touch, e);
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "engine/Events.h"
 #include "engine/InputCodes.h"
 #include "engine/Scene.h"
+#include "engine/Transition.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,26 @@ TEST_F(EventDispatcherTest, NodeBackOnStageHearsAgain) {
     EXPECT_EQ(heard, (Strings{"layer"}));
 }
 
+TEST_F(EventDispatcherTest, NothingHearsKeysWhileAFadeRuns) {
+    listenKeys(addLayer(scene, 0, "old"), "old");
+    Scene* next = Scene::create();
+    listenKeys(addLayer(next, 0, "new"), "new");
+    director->replaceScene(TransitionFade::create(1.0f, next));
+    director->mainLoop(0.25f);
+    ASSERT_TRUE(director->isInTransition());
+    dispatcher->dispatchKeyReleased(KEY_ENTER);     // old scene fading out
+    director->mainLoop(0.5f);
+    ASSERT_TRUE(director->isInTransition());
+    dispatcher->dispatchKeyReleased(KEY_ENTER);     // new scene fading in
+    for (int frame = 0; frame < 10 && director->getRunningScene() != next; ++frame) {
+        director->mainLoop(0.25f);
+    }
+    ASSERT_EQ(director->getRunningScene(), next);
+    dispatcher->dispatchKeyReleased(KEY_ENTER);
+
+    EXPECT_EQ(heard, (Strings{"new"}));
+}
+
 TEST_F(EventDispatcherTest, PausedNodeStillHearsKeys) {
     // A layer pauses its timers while it waits for the host's answer; the back key pressed again must still
     // reach it to resume play.
@@ -490,6 +511,20 @@ TEST_F(EventDispatcherTouch, UnclaimedTouchAndRemovedClaimerGetNoMoves) {
     dispatcher->dispatchTouchEnded(7, Vec2(3, 3));
 
     EXPECT_EQ(heard, (Strings{"layer:began@2,2"}));
+}
+
+TEST_F(EventDispatcherTouch, TouchOfANodeThatLeftTheStageEndsCancelled) {
+    Layer* layer = addLayer(scene, 0, "menu");
+    RefPtr<Layer> keep(layer);
+    EventListenerTouchOneByOne* listener = listenTouches(layer, "menu", true, true);
+    listener->onTouchCancelled = [this](Touch* t, Event*) { heard.push_back("menu:cancelled@" + where(t->getLocation())); };
+
+    dispatcher->dispatchTouchBegan(1, Vec2(4, 4));
+    layer->removeFromParent(false);
+    dispatcher->dispatchTouchMoved(1, Vec2(5, 5));
+    dispatcher->dispatchTouchEnded(1, Vec2(6, 6));
+
+    EXPECT_EQ(heard, (Strings{"menu:began@4,4", "menu:cancelled@6,6"}));
 }
 
 TEST_F(EventDispatcherTouch, TouchesAreTrackedPerId) {
