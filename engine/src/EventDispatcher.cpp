@@ -249,13 +249,53 @@ void EventDispatcher::dispatchControllerAxis(Controller* controller, int axisCod
                                             });
 }
 
+namespace {
+
+// A claimer whose node has left the stage (a scene change under the finger) gets no moves, and its touch
+// ends as cancelled: a menu that is no longer shown must not activate an item.
+template <class Handler>
+void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
+    for (EventListener* owner : owners) {
+        owner->retain();
+    }
+    Event event(Event::Type::Touch);
+    for (EventListener* owner : owners) {
+        Node* node = owner->getAssociatedNode();
+        if (!owner->isRegistered() || !node) {
+            continue;
+        }
+        auto* listener = static_cast<EventListenerTouchOneByOne*>(owner);
+        event.setCurrentTarget(node);
+        node->retain();
+        handler(listener, &event, node->isRunning());
+        node->release();
+    }
+    for (EventListener* owner : owners) {
+        owner->release();
+    }
+}
+
+} // namespace
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
-    impl_->claims.erase(id);
-    impl_->touchStarts[id] = location;
     Touch touch;
     touch.id_ = id;
     touch.location_ = location;
     touch.start_ = location;
+    auto unfinished = impl_->claims.find(id);
+    if (unfinished != impl_->claims.end()) {
+        // The platform lost the end of the previous touch with this id: its claimers hear it cancelled.
+        std::vector<EventListener*> owners = std::move(unfinished->second);
+        impl_->claims.erase(unfinished);
+        Touch previous = touch;
+        previous.start_ = impl_->touchStarts[id];
+        deliverToClaimers(owners, [&previous](EventListenerTouchOneByOne* l, Event* e, bool) {
+            if (l->onTouchCancelled) {
+                l->onTouchCancelled(&previous, e);
+            }
+        });
+    }
+    impl_->touchStarts[id] = location;
     // Claimers are retained here: one may be removed, and freed, by a later listener of the same touch.
     std::vector<EventListener*> claimed;
     impl_->deliver<EventListenerTouchOneByOne>(
@@ -284,33 +324,6 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     }
 }
 
-namespace {
-
-// A claimer whose node has left the stage (a scene change under the finger) gets no moves, and its touch
-// ends as cancelled: a menu that is no longer shown must not activate an item.
-template <class Handler>
-void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
-    for (EventListener* owner : owners) {
-        owner->retain();
-    }
-    Event event(Event::Type::Touch);
-    for (EventListener* owner : owners) {
-        Node* node = owner->getAssociatedNode();
-        if (!owner->isRegistered() || !node) {
-            continue;
-        }
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(owner);
-        event.setCurrentTarget(node);
-        node->retain();
-        handler(listener, &event, node->isRunning());
-        node->release();
-    }
-    for (EventListener* owner : owners) {
-        owner->release();
-    }
-}
-
-} // namespace
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     auto found = impl_->claims.find(id);

@@ -6,11 +6,12 @@
 #include "engine/Scene.h"
 #include "engine/SdlAudioEngine.h"
 
+#include "Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,60 +26,26 @@ namespace {
 
 using Op = RecordingAudioEngine::Op;
 
-// A folder of sound files used as the only search path, and a captured log.
-class AudioEngineTest : public ::testing::Test {
+// The harness's asset folder holds the sound files; its log is captured.
+class AudioEngineTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        director->runWithScene(Scene::create());
-        director->mainLoop(0.f);
-        folder = fs::temp_directory_path() /
-                 ("audio-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        h.runEmptyScene();
+        h.step();
+        folder = fs::path(h.tempDir()) / "assets";
         fs::create_directories(folder / "effects");
         fs::create_directories(folder / "music");
-        savedRoot = FileUtils::getInstance()->getDefaultResourceRootPath();
-        FileUtils::getInstance()->setDefaultResourceRootPath(folder.string());
-        FileUtils::getInstance()->resetSearchPaths();
-        setLogSink([this](const std::string& line) { logged.push_back(line); });
     }
 
-    void TearDown() override {
-        AudioEngine::end();
-        setLogSink(nullptr);
-        FileUtils::getInstance()->setDefaultResourceRootPath(savedRoot);
-        FileUtils::getInstance()->resetSearchPaths();
-        fs::remove_all(folder);
-        Director::destroyInstance();
-    }
+    void TearDown() override { AudioEngine::end(); }
 
-    std::string touch(const std::string& name) {
-        std::ofstream(folder / name) << "not really sound";
-        return (folder / name).string();
-    }
+    std::string touch(const std::string& name) { return h.writeFile("assets/" + name, "not really sound"); }
 
-    void advance(float seconds, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            director->mainLoop(seconds / frames);
-        }
-    }
+    std::size_t linesNaming(const std::string& name) const { return h.logCount(name); }
 
-    std::vector<std::string> linesNaming(const std::string& name) const {
-        std::vector<std::string> found;
-        for (const std::string& line : logged) {
-            if (line.find(name) != std::string::npos) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
+    std::vector<std::string> logged() const { return h.logLines(); }
 
-    Director* director = nullptr;
     fs::path folder;
-    std::string savedRoot;
-    std::vector<std::string> logged;
 };
 
 // ---- the current back end ----
@@ -104,13 +71,14 @@ TEST_F(AudioEngineTest, CallsAreRecordedWithResolvedPathsAndEngineTime) {
     const std::string pop = touch("effects/pop.mp3");
     const std::string loop = touch("music/loop.mp3");
     AudioEngine* audio = AudioEngine::getInstance();
+    const double start = h.director()->getTotalTime();
 
     audio->preloadEffect("effects/pop.mp3");
-    advance(1.5f, 90);
+    h.advance(1.5);
     const unsigned id = audio->playEffect("effects/pop.mp3", false, 1.0f, -0.5f, 0.25f);
-    advance(0.25f, 15);
+    h.advance(0.25);
     audio->playBackgroundMusic("music/loop.mp3", true);
-    advance(2.0f, 120);
+    h.advance(2.0);
     audio->stopBackgroundMusic(true);
     audio->stopEffect(id);
 
@@ -120,7 +88,7 @@ TEST_F(AudioEngineTest, CallsAreRecordedWithResolvedPathsAndEngineTime) {
         Op op;
         std::string name;
         std::string path;
-        double time;
+        double time;   // after the start
     };
     const std::vector<Expected> expected = {
         {Op::PreloadEffect, "effects/pop.mp3", pop, 0.0},
@@ -134,7 +102,7 @@ TEST_F(AudioEngineTest, CallsAreRecordedWithResolvedPathsAndEngineTime) {
         EXPECT_EQ(calls[i].op, expected[i].op);
         EXPECT_EQ(calls[i].name, expected[i].name);
         EXPECT_EQ(fs::path(calls[i].path), fs::path(expected[i].path));
-        EXPECT_NEAR(calls[i].time, expected[i].time, 1e-3);
+        EXPECT_NEAR(calls[i].time - start, expected[i].time, 1e-3);
     }
     EXPECT_NE(id, 0u);
     EXPECT_EQ(calls[1].soundId, id);
@@ -144,7 +112,7 @@ TEST_F(AudioEngineTest, CallsAreRecordedWithResolvedPathsAndEngineTime) {
     EXPECT_TRUE(calls[2].loop);
     EXPECT_TRUE(calls[3].releaseData);
     EXPECT_EQ(calls[4].soundId, id);
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(logged().empty());
 }
 
 TEST_F(AudioEngineTest, RecorderQueriesFilterByOperation) {
@@ -262,9 +230,9 @@ TEST_P(AudioEngineMissing, MissingFileLogsOneLineNamingItAndPlaysNothing) {
     const std::string name = "effects/no such sound.mp3";
 
     missing.call(AudioEngine::getInstance(), name);
-    EXPECT_EQ(linesNaming(name).size(), 1u);
+    EXPECT_EQ(linesNaming(name), 1u);
     missing.call(AudioEngine::getInstance(), name);
-    EXPECT_EQ(linesNaming(name).size(), 2u);  // once per call, not once per run
+    EXPECT_EQ(linesNaming(name), 2u);  // once per call, not once per run
 
     EXPECT_EQ(AudioEngine::getInstance()->playEffect(name), 0u);
     EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
@@ -321,6 +289,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         AudioEngineTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         const fs::path fixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "audio";
         fs::copy_file(fixtures / "tone.mp3", folder / "music" / "tone.mp3");
         fs::copy_file(fixtures / "tone.ogg", folder / "effects" / "tone.ogg");
@@ -346,7 +315,7 @@ TEST_F(SdlAudioEngineTest, EffectsOfEachFormatDecodeToTheirLength) {
         // The encoders pad a little; half a second is what was generated.
         EXPECT_NEAR(engine->getLoadedEffectSeconds(name), 0.5, 0.1) << name;
     }
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
 TEST_F(SdlAudioEngineTest, Mp3EffectPlaysUntilStoppedOrUnloaded) {
@@ -365,7 +334,7 @@ TEST_F(SdlAudioEngineTest, Mp3EffectPlaysUntilStoppedOrUnloaded) {
     engine->unloadEffect("effects/tone.ogg");
     EXPECT_FALSE(engine->isEffectPlaying(other));
     EXPECT_EQ(engine->getLoadedEffectSeconds("effects/tone.ogg"), 0.0);
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
 TEST_F(SdlAudioEngineTest, Mp3MusicPlaysPausesResumesAndStops) {
@@ -381,7 +350,7 @@ TEST_F(SdlAudioEngineTest, Mp3MusicPlaysPausesResumesAndStops) {
     // Released data is loaded again when asked for.
     engine->playBackgroundMusic("music/tone.mp3", false);
     EXPECT_TRUE(engine->isBackgroundMusicPlaying());
-    EXPECT_TRUE(logged.empty()) << logged.front();
+    EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
 TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
@@ -389,7 +358,7 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     EXPECT_EQ(engine->playEffect("effects/broken.mp3"), 0u);
     engine->playBackgroundMusic("effects/broken.mp3", true);
     EXPECT_FALSE(engine->isBackgroundMusicPlaying());
-    EXPECT_EQ(linesNaming("effects/broken.mp3").size(), 2u);
+    EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
 }
 
 } // namespace

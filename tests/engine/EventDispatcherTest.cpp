@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/Transition.h"
 
+#include "Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,20 +17,16 @@ using namespace engine;
 
 namespace {
 
-class EventDispatcherTest : public ::testing::Test {
+class EventDispatcherTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(0.f);
+        director = h.director();
+        scene = h.runEmptyScene();
+        h.step();
         ASSERT_EQ(director->getRunningScene(), scene);
         ASSERT_TRUE(scene->isRunning());
         dispatcher = director->getEventDispatcher();
     }
-
-    void TearDown() override { Director::destroyInstance(); }
 
     Layer* addLayer(Node* parent, int z, const std::string& name) {
         Layer* layer = Layer::create();
@@ -257,7 +255,7 @@ TEST_P(EventDispatcherStage, NodeNotOnStageHearsNothing) {
     Node* target = GetParam().make(scene, keep);
     listenKeys(target, "target");
     listenKeys(addLayer(scene, -5, "witness"), "witness");
-    director->mainLoop(0.f);  // the autorelease pool is drained: only what the tree or `keep` holds survives
+    h.step();  // the autorelease pool is drained: only what the tree or `keep` holds survives
 
     dispatcher->dispatchKeyReleased(KEY_ENTER);
 
@@ -317,14 +315,14 @@ TEST_F(EventDispatcherTest, NothingHearsKeysWhileAFadeRuns) {
     Scene* next = Scene::create();
     listenKeys(addLayer(next, 0, "new"), "new");
     director->replaceScene(TransitionFade::create(1.0f, next));
-    director->mainLoop(0.25f);
+    h.advance(0.25);
     ASSERT_TRUE(director->isInTransition());
     dispatcher->dispatchKeyReleased(KEY_ENTER);     // old scene fading out
-    director->mainLoop(0.5f);
+    h.advance(0.5);
     ASSERT_TRUE(director->isInTransition());
     dispatcher->dispatchKeyReleased(KEY_ENTER);     // new scene fading in
     for (int frame = 0; frame < 10 && director->getRunningScene() != next; ++frame) {
-        director->mainLoop(0.25f);
+        h.advance(0.25);
     }
     ASSERT_EQ(director->getRunningScene(), next);
     dispatcher->dispatchKeyReleased(KEY_ENTER);
@@ -369,7 +367,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedByAnEarlierOneIsNotCalled) {
         dispatcher->removeEventListener(victim);
     };
     dispatcher->addEventListenerWithSceneGraphPriority(remover, front);
-    director->mainLoop(0.f);
+    h.step();
 
     dispatcher->dispatchKeyReleased(KEY_ENTER);
     dispatcher->dispatchKeyReleased(KEY_ENTER);
@@ -388,7 +386,7 @@ TEST_F(EventDispatcherTest, NodeRemovingItselfInsideItsHandlerSurvivesUntilItRet
         heard.push_back("front:" + std::to_string(front->referenceCount()));
     };
     dispatcher->addEventListenerWithSceneGraphPriority(listener, front);
-    director->mainLoop(0.f);
+    h.step();
 
     dispatcher->dispatchKeyReleased(KEY_ENTER);
     dispatcher->dispatchKeyReleased(KEY_ENTER);
@@ -437,7 +435,7 @@ TEST_F(EventDispatcherTest, DispatcherKeepsItsListenersAlive) {
     listener->onKeyReleased = [this](int, Event*) { heard.push_back("alive"); };
     dispatcher->addEventListenerWithSceneGraphPriority(listener, layer);
     RefPtr<EventListenerKeyboard> watch(listener);
-    director->mainLoop(0.f);  // drops the factory's autorelease reference
+    h.step();  // drops the factory's autorelease reference
 
     EXPECT_EQ(watch->referenceCount(), 2u);  // the dispatcher's and ours
     dispatcher->dispatchKeyReleased(KEY_ENTER);
@@ -525,6 +523,20 @@ TEST_F(EventDispatcherTouch, TouchOfANodeThatLeftTheStageEndsCancelled) {
     dispatcher->dispatchTouchEnded(1, Vec2(6, 6));
 
     EXPECT_EQ(heard, (Strings{"menu:began@4,4", "menu:cancelled@6,6"}));
+}
+
+TEST_F(EventDispatcherTouch, NewTouchWithAnUnfinishedIdCancelsTheOldOne) {
+    Layer* layer = addLayer(scene, 0, "menu");
+    EventListenerTouchOneByOne* listener = listenTouches(layer, "menu", true, true);
+    listener->onTouchCancelled = [this](Touch* t, Event*) {
+        heard.push_back("menu:cancelled from " + where(t->getStartLocation()));
+    };
+
+    dispatcher->dispatchTouchBegan(0, Vec2(1, 1));
+    dispatcher->dispatchTouchBegan(0, Vec2(9, 9));   // the end of the first never came
+    dispatcher->dispatchTouchEnded(0, Vec2(9, 9));
+
+    EXPECT_EQ(heard, (Strings{"menu:began@1,1", "menu:cancelled from 1,1", "menu:began@9,9", "menu:ended@9,9"}));
 }
 
 TEST_F(EventDispatcherTouch, TouchesAreTrackedPerId) {

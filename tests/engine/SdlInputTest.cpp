@@ -7,6 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/View.h"
 
+#include "Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -30,14 +32,12 @@ std::ostream& operator<<(std::ostream& out, const Heard& h) {
     return out << h.kind << "(" << h.code << ", device " << h.deviceId << ", " << h.value << ")";
 }
 
-class SdlInputTest : public ::testing::Test {
+class SdlInputTest : public test::EngineTest {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
-        director = Director::getInstance();
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(0.f);
+        director = h.director();
+        scene = h.runEmptyScene();
+        h.step();
         Layer* layer = Layer::create();
         scene->addChild(layer);
         auto* keys = EventListenerKeyboard::create();
@@ -66,10 +66,7 @@ protected:
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, layer);
     }
 
-    void TearDown() override {
-        sdl::resetInput();
-        Director::destroyInstance();
-    }
+    void TearDown() override { sdl::resetInput(); }
 
     static SDL_Event keyEvent(Uint32 type, SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN,
                               Uint8 repeat = 0) {
