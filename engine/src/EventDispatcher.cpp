@@ -21,18 +21,40 @@ std::function<void()>& discoveryHandler() {
     return handler;
 }
 
-// Front-to-back rank of every node of the running scene: the reverse of the drawing order, in which children
-// with z < 0 come before their parent and the rest after it.
-void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const std::vector<Node*>& children = node->getChildren();
+// The chain from the root down to `node`; empty unless the root is `scene`.
+std::vector<const Node*> pathFrom(const Scene* scene, const Node* node) {
+    std::vector<const Node*> path;
+    for (const Node* n = node; n; n = n->getParent()) {
+        path.push_back(n);
+    }
+    if (path.back() != scene) {
+        return {};
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether the node at the end of `a` is drawn after (in front of) the one at the end of `b`. Siblings are
+// drawn by z, then order of addition; children with z < 0 before their parent, the others after it. Comparing
+// the two chains where they part gives the drawing order without walking the whole tree.
+bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectDrawOrder(children[i], order, next);
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
     }
-    order[node] = next++;
-    for (; i < children.size(); ++i) {
-        collectDrawOrder(children[i], order, next);
+    if (i == a.size() && i == b.size()) {
+        return false;
     }
+    if (i == a.size()) {
+        return b[i]->getLocalZOrder() < 0;     // a is an ancestor of b
+    }
+    if (i == b.size()) {
+        return a[i]->getLocalZOrder() >= 0;    // b is an ancestor of a
+    }
+    if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder()) {
+        return a[i]->getLocalZOrder() > b[i]->getLocalZOrder();
+    }
+    return a[i]->getOrderOfArrival() > b[i]->getOrderOfArrival();
 }
 
 } // namespace
@@ -62,30 +84,34 @@ struct EventDispatcher::Impl {
         if (!scene || !scene->isRunning()) {
             return result;
         }
-        std::unordered_map<const Node*, int> order;
-        int next = 0;
-        collectDrawOrder(scene, order, next);
-
-        std::vector<std::pair<int, EventListener*>> ranked;
+        struct Candidate {
+            EventListener* listener;
+            std::vector<const Node*> path;
+        };
+        std::vector<Candidate> ranked;
         for (EventListener* listener : listeners) {
             if (listener->getListenerType() != type || !listener->isEnabled() || !listener->isRegistered()) {
                 continue;
             }
             Node* node = listener->getAssociatedNode();
-            auto found = node ? order.find(node) : order.end();
-            if (found == order.end() || !node->isRunning()) {
+            if (!node || !node->isRunning()) {
                 continue;
             }
-            ranked.emplace_back(found->second, listener);
+            std::vector<const Node*> path = pathFrom(scene, node);
+            if (path.empty()) {
+                continue;
+            }
+            ranked.push_back({listener, std::move(path)});
         }
+        // Stable: listeners of one node keep their registration order.
         std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [](const Candidate& a, const Candidate& b) { return drawnAfter(a.path, b.path); });
         result.reserve(ranked.size());
-        for (const auto& entry : ranked) {
-            Node* node = entry.second->getAssociatedNode();
-            entry.second->retain();
+        for (const Candidate& entry : ranked) {
+            Node* node = entry.listener->getAssociatedNode();
+            entry.listener->retain();
             node->retain();
-            result.emplace_back(entry.second, node);
+            result.emplace_back(entry.listener, node);
         }
         return result;
     }

@@ -124,6 +124,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {"back.over", "back", "back.under", "scene", "front"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
+TEST_F(EventDispatcherTest, NestedOrderFollowsTheWholeDrawingOrder) {
+    // Drawn: scene, a.under, a.under.over, a, a.next, b. Heard the other way round.
+    Layer* a = addLayer(scene, 0, "a");
+    Node* under = Node::create();
+    a->addChild(under, -1);
+    Node* underOver = Node::create();
+    under->addChild(underOver, 2);
+    Node* next = Node::create();
+    a->addChild(next, 0);
+    Layer* b = addLayer(scene, 0, "b");
+    listenKeys(scene, "scene");
+    listenKeys(underOver, "a.under.over");
+    listenKeys(a, "a");
+    listenKeys(b, "b");
+    listenKeys(under, "a.under");
+    listenKeys(next, "a.next");
+
+    dispatcher->dispatchKeyReleased(KEY_ENTER);
+
+    EXPECT_EQ(heard, (Strings{"b", "a.next", "a", "a.under.over", "a.under", "scene"}));
+}
+
 TEST_F(EventDispatcherTest, ReorderingTakesEffectForTheNextEvent) {
     Layer* back = addLayer(scene, 0, "back");
     Layer* front = addLayer(scene, 0, "front");
