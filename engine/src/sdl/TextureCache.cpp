@@ -80,6 +80,8 @@ struct TextureCache::Async {
                 std::unique_lock<std::mutex> lock(mutex);
                 wake.wait(lock, [this] { return stopping || !todo.empty(); });
                 if (stopping) {
+                    // SDL keeps per-thread error text for threads it did not start; free it here.
+                    SDL_TLSCleanup();
                     return;
                 }
                 path = std::move(todo.front());
