@@ -1,15 +1,12 @@
 #include "GameRunner.h"
 
 #include "engine/Application.h"
+#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
-#include "engine/View.h"
-
-#include <chrono>
-#include <thread>
 
 namespace GameRunner {
 
@@ -36,19 +33,10 @@ void run(JNIEnv* env, const std::string& assetRoot) {
         exitJava(env, status);
     });
 
-    engine::Director* director = engine::Director::getInstance();
-    application->initContextAttributes();
-    director->setView(engine::View::create("Lumo Sprint", engine::Size(1280, 720)));
-    application->applicationDidFinishLaunching();
-    // Headless frames at the frame interval until the window layer provides the real loop.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!director->hasEnded()) {
-        const auto now = Clock::now();
-        director->mainLoop(std::chrono::duration<float>(now - last).count());
-        last = now;
-        std::this_thread::sleep_until(now + std::chrono::duration<double>(director->getAnimationInterval()));
-    }
+    engine::DesktopLoopOptions options;
+    options.title = "Lumo Sprint";
+    options.windowSize = engine::Size(1280, 720);
+    engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
 }
 
