@@ -1,0 +1,90 @@
+#include "intro/IntroLayer.h"
+
+#include "intro/IntroScene.h"
+#include "startup/GameApp.h"
+#include "startup/GameManger.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/InputCodes.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+bool adjustForLogoAndKIV = false;
+
+IntroLayer* IntroLayer::create() {
+    return engine::createAutoreleased<IntroLayer>();
+}
+
+bool IntroLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+
+    engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    const std::string profile = GameManger::getProfileName();
+    splash = engine::Sprite::create("splash-" + profile + ".png");
+    if (splash) {
+        splash->setPosition(visible.width / 2, visible.height / 2);
+        addChild(splash, -2);
+    }
+
+    adjustForLogoAndKIV = false;
+    wiatForExapnsionFile();
+    return true;
+}
+
+void IntroLayer::wiatForExapnsionFile() {
+    if (GameApp::isExpansionLoaded.load()) {
+        scheduleOnce([this](float elapsed) { loadSheets(elapsed); }, 0.25f, "loadSheets");
+        return;
+    }
+    engine::log("Expansion loaded is false.");
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
+}
+
+void IntroLayer::loadSheets(float) {
+    GameManger::addSearchPathsAndroid();
+    GameManger::readGameData();
+    GameManger::saveValues();
+    IntroScene::addIntroSheets(); // now through every search path; lists already loaded are skipped
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("intro background.png");
+    if (background) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        addChild(background, -3);
+    }
+
+    engine::log("Starting LOADING...");
+    // Loaded now, behind the splash, so that the menus open without waiting.
+    for (const char* sheet : {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"}) {
+        const std::string name(sheet);
+        engine::TextureCache::getInstance()->addImage(name + ".png");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");
+    }
+    beginIntro();
+}
+
+void IntroLayer::beginIntro() {
+    // The logo animation and the main menu it leads to are not part of the game yet: the intro stays here.
+    engine::log("IntroLayer: the logo animation and the main menu are not built yet; staying on the intro");
+}
+
+void IntroLayer::onKeyReleased(int keyCode, engine::Event*) {
+    if (keyCode == engine::KEY_ESCAPE) {
+        engine::Director::getInstance()->end();
+        engine::platform::exitProcess(0);
+    }
+}
