@@ -4,32 +4,21 @@
 
 #include <cmath>
 
-#if __has_include("engine/Texture.h")
 #include "engine/Texture.h"
-#define LUMO_TEXTURE_IS_COUNTED 1
-#endif
 
 namespace engine {
 namespace {
 
 void retainTexture(Texture* texture) {
-#ifdef LUMO_TEXTURE_IS_COUNTED
     if (texture) {
         texture->retain();
     }
-#else
-    (void)texture;
-#endif
 }
 
 void releaseTexture(Texture* texture) {
-#ifdef LUMO_TEXTURE_IS_COUNTED
     if (texture) {
         texture->release();
     }
-#else
-    (void)texture;
-#endif
 }
 
 } // namespace
