@@ -13,6 +13,7 @@ struct ActionManager::Entry {
     Node* target = nullptr;     // retained
     TargetState* state = nullptr;
     bool removed = false;
+    unsigned long long startedInFrame = 0; // 0: started between frames
 };
 
 ActionManager::ActionManager() = default;
@@ -49,6 +50,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->action = action;
     e->target = target;
     e->state = &state;
+    e->startedInFrame = inFrame_ ? frame_ : 0;
     action->retain();
     target->retain();
     state.entries.push_back(e);
@@ -177,6 +179,13 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return it != targets_.end() && it->second.paused;
 }
 
+void ActionManager::beginFrame() {
+    ++frame_;
+    inFrame_ = true;
+}
+
+void ActionManager::endFrame() { inFrame_ = false; }
+
 void ActionManager::update(float dt) {
     const bool outer = !updating_;
     updating_ = true;
@@ -184,7 +193,7 @@ void ActionManager::update(float dt) {
     const std::size_t count = entries_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Entry* e = entries_[i];
-        if (e->removed || e->state->paused) {
+        if (e->removed || e->state->paused || (inFrame_ && e->startedInFrame == frame_)) {
             continue;
         }
         Action* action = e->action;

@@ -219,6 +219,7 @@ void Director::mainLoop(float dt) {
     }
     inMainLoop_ = true;
     ++frames_;
+    actionManager_->beginFrame();
     // A change asked for between frames is in place before anything of this frame runs.
     if (nextScene_ && !isInTransition()) {
         setNextScene();
@@ -245,6 +246,7 @@ void Director::mainLoop(float dt) {
         setNextScene();
     }
     drawScene();
+    actionManager_->endFrame();
     inMainLoop_ = false;
     if (ended_) {
         purge();

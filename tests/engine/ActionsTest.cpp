@@ -438,3 +438,33 @@ TEST_F(ActionsTest, SequenceSkipsNullPartsAndAnActionRunsOnlyOnce) {
     h.advance(1.0);
     EXPECT_EQ(calls, (std::vector<long long>{30}));
 }
+
+// Steps chained through a timer, a call action and another action land on their own exact frames: an action
+// started inside a frame counts from that moment, not from the start of the frame.
+TEST_F(ActionsTest, ActionsStartedInsideAFrameCountFromTheirStart) {
+    std::vector<long long> calls;
+    node->scheduleOnce(
+        [this, &calls](float) {
+            calls.push_back(now());
+            node->runAction(Sequence::create({DelayTime::create(1.5f), record(calls),
+                                              CallFunc::create([this, &calls] {
+                                                  node->runAction(Sequence::create(
+                                                      {DelayTime::create(1.0f), record(calls)}));
+                                              })}));
+        },
+        1.0f, "start");
+    h.advance(5.0);
+    EXPECT_EQ(calls, (std::vector<long long>{Harness::framesFor(1.0), Harness::framesFor(2.5),
+                                             Harness::framesFor(3.5)}));
+}
+
+TEST_F(ActionsTest, AMoveStartedByATimerTakesItsFullDuration) {
+    node->setPosition(0, 0);
+    node->scheduleOnce([this](float) { node->runAction(MoveBy::create(1.0f, Vec2(60, 0))); }, 0.5f, "go");
+    h.advance(0.5);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0.f);
+    h.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3);
+    h.advance(0.5);
+    EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
+}

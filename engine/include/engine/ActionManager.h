@@ -29,6 +29,12 @@ public:
     /// stop other actions, or remove their target, during the step.
     void update(float dt);
 
+    /// Brackets one director frame. An action started inside a frame (by a timer, a call action, a scene's
+    /// set-up) takes its first step in the next frame, so that it counts from the moment it was started
+    /// rather than from the start of the frame that started it.
+    void beginFrame();
+    void endFrame();
+
 private:
     struct Entry;
     struct TargetState {
@@ -40,6 +46,8 @@ private:
     std::vector<Entry*> entries_;       // every entry in start order; removed ones are dropped after `update`
     std::unordered_map<const Node*, TargetState> targets_;
     bool updating_ = false;
+    unsigned long long frame_ = 0;      // frames begun so far
+    bool inFrame_ = false;
 };
 
 // Ownership: retains each action and its target until the action ends or is removed.

@@ -62,7 +62,8 @@ public:
 
     /// One frame, in this order: a scene change asked for between frames; the scheduler (queued work from other
     /// threads, then per-frame updates, then timers); the actions; the scene change asked for during this frame
-    /// and the fade's progress; drawing (when a renderer is set); the autorelease pool drain.
+    /// and the fade's progress; drawing (when a renderer is set); the autorelease pool drain. Actions and timers
+    /// started during a frame first advance in the next one, so they count from the moment they were started.
     /// Does nothing while stopped or after `end` (work queued meanwhile waits).
     void mainLoop(float dt);
     double getTotalTime() const;                        ///< Seconds advanced so far.
