@@ -2,6 +2,7 @@
 
 #include "engine/Events.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
 
     /// Asks the platform to start finding controllers (a no-op when it has none).
     void startControllerDiscovery();
+    /// Replaces what startControllerDiscovery does (null: the SDL game-controller discovery).
+    static void setControllerDiscoveryHandler(std::function<void()> handler);
 
 private:
     struct Impl;

@@ -34,6 +34,8 @@ public:
     const std::string& getDeviceName() const { return name_; }
     /// Current value of an axis code (1000..), -1..1.
     float getAxisValue(int axisCode) const;
+    /// Stores the latest value of an axis code; codes outside the controller range are ignored.
+    void setAxisValue(int axisCode, float value);
     int deviceId_ = 0;
     std::string name_;
     float axes_[18] = {};
@@ -51,7 +53,8 @@ public:
 };
 
 /// Base of listeners. A listener bound to a node (scene-graph priority) hears events only while its node is
-/// on the running scene and not paused, front-most node first.
+/// on the running scene, front-most node first. Pausing a node holds its timers and actions, not its
+/// listeners: a layer paused while it waits for an answer must still hear the key that resumes it.
 class EventListener : public Ref {
 public:
     enum class Type { Keyboard, Controller, TouchOneByOne };

@@ -1,0 +1,310 @@
+#include "engine/SdlAudioEngine.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChannels = 2;
+constexpr int kChunkBytes = 2048;
+constexpr int kEffectChannels = 32;
+} // namespace
+
+struct SdlAudioEngine::Impl {
+    bool opened = false;
+    bool failed = false;
+    bool pitchWarned = false;
+    int frequency = kFrequency;
+    Uint16 format = MIX_DEFAULT_FORMAT;
+    int outputChannels = kChannels;
+    // Cached by resolved path; the names map requested names to paths for the queries.
+    std::unordered_map<std::string, Mix_Music*> music;
+    std::unordered_map<std::string, Mix_Chunk*> chunks;
+    std::unordered_map<std::string, std::string> effectNames;
+    Mix_Music* currentMusic = nullptr;
+    std::string currentMusicPath;
+    std::vector<unsigned> channelIds;
+    unsigned nextId = 1;
+
+    bool open() {
+        if (opened) {
+            return true;
+        }
+        if (failed) {
+            return false;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            log("AudioEngine: cannot start SDL audio: %s", SDL_GetError());
+            failed = true;
+            return false;
+        }
+        const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        const int got = Mix_Init(wanted);
+        if ((got & wanted) != wanted) {
+            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s", (got & MIX_INIT_MP3) ? "ok" : "missing",
+                (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+        }
+        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
+            log("AudioEngine: cannot open the audio device: %s", Mix_GetError());
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            failed = true;
+            return false;
+        }
+        Mix_QuerySpec(&frequency, &format, &outputChannels);
+        const int allocated = Mix_AllocateChannels(kEffectChannels);
+        channelIds.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
+        opened = true;
+        return true;
+    }
+
+    void close() {
+        if (!opened) {
+            return;
+        }
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& entry : chunks) {
+            Mix_FreeChunk(entry.second);
+        }
+        chunks.clear();
+        effectNames.clear();
+        for (auto& entry : music) {
+            Mix_FreeMusic(entry.second);
+        }
+        music.clear();
+        currentMusic = nullptr;
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        opened = false;
+    }
+
+    Mix_Music* loadMusic(const Sound& sound) {
+        if (sound.path.empty() || !open()) {
+            return nullptr;
+        }
+        auto found = music.find(sound.path);
+        if (found != music.end()) {
+            return found->second;
+        }
+        Mix_Music* loaded = Mix_LoadMUS(sound.path.c_str());
+        if (!loaded) {
+            log("AudioEngine: cannot load music \"%s\": %s", sound.name.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        music.emplace(sound.path, loaded);
+        return loaded;
+    }
+
+    Mix_Chunk* loadChunk(const Sound& sound) {
+        if (sound.path.empty() || !open()) {
+            return nullptr;
+        }
+        auto found = chunks.find(sound.path);
+        if (found != chunks.end()) {
+            return found->second;
+        }
+        Mix_Chunk* loaded = Mix_LoadWAV(sound.path.c_str());
+        if (!loaded) {
+            log("AudioEngine: cannot load effect \"%s\": %s", sound.name.c_str(), Mix_GetError());
+            return nullptr;
+        }
+        chunks.emplace(sound.path, loaded);
+        effectNames[sound.name] = sound.path;
+        return loaded;
+    }
+
+    int channelOf(unsigned soundId) const {
+        if (soundId == 0) {
+            return -1;
+        }
+        for (std::size_t c = 0; c < channelIds.size(); ++c) {
+            if (channelIds[c] == soundId) {
+                return static_cast<int>(c);
+            }
+        }
+        return -1;
+    }
+};
+
+std::shared_ptr<SdlAudioEngine> SdlAudioEngine::create() {
+    return std::make_shared<SdlAudioEngine>();
+}
+
+SdlAudioEngine::SdlAudioEngine() : impl_(std::make_unique<Impl>()) {}
+
+SdlAudioEngine::~SdlAudioEngine() {
+    impl_->close();
+}
+
+bool SdlAudioEngine::open() {
+    return impl_->open();
+}
+
+bool SdlAudioEngine::isOpen() const {
+    return impl_->opened;
+}
+
+double SdlAudioEngine::getLoadedEffectSeconds(const std::string& name) const {
+    auto path = impl_->effectNames.find(name);
+    if (path == impl_->effectNames.end()) {
+        return 0.0;
+    }
+    auto chunk = impl_->chunks.find(path->second);
+    if (chunk == impl_->chunks.end()) {
+        return 0.0;
+    }
+    const int bytesPerSample = SDL_AUDIO_BITSIZE(impl_->format) / 8;
+    const double bytesPerSecond = double(impl_->frequency) * bytesPerSample * impl_->outputChannels;
+    return bytesPerSecond > 0 ? chunk->second->alen / bytesPerSecond : 0.0;
+}
+
+bool SdlAudioEngine::isEffectPlaying(unsigned soundId) const {
+    const int channel = impl_->channelOf(soundId);
+    return channel >= 0 && impl_->opened && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioEngine::onPreloadBackgroundMusic(const Sound& sound) {
+    impl_->loadMusic(sound);
+}
+
+void SdlAudioEngine::onPlayBackgroundMusic(const Sound& sound, bool loop) {
+    Mix_Music* music = impl_->loadMusic(sound);
+    if (!music) {
+        return;
+    }
+    if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
+        log("AudioEngine: cannot play music \"%s\": %s", sound.name.c_str(), Mix_GetError());
+        return;
+    }
+    impl_->currentMusic = music;
+    impl_->currentMusicPath = sound.path;
+}
+
+void SdlAudioEngine::onStopBackgroundMusic(bool releaseData) {
+    if (!impl_->opened) {
+        return;
+    }
+    Mix_HaltMusic();
+    if (releaseData && impl_->currentMusic) {
+        impl_->music.erase(impl_->currentMusicPath);
+        Mix_FreeMusic(impl_->currentMusic);
+        impl_->currentMusic = nullptr;
+        impl_->currentMusicPath.clear();
+    }
+}
+
+void SdlAudioEngine::onPauseBackgroundMusic() {
+    if (impl_->opened) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlAudioEngine::onResumeBackgroundMusic() {
+    if (impl_->opened) {
+        Mix_ResumeMusic();
+    }
+}
+
+bool SdlAudioEngine::onIsBackgroundMusicPlaying() {
+    return impl_->opened && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SdlAudioEngine::onPreloadEffect(const Sound& sound) {
+    impl_->loadChunk(sound);
+}
+
+unsigned SdlAudioEngine::onPlayEffect(const Sound& sound, bool loop, float pitch, float pan, float gain) {
+    Mix_Chunk* chunk = impl_->loadChunk(sound);
+    if (!chunk) {
+        return 0;
+    }
+    if (pitch != 1.0f && !impl_->pitchWarned) {
+        // SDL2_mixer has no resampling per channel; effects play at their recorded speed.
+        log("AudioEngine: pitch %.2f is not supported, effects play at their own pitch", pitch);
+        impl_->pitchWarned = true;
+    }
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || static_cast<std::size_t>(channel) >= impl_->channelIds.size()) {
+        log("AudioEngine: cannot play effect \"%s\": %s", sound.name.c_str(), Mix_GetError());
+        if (channel >= 0) {
+            Mix_HaltChannel(channel);
+        }
+        return 0;
+    }
+    const float clampedGain = std::min(std::max(gain, 0.0f), 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(clampedGain * MIX_MAX_VOLUME)));
+    const float clampedPan = std::min(std::max(pan, -1.0f), 1.0f);
+    const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - clampedPan)));
+    const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + clampedPan)));
+    Mix_SetPanning(channel, left, right);
+    const unsigned id = impl_->nextId++;
+    if (impl_->nextId == 0) {
+        impl_->nextId = 1;
+    }
+    impl_->channelIds[static_cast<std::size_t>(channel)] = id;
+    return id;
+}
+
+void SdlAudioEngine::onStopEffect(unsigned soundId) {
+    const int channel = impl_->channelOf(soundId);
+    if (channel >= 0 && impl_->opened) {
+        Mix_HaltChannel(channel);
+        impl_->channelIds[static_cast<std::size_t>(channel)] = 0;
+    }
+}
+
+void SdlAudioEngine::onStopAllEffects() {
+    if (impl_->opened) {
+        Mix_HaltChannel(-1);
+        std::fill(impl_->channelIds.begin(), impl_->channelIds.end(), 0u);
+    }
+}
+
+void SdlAudioEngine::onPauseAllEffects() {
+    if (impl_->opened) {
+        Mix_Pause(-1);
+    }
+}
+
+void SdlAudioEngine::onResumeAllEffects() {
+    if (impl_->opened) {
+        Mix_Resume(-1);
+    }
+}
+
+void SdlAudioEngine::onUnloadEffect(const Sound& sound) {
+    auto found = impl_->chunks.find(sound.path);
+    if (found == impl_->chunks.end()) {
+        return;
+    }
+    // A chunk must not be freed while a channel still mixes it.
+    for (std::size_t c = 0; c < impl_->channelIds.size(); ++c) {
+        const int channel = static_cast<int>(c);
+        if (Mix_GetChunk(channel) == found->second) {
+            Mix_HaltChannel(channel);
+            impl_->channelIds[c] = 0;
+        }
+    }
+    Mix_FreeChunk(found->second);
+    impl_->chunks.erase(found);
+    for (auto it = impl_->effectNames.begin(); it != impl_->effectNames.end();) {
+        if (it->second == sound.path) {
+            it = impl_->effectNames.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine
