@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -30,7 +31,15 @@ public:
 
 private:
     struct Entry;
-    std::vector<Entry*> entries_;
+    struct TargetState {
+        bool paused = false;
+        std::vector<Entry*> entries;    // live entries of the target, in start order
+    };
+    void removeEntry(Entry* entry);
+    void compact();
+    std::vector<Entry*> entries_;       // every entry in start order; removed ones are dropped after `update`
+    std::unordered_map<const Node*, TargetState> targets_;
+    bool updating_ = false;
 };
 
 // Ownership: retains each action and its target until the action ends or is removed.

@@ -11,6 +11,7 @@ namespace engine {
 
 class Node;
 class Animation;
+class SpriteFrame;
 
 /// Something a node does over time. Actions are single-use: run each instance on one node once.
 class Action : public Ref {
@@ -34,6 +35,9 @@ public:
     float getDuration() const { return duration_; }
     /// Sets the state for normalised time `t` in 0..1.
     virtual void update(float t) = 0;
+    /// Sets the state for `seconds` into the action (composites drive their parts in seconds, in double
+    /// precision, so that the boundaries between parts fall on the exact frame). The base maps to `update`.
+    virtual void updateSeconds(double seconds);
 
 protected:
     float duration_ = 0.f;
@@ -85,7 +89,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 protected:
-    Vec2 delta_, previous_;
+    Vec2 delta_, previous_, start_;
 };
 
 class ScaleTo : public ActionInterval {
@@ -182,10 +186,12 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateSeconds(double seconds) override;
 protected:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> ends_;  // cumulative end time of each action
     int current_ = -1;
+    bool currentStarted_ = false;
 };
 
 /// Runs its actions together; lasts as long as the longest.
@@ -198,8 +204,10 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateSeconds(double seconds) override;
 protected:
     std::vector<FiniteTimeAction*> actions_;
+    std::vector<bool> finished_;
 };
 
 /// Runs the inner action `times` times in a row.
@@ -211,6 +219,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateSeconds(double seconds) override;
 protected:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
@@ -260,9 +269,11 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void updateSeconds(double seconds) override;
 protected:
     Animation* animation_ = nullptr;
     int lastFrame_ = -1;
+    SpriteFrame* original_ = nullptr;   // retained while running when the animation restores it
 };
 
 // Ownership: composite actions retain their inner actions.

@@ -18,6 +18,8 @@ class View;
 class Director {
 public:
     static Director* getInstance();
+    /// The instance when one exists, else null (never creates one; destructors use it).
+    static Director* peekInstance();
     /// Destroys the instance and everything it holds (tests use it to start afresh).
     static void destroyInstance();
 
@@ -40,11 +42,17 @@ public:
     bool isDisplayStats() const { return displayStats_; }
 
     void runWithScene(Scene* scene);                    ///< The first scene.
-    /// Replaces the running scene (at the next frame). A TransitionFade runs its fade first.
+    /// Replaces the running scene. The change takes effect after the actions of the current frame (or at the
+    /// start of the next frame when asked between frames), so the new scene's first update is the next frame.
+    /// A TransitionFade runs its fade first; a change asked for during a fade waits until the fade ends.
     void replaceScene(Scene* scene);
+    /// The running scene; while a fade runs, the transition itself.
     Scene* getRunningScene() const { return runningScene_; }
-    /// The scene that is being brought in (transition or not), or null.
-    Scene* getNextScene() const { return nextScene_; }
+    /// The scene that is being brought in (transition or not), or null: the scene given to `replaceScene`
+    /// until the change takes effect; while a fade runs, the fade's incoming scene.
+    Scene* getNextScene() const;
+    /// Whether a fade transition is running.
+    bool isInTransition() const;
 
     void stopAnimation();                               ///< No frames, actions or timers until restarted.
     void startAnimation();
@@ -52,8 +60,10 @@ public:
     void end();                                          ///< Ends the frame loop after this frame.
     bool hasEnded() const { return ended_; }
 
-    /// One frame: queued work, timers, actions, scene changes, drawing, autorelease pool drain.
-    /// Does nothing while stopped or after `end`.
+    /// One frame, in this order: a scene change asked for between frames; the scheduler (queued work from other
+    /// threads, then per-frame updates, then timers); the actions; the scene change asked for during this frame
+    /// and the fade's progress; drawing (when a renderer is set); the autorelease pool drain.
+    /// Does nothing while stopped or after `end` (work queued meanwhile waits).
     void mainLoop(float dt);
     double getTotalTime() const;                        ///< Seconds advanced so far.
     unsigned long long getTotalFrames() const { return frames_; }
@@ -70,6 +80,7 @@ private:
     ~Director();
     void setNextScene();
     void drawScene();
+    void purge();
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -83,6 +94,8 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     unsigned long long frames_ = 0;
+    bool inMainLoop_ = false;
+    bool purged_ = false;
     std::function<void(Scene*)> sceneObserver_;
 };
 

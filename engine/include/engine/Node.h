@@ -153,6 +153,8 @@ public:
     /// Holds this node's own timers and actions (not its children's).
     virtual void pause();
     virtual void resume();
+    /// Whether the node is held (by `pause` or by leaving the stage); its listeners hear nothing meanwhile.
+    bool isPaused() const { return paused_; }
 
     // ---- services ----
     Scheduler* getScheduler() const;
@@ -197,6 +199,16 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenDirty_ = false;
     bool running_ = false;
+    bool paused_ = false;
+    bool enterFinished_ = false;   // onEnterTransitionDidFinish seen since the last onEnter
+
+private:
+    /// Calls `f` for each child in drawing order; children added or removed by `f` are handled safely.
+    template <class F>
+    void forEachChildSafely(F f);
+
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 // Ownership: a parent retains each child and releases it on removal; `getParent()` is a weak back pointer.

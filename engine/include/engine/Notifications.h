@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ public:
 
 private:
     struct Observer;
+    void sweepRemoved();
     std::vector<Observer*> observers_;
     int posting_ = 0;
     bool sweep_ = false;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
     /// whose accumulated time reaches its due time (within 1e-6 s); time left over carries into the next
     /// period, so periods never drift. Re-scheduling an existing (target, key) replaces its interval,
     /// repeat and delay. The callback receives the time since its previous firing.
+    /// A timer scheduled during `update` (from a callback) starts counting with the next frame; re-scheduling
+    /// replaces the timer as a whole (callback too) and starts its time afresh.
     void schedule(Callback callback, Ref* target, float interval, unsigned repeat, float delay, bool paused,
                   const std::string& key);
     /// Fires once after `delay`.
@@ -61,7 +64,8 @@ private:
     struct UpdateEntry;
     std::vector<Timer*> timers_;
     std::vector<UpdateEntry*> updates_;
-    std::vector<Ref*> pausedTargets_;
+    std::unordered_set<Ref*> pausedTargets_;
+    void sweep();
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
     double totalTime_ = 0.0;

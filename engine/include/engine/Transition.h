@@ -3,6 +3,8 @@
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 
+#include <cstdint>
+
 namespace engine {
 
 /// Replaces the running scene through a colour: during the first half the old scene fades to `color`,
@@ -21,8 +23,15 @@ public:
     // Driven by the director:
     void begin(Scene* outgoing);                    ///< Starts with `outgoing` on screen.
     void advance(float dt);                         ///< Moves time on; swaps scenes at the half.
-    bool isFinished() const { return elapsed_ >= duration_; }
+    bool isFinished() const { return finished_; }
+    /// Whether the half-way swap has happened (the incoming scene is shown and has entered).
+    bool hasSwapped() const { return swapped_; }
+    /// Opacity of the colour over the picture now, 0..255.
+    std::uint8_t getOverlayOpacity() const;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    /// Leaving the stage early (the director ends): the scenes it shows leave too.
+    void onExit() override;
+    void cleanup() override;
 
 private:
     Scene* incoming_ = nullptr;   // retained
@@ -30,6 +39,7 @@ private:
     float duration_ = 0.f;
     double elapsed_ = 0.0;
     bool swapped_ = false;
+    bool finished_ = false;
     Color3B color_;
 };
 

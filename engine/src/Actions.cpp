@@ -1,0 +1,685 @@
+#include "engine/Actions.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A part of a composite, or a whole action, that has reached its end within this much counts as finished:
+// sums of float frame steps land a hair short of round durations.
+constexpr double kTimeTolerance = 1e-6;
+
+bool validDuration(float duration) { return std::isfinite(duration) && duration >= 0.f; }
+
+} // namespace
+
+// ---- bases ----
+
+void Action::startWithTarget(Node* target) { target_ = target; }
+
+void Action::stop() { target_ = nullptr; }
+
+void FiniteTimeAction::updateSeconds(double seconds) {
+    double t = 1.0;
+    if (duration_ > 0.f && seconds < static_cast<double>(duration_) - kTimeTolerance) {
+        t = std::max(0.0, seconds / static_cast<double>(duration_));
+    }
+    update(static_cast<float>(t));
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    if (!validDuration(duration)) {
+        log("Actions: invalid duration %f", static_cast<double>(duration));
+        return false;
+    }
+    duration_ = duration;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    elapsed_ = 0.0;
+    firstTick_ = true;
+}
+
+void ActionInterval::step(float dt) {
+    // The first step counts in full: an action started before a frame has moved by that frame's time after it.
+    firstTick_ = false;
+    elapsed_ += std::max(0.f, dt);
+    updateSeconds(std::min(elapsed_, static_cast<double>(duration_)));
+}
+
+bool ActionInterval::isDone() const { return elapsed_ >= static_cast<double>(duration_) - kTimeTolerance; }
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    done_ = false;
+}
+
+void ActionInstant::step(float) {
+    done_ = true;
+    update(1.f);
+}
+
+// ---- move ----
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return createAutoreleased<MoveTo>(duration, position);
+}
+
+bool MoveTo::init(float duration, const Vec2& position) {
+    if (!initWithDuration(duration)) {
+        return false;
+    }
+    end_ = position;
+    return true;
+}
+
+void MoveTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getPosition();
+}
+
+void MoveTo::update(float t) {
+    if (!target_) {
+        return;
+    }
+    target_->setPosition(t >= 1.f ? end_ : start_ + (end_ - start_) * t);
+}
+
+MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+
+bool MoveBy::init(float duration, const Vec2& delta) {
+    if (!initWithDuration(duration)) {
+        return false;
+    }
+    delta_ = delta;
+    return true;
+}
+
+void MoveBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = previous_ = target->getPosition();
+}
+
+void MoveBy::update(float t) {
+    if (!target_) {
+        return;
+    }
+    // Whatever moved the node since our previous update (another move-by, a set-up) is kept: move-bys add up.
+    const Vec2 current = target_->getPosition();
+    start_ += current - previous_;
+    const Vec2 next = start_ + delta_ * t;
+    target_->setPosition(next);
+    previous_ = next;
+}
+
+// ---- scale ----
+
+ScaleTo* ScaleTo::create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
+
+ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
+    return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
+}
+
+bool ScaleTo::init(float duration, float scaleX, float scaleY) {
+    if (!initWithDuration(duration) || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        return false;
+    }
+    endX_ = scaleX;
+    endY_ = scaleY;
+    return true;
+}
+
+void ScaleTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    startX_ = target->getScaleX();
+    startY_ = target->getScaleY();
+}
+
+void ScaleTo::update(float t) {
+    if (!target_) {
+        return;
+    }
+    if (t >= 1.f) {
+        target_->setScaleX(endX_);
+        target_->setScaleY(endY_);
+        return;
+    }
+    target_->setScaleX(startX_ + (endX_ - startX_) * t);
+    target_->setScaleY(startY_ + (endY_ - startY_) * t);
+}
+
+ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+
+ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
+    ScaleBy* action = createAutoreleased<ScaleBy>(duration, factorX, factorY);
+    if (action) {
+        action->factorX_ = factorX;
+        action->factorY_ = factorY;
+    }
+    return action;
+}
+
+void ScaleBy::startWithTarget(Node* target) {
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * factorX_;
+    endY_ = startY_ * factorY_;
+}
+
+// ---- rotate ----
+
+RotateTo* RotateTo::create(float duration, float degrees) { return createAutoreleased<RotateTo>(duration, degrees); }
+
+bool RotateTo::init(float duration, float degrees) {
+    if (!initWithDuration(duration) || !std::isfinite(degrees)) {
+        return false;
+    }
+    target_angle_ = degrees;
+    return true;
+}
+
+void RotateTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getRotation();
+    float delta = std::fmod(target_angle_ - start_, 360.f);
+    if (delta > 180.f) {
+        delta -= 360.f;
+    } else if (delta < -180.f) {
+        delta += 360.f;
+    }
+    delta_ = delta;
+}
+
+void RotateTo::update(float t) {
+    if (target_) {
+        target_->setRotation(start_ + delta_ * t);
+    }
+}
+
+RotateBy* RotateBy::create(float duration, float degrees) { return createAutoreleased<RotateBy>(duration, degrees); }
+
+bool RotateBy::init(float duration, float degrees) {
+    if (!initWithDuration(duration) || !std::isfinite(degrees)) {
+        return false;
+    }
+    delta_ = degrees;
+    return true;
+}
+
+void RotateBy::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateBy::update(float t) {
+    if (target_) {
+        target_->setRotation(start_ + delta_ * t);
+    }
+}
+
+// ---- fade ----
+
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+
+bool FadeTo::init(float duration, std::uint8_t opacity) {
+    if (!initWithDuration(duration)) {
+        return false;
+    }
+    to_ = opacity;
+    return true;
+}
+
+void FadeTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    from_ = target->getOpacity();
+}
+
+void FadeTo::update(float t) {
+    if (!target_) {
+        return;
+    }
+    const float value = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
+    target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.f, 255.f))));
+}
+
+FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration, std::uint8_t{255}); }
+
+FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration, std::uint8_t{0}); }
+
+// ---- delay, ease ----
+
+DelayTime* DelayTime::create(float duration) {
+    DelayTime* action = new DelayTime();
+    if (!action->initWithDuration(duration)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+void DelayTime::update(float) {}
+
+EaseIn* EaseIn::create(ActionInterval* inner, float rate) { return createAutoreleased<EaseIn>(inner, rate); }
+
+bool EaseIn::init(ActionInterval* inner, float rate) {
+    if (!inner || !std::isfinite(rate) || rate <= 0.f) {
+        log("Actions: EaseIn needs an action and a positive rate");
+        return false;
+    }
+    if (!initWithDuration(inner->getDuration())) {
+        return false;
+    }
+    inner_ = inner;
+    inner_->retain();
+    rate_ = rate;
+    return true;
+}
+
+EaseIn::~EaseIn() {
+    if (inner_) {
+        inner_->release();
+    }
+}
+
+void EaseIn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void EaseIn::stop() {
+    if (inner_->getTarget()) {
+        inner_->stop();
+    }
+    ActionInterval::stop();
+}
+
+void EaseIn::update(float t) {
+    if (target_) {
+        inner_->update(t >= 1.f ? 1.f : std::pow(t, rate_));
+    }
+}
+
+// ---- sequence ----
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    double total = 0.0;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) {
+            continue;
+        }
+        a->retain();
+        actions_.push_back(a);
+        total += static_cast<double>(a->getDuration());
+        ends_.push_back(total);
+    }
+    if (actions_.empty()) {
+        log("Actions: Sequence without actions");
+        return false;
+    }
+    return initWithDuration(static_cast<float>(total));
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* a : actions_) {
+        a->release();
+    }
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::stop() {
+    if (current_ >= 0 && current_ < static_cast<int>(actions_.size()) && currentStarted_) {
+        actions_[static_cast<std::size_t>(current_)]->stop();
+    }
+    currentStarted_ = false;
+    current_ = static_cast<int>(actions_.size());
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+
+void Sequence::updateSeconds(double seconds) {
+    const int count = static_cast<int>(actions_.size());
+    // Every part that ends by `seconds` is finished (instant ones fire), then the part in progress is set.
+    while (target_ && current_ >= 0 && current_ < count) {
+        FiniteTimeAction* part = actions_[static_cast<std::size_t>(current_)];
+        const double start = current_ == 0 ? 0.0 : ends_[static_cast<std::size_t>(current_ - 1)];
+        const double end = ends_[static_cast<std::size_t>(current_)];
+        if (!currentStarted_) {
+            currentStarted_ = true;
+            part->startWithTarget(target_);
+        }
+        if (seconds >= end - kTimeTolerance) {
+            part->updateSeconds(static_cast<double>(part->getDuration()));
+            if (!target_) {
+                return; // the part stopped us (a call that stopped the node's actions)
+            }
+            if (part->getTarget()) {
+                part->stop();
+            }
+            ++current_;
+            currentStarted_ = false;
+            continue;
+        }
+        part->updateSeconds(std::max(0.0, seconds - start));
+        return;
+    }
+}
+
+// ---- spawn ----
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
+    return create(std::vector<FiniteTimeAction*>(actions));
+}
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    float longest = 0.f;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) {
+            continue;
+        }
+        a->retain();
+        actions_.push_back(a);
+        longest = std::max(longest, a->getDuration());
+    }
+    if (actions_.empty()) {
+        log("Actions: Spawn without actions");
+        return false;
+    }
+    return initWithDuration(longest);
+}
+
+Spawn::~Spawn() {
+    for (FiniteTimeAction* a : actions_) {
+        a->release();
+    }
+}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (FiniteTimeAction* a : actions_) {
+        a->startWithTarget(target);
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (i < finished_.size() && !finished_[i] && actions_[i]->getTarget()) {
+            actions_[i]->stop();
+        }
+    }
+    finished_.assign(actions_.size(), true);
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+
+void Spawn::updateSeconds(double seconds) {
+    for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i]) {
+            continue;
+        }
+        FiniteTimeAction* part = actions_[i];
+        const double length = static_cast<double>(part->getDuration());
+        if (seconds >= length - kTimeTolerance) {
+            finished_[i] = true;
+            part->updateSeconds(length);
+            if (part->getTarget()) {
+                part->stop();
+            }
+        } else {
+            part->updateSeconds(seconds);
+        }
+    }
+}
+
+// ---- repeat ----
+
+Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) { return createAutoreleased<Repeat>(inner, times); }
+
+bool Repeat::init(FiniteTimeAction* inner, unsigned times) {
+    if (!inner || times == 0) {
+        log("Actions: Repeat needs an action and at least one time");
+        return false;
+    }
+    if (!initWithDuration(static_cast<float>(static_cast<double>(inner->getDuration()) * times))) {
+        return false;
+    }
+    inner_ = inner;
+    inner_->retain();
+    times_ = times;
+    return true;
+}
+
+Repeat::~Repeat() {
+    if (inner_) {
+        inner_->release();
+    }
+}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    done_ = 0;
+    inner_->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (done_ < times_ && inner_->getTarget()) {
+        inner_->stop();
+    }
+    done_ = times_;
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+
+void Repeat::updateSeconds(double seconds) {
+    const double length = static_cast<double>(inner_->getDuration());
+    while (target_ && done_ < times_) {
+        const double cycleStart = length * done_;
+        if (length <= 0.0 || seconds >= cycleStart + length - kTimeTolerance) {
+            inner_->updateSeconds(length);
+            if (!target_) {
+                return;
+            }
+            if (inner_->getTarget()) {
+                inner_->stop();
+            }
+            ++done_;
+            if (done_ < times_) {
+                inner_->startWithTarget(target_);
+            }
+            continue;
+        }
+        inner_->updateSeconds(std::max(0.0, seconds - cycleStart));
+        return;
+    }
+}
+
+RepeatForever* RepeatForever::create(ActionInterval* inner) { return createAutoreleased<RepeatForever>(inner); }
+
+bool RepeatForever::init(ActionInterval* inner) {
+    if (!inner) {
+        log("Actions: RepeatForever needs an action");
+        return false;
+    }
+    inner_ = inner;
+    inner_->retain();
+    return true;
+}
+
+RepeatForever::~RepeatForever() {
+    if (inner_) {
+        inner_->release();
+    }
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (inner_->getTarget()) {
+        inner_->stop();
+    }
+    Action::stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!target_) {
+        return;
+    }
+    inner_->step(dt);
+    while (target_ && inner_->isDone()) {
+        // The time past the end of this cycle belongs to the next one.
+        const double over = std::max(0.0, inner_->getElapsed() - static_cast<double>(inner_->getDuration()));
+        if (inner_->getTarget()) {
+            inner_->stop();
+        }
+        inner_->startWithTarget(target_);
+        if (static_cast<double>(inner_->getDuration()) <= kTimeTolerance) {
+            break; // zero-length cycles: one per frame
+        }
+        inner_->step(static_cast<float>(over));
+    }
+}
+
+// ---- instant ----
+
+CallFunc* CallFunc::create(std::function<void()> function) {
+    return createAutoreleased<CallFunc>(std::move(function));
+}
+
+bool CallFunc::init(std::function<void()> function) {
+    function_ = std::move(function);
+    return true;
+}
+
+void CallFunc::update(float) {
+    if (!function_) {
+        return;
+    }
+    // The function may remove the node from its parent; it stays alive until the call returns.
+    Node* target = target_;
+    if (target) {
+        target->retain();
+    }
+    function_();
+    if (target) {
+        target->release();
+    }
+}
+
+FlipX* FlipX::create(bool flipped) { return createAutoreleased<FlipX>(flipped); }
+
+bool FlipX::init(bool flipped) {
+    flipped_ = flipped;
+    return true;
+}
+
+void FlipX::update(float) {
+    if (target_) {
+        target_->setFlippedX(flipped_);
+    }
+}
+
+// ---- frame animation ----
+
+Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+
+bool Animate::init(Animation* animation) {
+    if (!animation || animation->getFrames().empty()) {
+        log("Actions: Animate needs an animation with frames");
+        return false;
+    }
+    if (!initWithDuration(animation->getDuration())) {
+        return false;
+    }
+    animation_ = animation;
+    animation_->retain();
+    return true;
+}
+
+Animate::~Animate() {
+    if (original_) {
+        original_->release();
+    }
+    if (animation_) {
+        animation_->release();
+    }
+}
+
+void Animate::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    lastFrame_ = -1;
+    if (original_) {
+        original_->release();
+        original_ = nullptr;
+    }
+    FrameTarget* frames = dynamic_cast<FrameTarget*>(target);
+    if (!frames) {
+        log("Actions: Animate on a node that cannot show sprite frames; nothing is shown");
+        return;
+    }
+    if (animation_->getRestoreOriginalFrame() && frames->getSpriteFrame()) {
+        original_ = frames->getSpriteFrame();
+        original_->retain();
+    }
+}
+
+void Animate::stop() {
+    if (FrameTarget* frames = dynamic_cast<FrameTarget*>(target_)) {
+        if (original_) {
+            frames->setSpriteFrame(original_);
+        }
+    }
+    if (original_) {
+        original_->release();
+        original_ = nullptr;
+    }
+    ActionInterval::stop();
+}
+
+void Animate::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+
+void Animate::updateSeconds(double seconds) {
+    FrameTarget* frames = dynamic_cast<FrameTarget*>(target_);
+    if (!frames) {
+        return;
+    }
+    const auto& list = animation_->getFrames();
+    const long long total = static_cast<long long>(list.size()) * animation_->getLoops();
+    const double delay = static_cast<double>(animation_->getDelayPerFrame());
+    long long index = static_cast<long long>(std::floor((seconds + kTimeTolerance) / delay));
+    index = std::clamp(index, 0LL, total - 1);
+    if (index == lastFrame_) {
+        return;
+    }
+    lastFrame_ = static_cast<int>(index);
+    frames->setSpriteFrame(list[static_cast<std::size_t>(index % static_cast<long long>(list.size()))]);
+}
+
+} // namespace engine

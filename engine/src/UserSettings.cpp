@@ -1,0 +1,277 @@
+#include "engine/UserSettings.h"
+
+#include "engine/Log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+// Used when nobody named the application before the first read or write.
+const char* const kFallbackApplication = "lumo-sprint";
+
+bool parseInteger(const std::string& text, long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || value < INT32_MIN || value > INT32_MAX) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool validValue(const std::string& value) {
+    long ignored = 0;
+    return value == "true" || value == "false" || parseInteger(value, ignored);
+}
+
+bool validKey(const std::string& key) {
+    if (key.empty() || key.front() == ' ' || key.back() == ' ') {
+        return false;
+    }
+    for (char c : key) {
+        if (c == '=' || c == '\n' || c == '\r' || c == '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool makeDirectories(const std::string& dir) {
+    if (dir.empty()) {
+        return true;
+    }
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        partial = dir.substr(0, pos);
+        if (partial.empty()) {
+            continue;
+        }
+        if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    struct stat info {};
+    return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return std::string();
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+UserSettings* UserSettings::getInstance() {
+    static UserSettings instance;
+    return &instance;
+}
+
+std::string UserSettings::defaultFilePath(const std::string& application) {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home && home[0] != '\0') {
+            base = std::string(home) + "/.local/share";
+        } else {
+            base = ".";
+            log("UserSettings: neither XDG_DATA_HOME nor HOME is set; settings go to the current folder");
+        }
+    }
+    return base + "/" + application + "/settings.ini";
+}
+
+void UserSettings::setFilePath(const std::string& path) {
+    path_ = path;
+    load();
+}
+
+void UserSettings::load() {
+    loaded_ = true;
+    values_.clear();
+    if (path_.empty()) {
+        path_ = defaultFilePath(kFallbackApplication);
+    }
+    std::FILE* file = std::fopen(path_.c_str(), "rb");
+    if (!file) {
+        if (errno != ENOENT) {
+            log("UserSettings: cannot read %s (%s); using defaults", path_.c_str(), std::strerror(errno));
+        }
+        return;
+    }
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+
+    std::map<std::string, std::string> parsed;
+    bool damaged = readError;
+    std::size_t lineNumber = 0;
+    std::size_t start = 0;
+    while (!damaged && start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || !validKey(line.substr(0, eq)) || !validValue(line.substr(eq + 1))) {
+            damaged = true;
+            break;
+        }
+        parsed[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    if (!damaged) {
+        values_ = std::move(parsed);
+        return;
+    }
+    const std::string aside = path_ + ".damaged";
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        log("UserSettings: settings file %s is damaged (line %zu); kept as %s, using defaults", path_.c_str(),
+            lineNumber, aside.c_str());
+    } else {
+        log("UserSettings: settings file %s is damaged (line %zu) and could not be kept as %s (%s); using defaults",
+            path_.c_str(), lineNumber, aside.c_str(), std::strerror(errno));
+    }
+}
+
+bool UserSettings::save() {
+    const std::string dir = parentOf(path_);
+    if (!makeDirectories(dir)) {
+        log("UserSettings: cannot create folder %s (%s); setting not saved", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::string text;
+    for (const auto& [key, value] : values_) {
+        text += key;
+        text += '=';
+        text += value;
+        text += '\n';
+    }
+    const std::string temporary = path_ + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        log("UserSettings: cannot write %s (%s); setting not saved", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        log("UserSettings: writing %s failed (%s); setting not saved", temporary.c_str(), std::strerror(errno));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    // The old file stays whole until the rename, which replaces it in one step.
+    if (std::rename(temporary.c_str(), path_.c_str()) != 0) {
+        log("UserSettings: cannot replace %s (%s); setting not saved", path_.c_str(), std::strerror(errno));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+int UserSettings::getIntegerForKey(const std::string& key, int defaultValue) {
+    if (!loaded_) {
+        load();
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    if (it->second == "true") {
+        return 1;
+    }
+    if (it->second == "false") {
+        return 0;
+    }
+    long value = 0;
+    return parseInteger(it->second, value) ? static_cast<int>(value) : defaultValue;
+}
+
+void UserSettings::setIntegerForKey(const std::string& key, int value) {
+    if (!loaded_) {
+        load();
+    }
+    if (!validKey(key)) {
+        log("UserSettings: key \"%s\" cannot be stored", key.c_str());
+        return;
+    }
+    values_[key] = std::to_string(value);
+    save();
+}
+
+bool UserSettings::getBoolForKey(const std::string& key, bool defaultValue) {
+    if (!loaded_) {
+        load();
+    }
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        return defaultValue;
+    }
+    if (it->second == "true") {
+        return true;
+    }
+    if (it->second == "false") {
+        return false;
+    }
+    long value = 0;
+    return parseInteger(it->second, value) ? value != 0 : defaultValue;
+}
+
+void UserSettings::setBoolForKey(const std::string& key, bool value) {
+    if (!loaded_) {
+        load();
+    }
+    if (!validKey(key)) {
+        log("UserSettings: key \"%s\" cannot be stored", key.c_str());
+        return;
+    }
+    values_[key] = value ? "true" : "false";
+    save();
+}
+
+bool UserSettings::hasKey(const std::string& key) const {
+    if (!loaded_) {
+        const_cast<UserSettings*>(this)->load();
+    }
+    return values_.count(key) != 0;
+}
+
+} // namespace engine
