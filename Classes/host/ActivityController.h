@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Node.h"
+
+#include <string>
+#include <thread>
+
+/// The game's one way to the host: analytics events, the edition, the exit confirmation, and the host's
+/// answers turned into the notifications "DID_EXIT" and "DID_CANCEL" on the engine thread.
+/// One shared instance, created on first use (on the engine thread) and kept until the process ends.
+class ActivityController : public engine::Node {
+public:
+    static ActivityController* getSharedInstance();
+    static ActivityController* sharedInstance;
+
+    // ---- analytics: forwarded to the bridge unchanged ----
+    void initializeTracker();
+    void homeViewed();
+    void characterSelected(const std::string& character);
+    void levelSelected(const std::string& level);
+    void settingViewed();
+    void guideViewed();
+    void creditsViewed();
+    void aboutUsViewed();
+    void accentSelected(int accent);          ///< 0 Australian, 1 British, 2 American.
+    void soundSwitched(int on);               ///< 1 music on, 0 off.
+    void skillLevelSelected(int skillLevel);  ///< Letter speed plus one: 1 slow .. 3 fast.
+    void userPlayedGame();
+    void gamePlayViewed();
+    void durationOfGame(int milliseconds);
+    void levelDuration(const std::string& level, int milliseconds);
+    void sceneSelected(const std::string& scene);
+    void pickACharacterViewed();
+    void pickASceneViewed();
+    void pickALevelViewed();
+    void testJniMethod();
+    /// Does nothing (kept for the gameplay layer, which calls it when play resumes or is left).
+    void nullifyDelgate();
+
+    // ---- host requests ----
+    void gameExitConfirmation();
+    /// The running edition: 0 = 1A, 1 = 1B, 2 = 1C, 3 = 1D, -1 = identifier not recognised.
+    int getBuildConstant();
+    /// The edition code of an application identifier (exact, case-sensitive; editions in order 1A..1D).
+    static int editionCodeForIdentifier(const std::string& identifier);
+
+    // ---- the host's answers; safe from any thread ----
+    /// Posts "DID_EXIT" (on the engine thread: at once there, else at the start of the next frame).
+    void exitGame();
+    /// Posts "DID_CANCEL" the same way.
+    void resumeTheGame();
+
+    bool init() override;
+    /// Whether the calling thread is the one the shared instance was created on.
+    bool isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
+
+private:
+    static ActivityController* create();
+    void postOnEngineThread(const char* name);
+    std::thread::id engineThread_;
+};
+
+// Ownership: the shared instance holds one reference of its own and is never released.

@@ -1,0 +1,285 @@
+#include "startup/GameDataCheck.h"
+
+#include <rapidjson/error/en.h>
+
+#include <initializer_list>
+
+namespace GameDataCheck {
+namespace {
+
+const char* typeName(const rapidjson::Value& value) {
+    if (value.IsNull()) {
+        return "null";
+    }
+    if (value.IsBool()) {
+        return "a boolean";
+    }
+    if (value.IsObject()) {
+        return "an object";
+    }
+    if (value.IsArray()) {
+        return "an array";
+    }
+    if (value.IsString()) {
+        return "a string";
+    }
+    if (value.IsInt()) {
+        return "an integer";
+    }
+    if (value.IsNumber() && !value.IsDouble()) {
+        return "an integer too large";
+    }
+    return "a fractional number";
+}
+
+// Walks the document and keeps the first problem; every check after a failure is a no-op returning false.
+class Checker {
+public:
+    bool failed() const { return !problem_.empty(); }
+    const std::string& problem() const { return problem_; }
+
+    bool fail(const std::string& path, const std::string& what) {
+        if (!failed()) {
+            problem_ = (path.empty() ? std::string("top level") : path) + ": " + what;
+        }
+        return false;
+    }
+
+    static std::string join(const std::string& path, const char* key) {
+        return path.empty() ? std::string(key) : path + "." + key;
+    }
+    static std::string at(const std::string& path, rapidjson::SizeType i) { return path + "[" + std::to_string(i) + "]"; }
+
+    bool isObject(const rapidjson::Value& value, const std::string& path) {
+        return failed() ? false : value.IsObject() || wrongType(value, path, "an object");
+    }
+    bool isArray(const rapidjson::Value& value, const std::string& path) {
+        return failed() ? false : value.IsArray() || wrongType(value, path, "an array");
+    }
+
+    /// The member `key` of `object`, or null (and the problem noted) when it is absent.
+    const rapidjson::Value* member(const rapidjson::Value& object, const char* key, const std::string& path) {
+        if (failed()) {
+            return nullptr;
+        }
+        const auto found = object.FindMember(key);
+        if (found == object.MemberEnd()) {
+            fail(join(path, key), "missing key \"" + std::string(key) + "\"");
+            return nullptr;
+        }
+        return &found->value;
+    }
+
+    const rapidjson::Value* object(const rapidjson::Value& parent, const char* key, const std::string& path) {
+        const rapidjson::Value* value = member(parent, key, path);
+        return value && isObject(*value, join(path, key)) ? value : nullptr;
+    }
+    const rapidjson::Value* array(const rapidjson::Value& parent, const char* key, const std::string& path) {
+        const rapidjson::Value* value = member(parent, key, path);
+        return value && isArray(*value, join(path, key)) ? value : nullptr;
+    }
+
+    bool integers(const rapidjson::Value& object, std::initializer_list<const char*> keys, const std::string& path) {
+        for (const char* key : keys) {
+            const rapidjson::Value* value = member(object, key, path);
+            if (!value || !(value->IsInt() || wrongType(*value, join(path, key), "an integer"))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool strings(const rapidjson::Value& object, std::initializer_list<const char*> keys, const std::string& path) {
+        for (const char* key : keys) {
+            const rapidjson::Value* value = member(object, key, path);
+            if (!value || !(value->IsString() || wrongType(*value, join(path, key), "a string"))) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool number(const rapidjson::Value& object, const char* key, const std::string& path) {
+        const rapidjson::Value* value = member(object, key, path);
+        return value && (value->IsNumber() || wrongType(*value, join(path, key), "a number"));
+    }
+    /// An array of strings under `key`; its size in `count`.
+    bool stringArray(const rapidjson::Value& parent, const char* key, const std::string& path,
+                     rapidjson::SizeType* count = nullptr) {
+        const rapidjson::Value* list = array(parent, key, path);
+        if (!list) {
+            return false;
+        }
+        const std::string listPath = join(path, key);
+        for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
+            if (!(*list)[i].IsString()) {
+                return wrongType((*list)[i], at(listPath, i), "a string");
+            }
+        }
+        if (count) {
+            *count = list->Size();
+        }
+        return true;
+    }
+
+private:
+    bool wrongType(const rapidjson::Value& value, const std::string& path, const char* expected) {
+        return fail(path, std::string("expected ") + expected + ", found " + typeName(value));
+    }
+
+    std::string problem_;
+};
+
+void checkAnchors(Checker& c, const rapidjson::Value& anchors, const std::string& path) {
+    const auto stars = anchors.FindMember("stars");
+    if (stars != anchors.MemberEnd()) {
+        const std::string starsPath = Checker::join(path, "stars");
+        if (c.isArray(stars->value, starsPath)) {
+            for (rapidjson::SizeType i = 0; i < stars->value.Size() && !c.failed(); ++i) {
+                if (c.isObject(stars->value[i], Checker::at(starsPath, i))) {
+                    c.integers(stars->value[i], {"x", "y"}, Checker::at(starsPath, i));
+                }
+            }
+        }
+    }
+    c.integers(anchors,
+               {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X", "gameButton1Y",
+                "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y", "settingsx", "settingsy", "guidex",
+                "guidey", "creditsx", "creditsy", "kivx", "kivy"},
+               path);
+    if (const rapidjson::Value* buttons = c.array(anchors, "levels", path)) {
+        const std::string buttonsPath = Checker::join(path, "levels");
+        for (rapidjson::SizeType i = 0; i < buttons->Size() && !c.failed(); ++i) {
+            const std::string buttonPath = Checker::at(buttonsPath, i);
+            if (c.isObject((*buttons)[i], buttonPath)) {
+                c.integers((*buttons)[i], {"x", "y"}, buttonPath);
+                c.strings((*buttons)[i], {"imagename", "shadowname", "numbername"}, buttonPath);
+                c.integers((*buttons)[i], {"numberx", "numbery"}, buttonPath);
+            }
+        }
+    }
+    if (const rapidjson::Value* mainObject = c.object(anchors, "gameobject", path)) {
+        c.strings(*mainObject, {"imagename"}, Checker::join(path, "gameobject"));
+        c.integers(*mainObject, {"x", "y"}, Checker::join(path, "gameobject"));
+    }
+}
+
+void checkAnimations(Checker& c, const rapidjson::Value& top) {
+    const rapidjson::Value* animations = c.object(top, "animations", "");
+    if (!animations) {
+        return;
+    }
+    if (const rapidjson::Value* mainObject = c.object(*animations, "gameobject", "animations")) {
+        c.number(*mainObject, "duration", "animations.gameobject");
+    }
+    if (const rapidjson::Value* menu = c.array(*animations, "mainmenu", "animations")) {
+        for (rapidjson::SizeType i = 0; i < menu->Size() && !c.failed(); ++i) {
+            const std::string entryPath = Checker::at("animations.mainmenu", i);
+            if (c.isObject((*menu)[i], entryPath)) {
+                c.number((*menu)[i], "duration", entryPath);
+            }
+        }
+    }
+}
+
+std::string quoted(const rapidjson::Value& object, const char* key) {
+    return std::string(" (\"") + object[key].GetString() + "\")";
+}
+
+void checkLevels(Checker& c, const rapidjson::Value& top) {
+    const rapidjson::Value* levels = c.array(top, "levels", "");
+    for (rapidjson::SizeType i = 0; levels && i < levels->Size() && !c.failed(); ++i) {
+        const rapidjson::Value& level = (*levels)[i];
+        const std::string levelPath = Checker::at("levels", i);
+        if (!c.isObject(level, levelPath) || !c.strings(level, {"name", "cloudname"}, levelPath)) {
+            return;
+        }
+        const rapidjson::Value* words = c.array(level, "words", levelPath);
+        if (!words) {
+            return;
+        }
+        const std::string wordsPath = Checker::join(levelPath, "words");
+        for (rapidjson::SizeType j = 0; j < words->Size(); ++j) {
+            const rapidjson::Value& word = (*words)[j];
+            const std::string wordPath = Checker::at(wordsPath, j);
+            rapidjson::SizeType components = 0;
+            if (!c.isObject(word, wordPath) || !c.strings(word, {"image", "sound", "word"}, wordPath) ||
+                !c.stringArray(word, "components", wordPath, &components)) {
+                return;
+            }
+            // The letter row and the answer buttons are laid out for two to four components.
+            if (components < 2 || components > 4) {
+                c.fail(Checker::join(wordPath, "components"),
+                       "word" + quoted(word, "word") + " of level" + quoted(level, "name") + " has " +
+                           std::to_string(components) + " components; a word needs 2 to 4");
+                return;
+            }
+        }
+        // A pass asks five different words.
+        if (words->Size() < 5) {
+            c.fail(wordsPath, "level" + quoted(level, "name") + " has " + std::to_string(words->Size()) +
+                                  " words; a level needs at least 5");
+        }
+    }
+}
+
+} // namespace
+
+std::string checkGameData(const rapidjson::Value& document, int screenIndex) {
+    Checker c;
+    if (!c.isObject(document, "")) {
+        return c.problem();
+    }
+    if (const rapidjson::Value* screens = c.array(document, "screens", "")) {
+        if (screens->Empty()) {
+            c.fail("screens", "the array is empty; it needs one entry per screen profile");
+        } else if (screenIndex < 0 || static_cast<rapidjson::SizeType>(screenIndex) >= screens->Size()) {
+            c.fail("screens", "no entry " + std::to_string(screenIndex) + " for the chosen screen profile (" +
+                                  std::to_string(screens->Size()) + " entries)");
+        } else {
+            const auto index = static_cast<rapidjson::SizeType>(screenIndex);
+            const std::string screenPath = Checker::at("screens", index);
+            const rapidjson::Value& screen = (*screens)[index];
+            if (c.isObject(screen, screenPath) && c.integers(screen, {"fontSizeInstruction", "fontSizeRead"}, screenPath)) {
+                if (const rapidjson::Value* anchors = c.object(screen, "anchors", screenPath)) {
+                    checkAnchors(c, *anchors, Checker::join(screenPath, "anchors"));
+                }
+            }
+        }
+    }
+    c.stringArray(document, "praises", "");
+    checkAnimations(c, document);
+    c.stringArray(document, "gameLevels", "");
+    checkLevels(c, document);
+    return c.problem();
+}
+
+std::string checkProfiles(const rapidjson::Value& document) {
+    Checker c;
+    if (!c.isObject(document, "")) {
+        return c.problem();
+    }
+    const rapidjson::Value* screens = c.array(document, "screens", "");
+    if (screens && screens->Empty()) {
+        c.fail("screens", "the array is empty; it needs at least one screen profile");
+    }
+    for (rapidjson::SizeType i = 0; screens && i < screens->Size() && !c.failed(); ++i) {
+        const std::string entryPath = Checker::at("screens", i);
+        const rapidjson::Value& entry = (*screens)[i];
+        if (c.isObject(entry, entryPath) && c.integers(entry, {"width", "height"}, entryPath) &&
+            c.strings(entry, {"profile"}, entryPath)) {
+            // The aspect ratio divides by the height.
+            if (entry["width"].GetInt() <= 0 || entry["height"].GetInt() <= 0) {
+                c.fail(entryPath, "width and height must be positive (found " +
+                                      std::to_string(entry["width"].GetInt()) + " x " +
+                                      std::to_string(entry["height"].GetInt()) + ")");
+            }
+        }
+    }
+    return c.problem();
+}
+
+std::string describeParseError(const std::string& file, const rapidjson::Document& document) {
+    return file + ": not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
+           rapidjson::GetParseError_En(document.GetParseError());
+}
+
+} // namespace GameDataCheck

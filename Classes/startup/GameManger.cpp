@@ -1,0 +1,273 @@
+#include "startup/GameManger.h"
+
+#include "host/ActivityController.h"
+#include "host/JNIBridge.h"
+#include "startup/GameDataCheck.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kGameDataFile = "gamedata.json";
+const char* const kProfileFile = "gamedata1.json";
+// The status the process ends with when the installed content cannot be read.
+const int kBadContentStatus = 1;
+
+void stopForBadContent(const std::string& message) {
+    engine::log("Cannot start the game: %s", message.c_str());
+    engine::platform::exitProcess(kBadContentStatus);
+}
+
+/// Reads and checks "gamedata1.json" into `document`; false (after stopping the game) when it cannot be used.
+bool readProfiles(rapidjson::Document& document) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(kProfileFile);
+    if (path.empty()) {
+        stopForBadContent(std::string("\"") + kProfileFile + "\" was not found in any asset search path");
+        return false;
+    }
+    const std::string text = files->getStringFromFile(path);
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) {
+        stopForBadContent(GameDataCheck::describeParseError("\"" + path + "\"", document));
+        return false;
+    }
+    const std::string problem = GameDataCheck::checkProfiles(document);
+    if (!problem.empty()) {
+        stopForBadContent("\"" + path + "\": " + problem);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+rapidjson::Document GameManger::d;
+int GameManger::index = 0;
+int GameManger::fontSizeInstruction = 0;
+int GameManger::fontSizeRead = 0;
+std::vector<engine::Vec2> GameManger::stars;
+std::vector<std::string> GameManger::praises;
+std::unique_ptr<KIVAnimation> GameManger::animations;
+std::unique_ptr<KIVGameAnchor> GameManger::gameAnchors;
+engine::Vec2 GameManger::settingAnchor;
+engine::Vec2 GameManger::guideAnchor;
+engine::Vec2 GameManger::creditAnchor;
+engine::Vec2 GameManger::kivAnchor;
+std::vector<std::unique_ptr<LSLevel>> GameManger::levels;
+std::vector<std::string> GameManger::gameLevels;
+std::unique_ptr<LSMainObject> GameManger::mainObject;
+std::vector<std::unique_ptr<KIVLevel>> GameManger::plevels;
+int GameManger::currentLevel = 0;
+int GameManger::currentIndex = 0;
+std::string GameManger::selectedCharacter;
+std::string GameManger::selectedLevel;
+bool GameManger::dataFailed_ = false;
+
+// ---- game data ----
+
+void GameManger::readGameData() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(kGameDataFile);
+    d.SetObject();
+    dataFailed_ = true;
+    if (path.empty()) {
+        stopForBadContent(std::string("\"") + kGameDataFile + "\" was not found in any asset search path");
+        return;
+    }
+    const std::string text = files->getStringFromFile(path);
+    d.Parse(text.data(), text.size());
+    if (d.HasParseError()) {
+        stopForBadContent(GameDataCheck::describeParseError("\"" + path + "\"", d));
+        return;
+    }
+    dataFailed_ = false;
+}
+
+void GameManger::saveValues() {
+    if (dataFailed_) {
+        return; // readGameData has said why already
+    }
+    const std::string problem = GameDataCheck::checkGameData(d, index);
+    if (!problem.empty()) {
+        dataFailed_ = true;
+        stopForBadContent(std::string("\"") + kGameDataFile + "\": " + problem);
+        return;
+    }
+
+    const rapidjson::Value& screen = d["screens"][static_cast<rapidjson::SizeType>(index)];
+    const rapidjson::Value& anchors = screen["anchors"];
+    fontSizeInstruction = screen["fontSizeInstruction"].GetInt();
+    fontSizeRead = screen["fontSizeRead"].GetInt();
+    animations = std::make_unique<KIVAnimation>(d["animations"]);
+    if (anchors.HasMember("stars")) {
+        for (const auto& star : anchors["stars"].GetArray()) {
+            stars.emplace_back(static_cast<float>(star["x"].GetInt()), static_cast<float>(star["y"].GetInt()));
+        }
+    }
+    for (const auto& praise : d["praises"].GetArray()) {
+        praises.emplace_back(praise.GetString(), praise.GetStringLength());
+    }
+    gameAnchors = std::make_unique<KIVGameAnchor>(anchors);
+    const auto anchor = [&anchors](const char* x, const char* y) {
+        return engine::Vec2(static_cast<float>(anchors[x].GetInt()), static_cast<float>(anchors[y].GetInt()));
+    };
+    settingAnchor = anchor("settingsx", "settingsy");
+    guideAnchor = anchor("guidex", "guidey");
+    creditAnchor = anchor("creditsx", "creditsy");
+    kivAnchor = anchor("kivx", "kivy");
+    for (const auto& button : anchors["levels"].GetArray()) {
+        levels.push_back(std::make_unique<LSLevel>(button));
+    }
+    for (const auto& name : d["gameLevels"].GetArray()) {
+        gameLevels.emplace_back(name.GetString(), name.GetStringLength());
+    }
+    mainObject = std::make_unique<LSMainObject>(anchors["gameobject"]);
+    for (const auto& level : d["levels"].GetArray()) {
+        plevels.push_back(std::make_unique<KIVLevel>(level));
+    }
+}
+
+// ---- screen profiles ----
+
+int GameManger::getProfileIndex() {
+    const engine::Size window = engine::Director::getInstance()->getWinSizeInPixels();
+    index = 0;
+    rapidjson::Document profiles;
+    if (!readProfiles(profiles)) {
+        return index;
+    }
+    if (!(window.height > 0.f)) {
+        engine::log("GameManger: window has no height yet; using the first screen profile");
+        return index;
+    }
+    const rapidjson::Value& screens = profiles["screens"];
+    const float aspect = window.width / window.height;
+    const auto ratio = [&screens](rapidjson::SizeType i) {
+        return static_cast<float>(screens[i]["width"].GetInt()) / static_cast<float>(screens[i]["height"].GetInt());
+    };
+    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
+        if (ratio(i) == aspect) {
+            index = static_cast<int>(i);
+            return index;
+        }
+    }
+    float best = 100000.0f;
+    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
+        const float distance = std::fabs(aspect - ratio(i));
+        if (distance < best) { // strict: a tie keeps the earlier entry
+            best = distance;
+            index = static_cast<int>(i);
+        }
+    }
+    return index;
+}
+
+std::string GameManger::getProfileName() {
+    rapidjson::Document profiles;
+    if (!readProfiles(profiles)) {
+        return std::string();
+    }
+    const int chosen = getProfileIndex();
+    const rapidjson::Value& entry = profiles["screens"][static_cast<rapidjson::SizeType>(chosen)];
+    std::string name(entry["profile"].GetString(), entry["profile"].GetStringLength());
+    engine::log("using proifle: %s", name.c_str());
+    return name;
+}
+
+engine::Size GameManger::getDesignSize() {
+    rapidjson::Document profiles;
+    if (!readProfiles(profiles)) {
+        return engine::Size();
+    }
+    const int chosen = getProfileIndex();
+    const rapidjson::Value& entry = profiles["screens"][static_cast<rapidjson::SizeType>(chosen)];
+    return engine::Size(static_cast<float>(entry["width"].GetInt()), static_cast<float>(entry["height"].GetInt()));
+}
+
+// ---- editions and search paths ----
+
+std::string GameManger::editionTitle(int code) {
+    switch (code) {
+    case 0:
+        return "Lumo Sprint 1A";
+    case 1:
+        return "Lumo Sprint 1B";
+    case 2:
+        return "Lumo Sprint 1C";
+    case 3:
+        return "Lumo Sprint 1D";
+    default:
+        return std::string();
+    }
+}
+
+void GameManger::addSearchPathsAndroid() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string archive = JNIBridge::getMountedObbPath();
+    engine::log("Adding search paths android ...");
+    if (archive.empty()) {
+        // Without an archive its place holds the default location again; sub-folders formed from an empty
+        // prefix would be root-level folders outside the asset tree, so they are left out.
+        files->addSearchPath(files->getDefaultResourceRootPath());
+        getProfileName(); // the profile is still looked up at this point (it also fixes `index`)
+    } else {
+        files->addSearchPath(archive);
+        files->addSearchPath(archive + "/" + getProfileName());
+        files->addSearchPath(archive + "/audio");
+        files->addSearchPath(archive + "/shared");
+    }
+    const std::string title = editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
+    engine::log("Targe is: %s", title.c_str());
+    engine::log("Adding search paths android ...");
+    appendEditionFolders(title);
+}
+
+void GameManger::addSearchPathsIOS() {
+    const std::string title = editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
+    engine::log("Targe is: %s", title.c_str());
+    engine::log("Adding search paths ios ...");
+    appendEditionFolders(title);
+}
+
+void GameManger::appendEditionFolders(const std::string& title) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->addSearchPath("fonts");
+    if (title.empty()) {
+        // As for a missing archive: the default location again, no root-level folders.
+        files->addSearchPath(files->getDefaultResourceRootPath());
+        getProfileName();
+        return;
+    }
+    files->addSearchPath(title);
+    files->addSearchPath(title + "/" + getProfileName());
+    files->addSearchPath(title + "/audio");
+    files->addSearchPath(title + "/fonts");
+    files->addSearchPath(title + "/shared");
+}
+
+void GameManger::resetForTesting() {
+    d.SetObject();
+    index = 0;
+    fontSizeInstruction = 0;
+    fontSizeRead = 0;
+    stars.clear();
+    praises.clear();
+    animations.reset();
+    gameAnchors.reset();
+    settingAnchor = guideAnchor = creditAnchor = kivAnchor = engine::Vec2();
+    levels.clear();
+    gameLevels.clear();
+    mainObject.reset();
+    plevels.clear();
+    currentLevel = 0;
+    currentIndex = 0;
+    selectedCharacter.clear();
+    selectedLevel.clear();
+    dataFailed_ = false;
+}

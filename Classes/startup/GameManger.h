@@ -1,0 +1,77 @@
+#pragma once
+
+#include "startup/GameRecords.h"
+
+#include "engine/Geometry.h"
+
+#include <rapidjson/document.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Everything shared between scenes: the content read from "gamedata.json", the screen profile chosen from
+/// "gamedata1.json", the asset search paths of the running edition, and the progress of the level in play.
+/// Static members only; they live for the whole process.
+class GameManger {
+public:
+    GameManger() = delete;
+
+    // ---- game data ----
+    /// Finds "gamedata.json" through the search paths and parses it into `d`. A missing or malformed file
+    /// stops the game: one log line names the file and the problem, then the process exits with status 1.
+    static void readGameData();
+    /// Builds every content static from `d` for the screen entry `index`. The whole document is checked
+    /// first; a problem stops the game as above and leaves the statics untouched. Runs once per process.
+    static void saveValues();
+
+    // ---- screen profiles ("gamedata1.json", read afresh at every call) ----
+    /// Index of the profile that fits the window best (exact aspect ratio first, else the nearest);
+    /// also stored in `index`.
+    static int getProfileIndex();
+    /// Name of the chosen profile (logged as "using proifle: %s").
+    static std::string getProfileName();
+    /// Design width and height of the chosen profile.
+    static engine::Size getDesignSize();
+
+    // ---- editions and search paths ----
+    /// Folder title of an edition code: "Lumo Sprint 1A" .. "Lumo Sprint 1D"; empty for any other code.
+    static std::string editionTitle(int code);
+    /// Appends the expansion archive's and the running edition's folders to the search paths.
+    static void addSearchPathsAndroid();
+    /// The same for a platform without an expansion archive.
+    static void addSearchPathsIOS();
+
+    // ---- content ----
+    static rapidjson::Document d;
+    static int index;
+    static int fontSizeInstruction;
+    static int fontSizeRead;
+    static std::vector<engine::Vec2> stars;
+    static std::vector<std::string> praises;
+    static std::unique_ptr<KIVAnimation> animations;
+    static std::unique_ptr<KIVGameAnchor> gameAnchors;
+    static engine::Vec2 settingAnchor;
+    static engine::Vec2 guideAnchor;
+    static engine::Vec2 creditAnchor;
+    static engine::Vec2 kivAnchor;
+    static std::vector<std::unique_ptr<LSLevel>> levels;
+    static std::vector<std::string> gameLevels;
+    static std::unique_ptr<LSMainObject> mainObject;
+    static std::vector<std::unique_ptr<KIVLevel>> plevels;
+
+    // ---- progress ----
+    static int currentLevel;
+    static int currentIndex;
+    static std::string selectedCharacter;
+    static std::string selectedLevel;
+
+    /// Back to the state at process start (tests run several loads in one process).
+    static void resetForTesting();
+
+private:
+    static void appendEditionFolders(const std::string& title);
+    static bool dataFailed_;
+};
+
+// Ownership: the records are created once by saveValues and owned by these statics until the process ends.

@@ -1,0 +1,54 @@
+#include "startup/GameRecords.h"
+
+namespace {
+
+float coordinate(const rapidjson::Value& object, const char* key) {
+    return static_cast<float>(object[key].GetInt());
+}
+
+engine::Vec2 point(const rapidjson::Value& object, const char* xKey, const char* yKey) {
+    return engine::Vec2(coordinate(object, xKey), coordinate(object, yKey));
+}
+
+std::string text(const rapidjson::Value& object, const char* key) {
+    const rapidjson::Value& value = object[key];
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+} // namespace
+
+KIVWord::KIVWord(const rapidjson::Value& object) {
+    image = text(object, "image");
+    sound = text(object, "sound");
+    word = text(object, "word");
+    for (const auto& component : object["components"].GetArray()) {
+        components.emplace_back(component.GetString(), component.GetStringLength());
+    }
+}
+
+KIVLevel::KIVLevel(const rapidjson::Value& object) : name(text(object, "name")), cloudName(text(object, "cloudname")) {
+    for (const auto& word : object["words"].GetArray()) {
+        words.push_back(std::make_unique<KIVWord>(word));
+    }
+}
+
+LSLevel::LSLevel(const rapidjson::Value& object)
+    : position(point(object, "x", "y")), imageName(text(object, "imagename")), shadowName(text(object, "shadowname")),
+      numberName(text(object, "numbername")), numberPosition(point(object, "numberx", "numbery")) {}
+
+LSMainObject::LSMainObject(const rapidjson::Value& object)
+    : imageName(text(object, "imagename")), position(point(object, "x", "y")) {}
+
+KIVGameAnchor::KIVGameAnchor(const rapidjson::Value& anchors)
+    : gameCharacter(point(anchors, "gameCharacterX", "gameCharactery")),
+      gameObject(point(anchors, "gameObjectX", "gameObjectY")),
+      gameButton1(point(anchors, "gameButton1X", "gameButton1Y")),
+      gameButton2(point(anchors, "gameButton2X", "gameButton2Y")),
+      gameButton3(point(anchors, "gameButton3X", "gameButton3Y")) {}
+
+KIVAnimation::KIVAnimation(const rapidjson::Value& object) {
+    gameObjectDuration = object["gameobject"]["duration"].GetDouble();
+    for (const auto& entry : object["mainmenu"].GetArray()) {
+        mainMenuDurations.push_back(entry["duration"].GetDouble());
+    }
+}

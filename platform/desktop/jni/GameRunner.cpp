@@ -1,0 +1,55 @@
+#include "GameRunner.h"
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Jni.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/View.h"
+
+#include <chrono>
+#include <thread>
+
+namespace GameRunner {
+
+void exitJava(JNIEnv* env, int status) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || !engine::jni::getStaticMethodInfo(info, "java/lang/System", "exit", "(I)V")) {
+        return;
+    }
+    info.env->CallStaticVoidMethod(info.classRef, info.methodId, static_cast<jint>(status));
+    engine::jni::clearPendingException(info.env);
+    info.env->DeleteLocalRef(info.classRef);
+}
+
+void run(JNIEnv* env, const std::string& assetRoot) {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(assetRoot);
+    engine::Application* application = engine::Application::getInstance();
+    if (!application) {
+        engine::log("lumosprint: no application object; nothing to run");
+        return;
+    }
+    // The game's own exit (the intro's back key, unreadable content) ends the Java process with its status.
+    engine::platform::setExitHandler([env](int status) {
+        engine::Director::getInstance()->end();
+        exitJava(env, status);
+    });
+
+    engine::Director* director = engine::Director::getInstance();
+    application->initContextAttributes();
+    director->setView(engine::View::create("Lumo Sprint", engine::Size(1280, 720)));
+    application->applicationDidFinishLaunching();
+    // Headless frames at the frame interval until the window layer provides the real loop.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!director->hasEnded()) {
+        const auto now = Clock::now();
+        director->mainLoop(std::chrono::duration<float>(now - last).count());
+        last = now;
+        std::this_thread::sleep_until(now + std::chrono::duration<double>(director->getAnimationInterval()));
+    }
+    engine::platform::setExitHandler(nullptr);
+}
+
+} // namespace GameRunner

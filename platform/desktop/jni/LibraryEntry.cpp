@@ -1,0 +1,53 @@
+// The game as a native library for the Java host: JNI_OnLoad and the natives of the host activity.
+
+#include "host/NativeCallbacks.h"
+#include "startup/GameApp.h"
+
+#include "engine/Jni.h"
+#include "engine/Log.h"
+
+#include "GameRunner.h"
+
+#include <memory>
+
+#ifndef LUMO_JAVA_PACKAGE_PATH
+#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
+#endif
+
+namespace {
+
+void JNICALL runGame(JNIEnv* env, jclass, jstring assetRoot) {
+    GameRunner::run(env, engine::jni::toStdString(env, assetRoot));
+}
+
+} // namespace
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::jni::setJavaVM(vm);
+    JNIEnv* env = engine::jni::getEnv();
+    if (!env) {
+        return JNI_ERR;
+    }
+    const char* activityName = LUMO_JAVA_PACKAGE_PATH "/AppActivity";
+    jclass activity = env->FindClass(activityName);
+    if (!activity) {
+        env->ExceptionClear();
+        engine::log("lumosprint: the host has no class %s", activityName);
+        return JNI_ERR;
+    }
+    static JNINativeMethod platformMethods[] = {
+        {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
+    };
+    const bool registered = NativeCallbacks::registerNatives(env, activity) &&
+                            env->RegisterNatives(activity, platformMethods, 1) == JNI_OK;
+    env->DeleteLocalRef(activity);
+    if (!registered) {
+        env->ExceptionClear();
+        engine::log("lumosprint: cannot register the native methods of %s", activityName);
+        return JNI_ERR;
+    }
+    // The one application object; it lives until the process ends.
+    static GameApp* const application = std::make_unique<GameApp>().release();
+    (void)application;
+    return JNI_VERSION_1_6;
+}
