@@ -21,18 +21,40 @@ std::function<void()>& discoveryHandler() {
     return handler;
 }
 
-// Front-to-back rank of every node of the running scene: the reverse of the drawing order, in which children
-// with z < 0 come before their parent and the rest after it.
-void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const std::vector<Node*>& children = node->getChildren();
+// The chain from the root down to `node`; empty unless the root is `scene`.
+std::vector<const Node*> pathFrom(const Scene* scene, const Node* node) {
+    std::vector<const Node*> path;
+    for (const Node* n = node; n; n = n->getParent()) {
+        path.push_back(n);
+    }
+    if (path.back() != scene) {
+        return {};
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Whether the node at the end of `a` is drawn after (in front of) the one at the end of `b`. Siblings are
+// drawn by z, then order of addition; children with z < 0 before their parent, the others after it. Comparing
+// the two chains where they part gives the drawing order without walking the whole tree.
+bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*>& b) {
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        collectDrawOrder(children[i], order, next);
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
     }
-    order[node] = next++;
-    for (; i < children.size(); ++i) {
-        collectDrawOrder(children[i], order, next);
+    if (i == a.size() && i == b.size()) {
+        return false;
     }
+    if (i == a.size()) {
+        return b[i]->getLocalZOrder() < 0;     // a is an ancestor of b
+    }
+    if (i == b.size()) {
+        return a[i]->getLocalZOrder() >= 0;    // b is an ancestor of a
+    }
+    if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder()) {
+        return a[i]->getLocalZOrder() > b[i]->getLocalZOrder();
+    }
+    return a[i]->getOrderOfArrival() > b[i]->getOrderOfArrival();
 }
 
 } // namespace
@@ -40,7 +62,6 @@ void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, i
 struct EventDispatcher::Impl {
     // In registration order; each entry holds one reference.
     std::vector<EventListener*> listeners;
-    int dispatching = 0;
     // Touches claimed by the listener whose onTouchBegan returned true, by touch id.
     std::unordered_map<int, std::vector<EventListener*>> claims;
     std::unordered_map<int, Vec2> touchStarts;
@@ -63,30 +84,34 @@ struct EventDispatcher::Impl {
         if (!scene || !scene->isRunning()) {
             return result;
         }
-        std::unordered_map<const Node*, int> order;
-        int next = 0;
-        collectDrawOrder(scene, order, next);
-
-        std::vector<std::pair<int, EventListener*>> ranked;
+        struct Candidate {
+            EventListener* listener;
+            std::vector<const Node*> path;
+        };
+        std::vector<Candidate> ranked;
         for (EventListener* listener : listeners) {
             if (listener->getListenerType() != type || !listener->isEnabled() || !listener->isRegistered()) {
                 continue;
             }
             Node* node = listener->getAssociatedNode();
-            auto found = node ? order.find(node) : order.end();
-            if (found == order.end() || !node->isRunning()) {
+            if (!node || !node->isRunning()) {
                 continue;
             }
-            ranked.emplace_back(found->second, listener);
+            std::vector<const Node*> path = pathFrom(scene, node);
+            if (path.empty()) {
+                continue;
+            }
+            ranked.push_back({listener, std::move(path)});
         }
+        // Stable: listeners of one node keep their registration order.
         std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+                         [](const Candidate& a, const Candidate& b) { return drawnAfter(a.path, b.path); });
         result.reserve(ranked.size());
-        for (const auto& entry : ranked) {
-            Node* node = entry.second->getAssociatedNode();
-            entry.second->retain();
+        for (const Candidate& entry : ranked) {
+            Node* node = entry.listener->getAssociatedNode();
+            entry.listener->retain();
             node->retain();
-            result.emplace_back(entry.second, node);
+            result.emplace_back(entry.listener, node);
         }
         return result;
     }
@@ -109,7 +134,6 @@ struct EventDispatcher::Impl {
     void deliver(EventListener::Type type, Event::Type eventType, Call call) {
         auto targets = audience(type);
         Event event(eventType);
-        ++dispatching;
         for (auto& entry : targets) {
             if (event.isStopped()) {
                 break;
@@ -120,7 +144,6 @@ struct EventDispatcher::Impl {
             event.setCurrentTarget(entry.second);
             call(static_cast<L*>(entry.first), &event);
         }
-        --dispatching;
         drop(targets);
     }
 };
@@ -252,34 +275,10 @@ void EventDispatcher::dispatchControllerAxis(Controller* controller, int axisCod
                                             });
 }
 
-void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
-    impl_->claims.erase(id);
-    impl_->touchStarts[id] = location;
-    Touch touch;
-    touch.id_ = id;
-    touch.location_ = location;
-    touch.start_ = location;
-    std::vector<EventListener*> claimed;
-    impl_->deliver<EventListenerTouchOneByOne>(
-        EventListener::Type::TouchOneByOne, Event::Type::Touch,
-        [&touch, &claimed](EventListenerTouchOneByOne* l, Event* e) {
-            if (l->onTouchBegan && l->onTouchBegan(&touch, e)) {
-                claimed.push_back(l);
-                if (l->isSwallowTouches()) {
-                    e->stopPropagation();
-                }
-            }
-        });
-    // A claimer removed inside its own onTouchBegan does not hold the touch.
-    claimed.erase(std::remove_if(claimed.begin(), claimed.end(), [](EventListener* l) { return !l->isRegistered(); }),
-                  claimed.end());
-    if (!claimed.empty()) {
-        impl_->claims[id] = std::move(claimed);
-    }
-}
-
 namespace {
 
+// A claimer whose node has left the stage (a scene change under the finger) gets no moves, and its touch
+// ends as cancelled: a menu that is no longer shown must not activate an item.
 template <class Handler>
 void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
     for (EventListener* owner : owners) {
@@ -294,7 +293,7 @@ void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(owner);
         event.setCurrentTarget(node);
         node->retain();
-        handler(listener, &event);
+        handler(listener, &event, node->isRunning());
         node->release();
     }
     for (EventListener* owner : owners) {
@@ -303,6 +302,54 @@ void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
 }
 
 } // namespace
+
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    Touch touch;
+    touch.id_ = id;
+    touch.location_ = location;
+    touch.start_ = location;
+    auto unfinished = impl_->claims.find(id);
+    if (unfinished != impl_->claims.end()) {
+        // The platform lost the end of the previous touch with this id: its claimers hear it cancelled.
+        std::vector<EventListener*> owners = std::move(unfinished->second);
+        impl_->claims.erase(unfinished);
+        Touch previous = touch;
+        previous.start_ = impl_->touchStarts[id];
+        deliverToClaimers(owners, [&previous](EventListenerTouchOneByOne* l, Event* e, bool) {
+            if (l->onTouchCancelled) {
+                l->onTouchCancelled(&previous, e);
+            }
+        });
+    }
+    impl_->touchStarts[id] = location;
+    // Claimers are retained here: one may be removed, and freed, by a later listener of the same touch.
+    std::vector<EventListener*> claimed;
+    impl_->deliver<EventListenerTouchOneByOne>(
+        EventListener::Type::TouchOneByOne, Event::Type::Touch,
+        [&touch, &claimed](EventListenerTouchOneByOne* l, Event* e) {
+            if (l->onTouchBegan && l->onTouchBegan(&touch, e)) {
+                l->retain();
+                claimed.push_back(l);
+                if (l->isSwallowTouches()) {
+                    e->stopPropagation();
+                }
+            }
+        });
+    std::vector<EventListener*> owners;
+    for (EventListener* l : claimed) {
+        // A claimer removed before the touch began ended does not hold the touch.
+        if (l->isRegistered()) {
+            owners.push_back(l);
+        }
+    }
+    if (!owners.empty()) {
+        impl_->claims[id] = std::move(owners);
+    }
+    for (EventListener* l : claimed) {
+        l->release();
+    }
+}
+
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     auto found = impl_->claims.find(id);
@@ -313,8 +360,8 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     touch.id_ = id;
     touch.location_ = location;
     touch.start_ = impl_->touchStarts[id];
-    deliverToClaimers(found->second, [&touch](EventListenerTouchOneByOne* l, Event* e) {
-        if (l->onTouchMoved) {
+    deliverToClaimers(found->second, [&touch](EventListenerTouchOneByOne* l, Event* e, bool onStage) {
+        if (onStage && l->onTouchMoved) {
             l->onTouchMoved(&touch, e);
         }
     });
@@ -333,9 +380,13 @@ void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
     touch.location_ = location;
     touch.start_ = impl_->touchStarts[id];
     impl_->touchStarts.erase(id);
-    deliverToClaimers(owners, [&touch](EventListenerTouchOneByOne* l, Event* e) {
-        if (l->onTouchEnded) {
-            l->onTouchEnded(&touch, e);
+    deliverToClaimers(owners, [&touch](EventListenerTouchOneByOne* l, Event* e, bool onStage) {
+        if (onStage) {
+            if (l->onTouchEnded) {
+                l->onTouchEnded(&touch, e);
+            }
+        } else if (l->onTouchCancelled) {
+            l->onTouchCancelled(&touch, e);
         }
     });
 }

@@ -153,7 +153,7 @@ public:
     /// Holds this node's own timers and actions (not its children's).
     virtual void pause();
     virtual void resume();
-    /// Whether the node is held (by `pause` or by leaving the stage); its listeners hear nothing meanwhile.
+    /// Whether the node is held (by `pause` or by leaving the stage). A paused node on stage still hears input.
     bool isPaused() const { return paused_; }
 
     // ---- services ----
