@@ -91,12 +91,23 @@ void analyticsText(const char* method, const std::string& text) {
 
 } // namespace
 
+namespace {
+std::string& packagePath() {
+    static std::string path = LUMO_JAVA_PACKAGE_PATH;
+    return path;
+}
+} // namespace
+
+void JNIBridge::setJavaPackage(const std::string& path) {
+    packagePath() = path.empty() ? std::string(LUMO_JAVA_PACKAGE_PATH) : path;
+}
+
 std::string JNIBridge::activityClassName() {
-    return LUMO_JAVA_PACKAGE_PATH "/AppActivity";
+    return packagePath() + "/AppActivity";
 }
 
 std::string JNIBridge::analyticsClassName() {
-    return LUMO_JAVA_PACKAGE_PATH "/GAnalyticsHandler";
+    return packagePath() + "/GAnalyticsHandler";
 }
 
 void JNIBridge::initializeTrackerWithID() { analytics("initializeTrackerWithID"); }

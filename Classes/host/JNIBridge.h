@@ -12,6 +12,9 @@ public:
     /// "a/b/AppActivity" and "a/b/GAnalyticsHandler" under the package path the build was configured with.
     static std::string activityClassName();
     static std::string analyticsClassName();
+    /// Replaces the package path ("a/b"); empty restores the configured one. Not thread-safe: set it before
+    /// the game runs (tests point the bridge at other host classes with it).
+    static void setJavaPackage(const std::string& packagePath);
 
     // ---- analytics (GAnalyticsHandler) ----
     static void initializeTrackerWithID();

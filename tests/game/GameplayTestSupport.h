@@ -68,7 +68,7 @@ protected:
         std::remove(settingsPath.c_str());
     }
 
-    static std::string fixturesRoot() { return std::string(LUMO_TEST_FIXTURES) + "/gameplay/"; }
+    static std::string fixturesRoot() { return std::string(LUMO_FIXTURES_DIR) + "/gameplay/"; }
 
     /// Runs `scene` as the first scene and lets its first frame pass.
     void runScene(engine::Scene* scene) {

@@ -1,0 +1,218 @@
+#include "StartupFixture.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <functional>
+
+namespace {
+
+class GameDataTest : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        fixture = readFixture("startup/gamedata.json");
+        ASSERT_FALSE(fixture.empty());
+    }
+
+    /// Loads `text` as "gamedata.json" for screen entry `screen`, the way the intro does.
+    void load(const std::string& text, int screen = 0) {
+        write("gamedata.json", text);
+        GameManger::index = screen;
+        GameManger::readGameData();
+        GameManger::saveValues();
+    }
+
+public:
+    /// The fixture after `change`, as text.
+    std::string changed(const std::function<void(rapidjson::Document&)>& change) const {
+        rapidjson::Document document;
+        document.Parse(fixture.c_str());
+        change(document);
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        return buffer.GetString();
+    }
+
+    std::string fixture;
+};
+
+TEST_F(GameDataTest, FillsEveryStaticFromTheChosenScreenInFileOrder) {
+    load(fixture, 0);
+    ASSERT_TRUE(exits.empty());
+
+    EXPECT_EQ(GameManger::fontSizeInstruction, 40);
+    EXPECT_EQ(GameManger::fontSizeRead, 52);
+    EXPECT_EQ(GameManger::stars, (std::vector<engine::Vec2>{{100.f, 700.f}, {930.f, 650.f}}));
+    EXPECT_EQ(GameManger::praises, (std::vector<std::string>{"great", "well done", "super"}));
+    EXPECT_EQ(GameManger::gameLevels.size(), 5u);
+    EXPECT_EQ(GameManger::gameLevels.front(), "strip1.png");
+
+    ASSERT_TRUE(GameManger::gameAnchors);
+    EXPECT_EQ(GameManger::gameAnchors->gameCharacter, engine::Vec2(180.f, 260.f)); // from "gameCharactery"
+    EXPECT_EQ(GameManger::gameAnchors->gameObject, engine::Vec2(512.f, 470.f));
+    EXPECT_EQ(GameManger::gameAnchors->gameButton1, engine::Vec2(240.f, 120.f));
+    EXPECT_EQ(GameManger::gameAnchors->gameButton2, engine::Vec2(512.f, 120.f));
+    EXPECT_EQ(GameManger::gameAnchors->gameButton3, engine::Vec2(784.f, 120.f));
+    EXPECT_EQ(GameManger::settingAnchor, engine::Vec2(60.f, 40.f));
+    EXPECT_EQ(GameManger::guideAnchor, engine::Vec2(160.f, 40.f));
+    EXPECT_EQ(GameManger::creditAnchor, engine::Vec2(260.f, 40.f));
+    EXPECT_EQ(GameManger::kivAnchor, engine::Vec2(960.f, 40.f));
+
+    // Three level buttons for two playable levels: the lengths need not agree.
+    ASSERT_EQ(GameManger::levels.size(), 3u);
+    EXPECT_EQ(GameManger::levels[1]->position, engine::Vec2(500.f, 400.f));
+    EXPECT_EQ(GameManger::levels[1]->imageName, "level2.png");
+    EXPECT_EQ(GameManger::levels[1]->shadowName, "shadow2.png");
+    EXPECT_EQ(GameManger::levels[0]->shadowName, "");
+    EXPECT_EQ(GameManger::levels[2]->numberName, "three.png");
+    EXPECT_EQ(GameManger::levels[2]->numberPosition, engine::Vec2(800.f, 330.f));
+    ASSERT_TRUE(GameManger::mainObject);
+    EXPECT_EQ(GameManger::mainObject->imageName, "");
+    EXPECT_EQ(GameManger::mainObject->position, engine::Vec2(870.f, 200.f));
+
+    ASSERT_EQ(GameManger::plevels.size(), 2u);
+    const KIVLevel& second = *GameManger::plevels[1];
+    EXPECT_EQ(second.name, "Level 2");
+    EXPECT_EQ(second.cloudName, "cloud2.png");
+    ASSERT_EQ(second.words.size(), 6u);
+    EXPECT_EQ(second.words[2]->word, "chip");
+    EXPECT_EQ(second.words[2]->image, "chip.png");
+    EXPECT_EQ(second.words[2]->sound, "chip");
+    EXPECT_EQ(second.words[2]->components, (std::vector<std::string>{"ch", "i", "p"}));
+    EXPECT_EQ(GameManger::plevels[0]->words[3]->components.size(), 2u);
+    EXPECT_EQ(GameManger::plevels[0]->words[4]->components.size(), 4u);
+}
+
+TEST_F(GameDataTest, StarsAbsentOrEmptyGiveNoStars) {
+    for (int screen : {1, 2}) {
+        SCOPED_TRACE(screen);
+        GameManger::resetForTesting();
+        load(fixture, screen);
+        ASSERT_TRUE(exits.empty());
+        EXPECT_TRUE(GameManger::stars.empty());
+    }
+    // The other members still come from that screen.
+    EXPECT_EQ(GameManger::fontSizeRead, 48);
+    EXPECT_EQ(GameManger::kivAnchor, engine::Vec2(17.f, 18.f));
+    EXPECT_TRUE(GameManger::levels.empty());
+    EXPECT_EQ(GameManger::mainObject->imageName, "frog.png");
+}
+
+TEST_F(GameDataTest, DurationsKeepTheirFractionsAndIntegersBecomeDoubles) {
+    load(fixture);
+    ASSERT_TRUE(GameManger::animations);
+    EXPECT_EQ(GameManger::animations->gameObjectDuration, 1.4);
+    EXPECT_EQ(GameManger::animations->mainMenuDurations, (std::vector<double>{2.0, 0.75, 1.25}));
+}
+
+TEST_F(GameDataTest, UnusedScreenEntriesAreNotRequiredToBeComplete) {
+    load(changed([](rapidjson::Document& d) { d["screens"][1].RemoveMember("anchors"); }), 0);
+    EXPECT_TRUE(exits.empty());
+    EXPECT_EQ(GameManger::plevels.size(), 2u);
+}
+
+struct BadData {
+    const char* what;
+    std::function<std::string(const std::string& fixture, GameDataTest&)> text;
+    int screen;
+    const char* message; ///< What the one log line must say after the file name.
+};
+
+TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpty) {
+    using rapidjson::Value;
+    auto edit = [](std::function<void(rapidjson::Document&)> change) {
+        return [change](const std::string&, GameDataTest& test) { return test.changed(change); };
+    };
+    const std::vector<BadData> cases = {
+        {"truncated", [](const std::string& f, GameDataTest&) { return f.substr(0, f.size() / 2); }, 0,
+         "not valid JSON at offset"},
+        {"empty file", [](const std::string&, GameDataTest&) { return std::string(); }, 0,
+         "not valid JSON at offset 0: The document is empty."},
+        {"trailing text", [](const std::string& f, GameDataTest&) { return f + "\n}"; }, 0,
+         "The document root must not be followed by other values."},
+        {"top level array", [](const std::string&, GameDataTest&) { return std::string("[1, 2]"); }, 0,
+         "top level: expected an object, found an array"},
+        {"font size as text", edit([](rapidjson::Document& d) { d["screens"][0]["fontSizeRead"].SetString("52"); }),
+         0, "screens[0].fontSizeRead: expected an integer, found a string"},
+        {"fractional coordinate",
+         edit([](rapidjson::Document& d) { d["screens"][0]["anchors"]["levels"][1]["x"].SetDouble(10.5); }), 0,
+         "screens[0].anchors.levels[1].x: expected an integer, found a fractional number"},
+        {"missing components",
+         edit([](rapidjson::Document& d) { d["levels"][1]["words"][3].RemoveMember("components"); }), 0,
+         "levels[1].words[3].components: missing key \"components\""},
+        {"missing anchor", edit([](rapidjson::Document& d) { d["screens"][1]["anchors"].RemoveMember("kivy"); }), 1,
+         "screens[1].anchors.kivy: missing key \"kivy\""},
+        {"star without y",
+         edit([](rapidjson::Document& d) { d["screens"][0]["anchors"]["stars"][1].RemoveMember("y"); }), 0,
+         "screens[0].anchors.stars[1].y: missing key \"y\""},
+        {"stars not a list", edit([](rapidjson::Document& d) { d["screens"][0]["anchors"]["stars"].SetObject(); }), 0,
+         "screens[0].anchors.stars: expected an array, found an object"},
+        {"praise as number", edit([](rapidjson::Document& d) { d["praises"][1].SetInt(7); }), 0,
+         "praises[1]: expected a string, found an integer"},
+        {"duration as text",
+         edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][2]["duration"].SetString("1"); }), 0,
+         "animations.mainmenu[2].duration: expected a number, found a string"},
+        {"five components",
+         edit([&](rapidjson::Document& d) {
+             d["levels"][0]["words"][2]["components"].PushBack(Value("s"), d.GetAllocator()).PushBack(
+                 Value("h"), d.GetAllocator());
+         }),
+         0, "levels[0].words[2].components: word (\"ship\") of level (\"Level 1\") has 5 components; a word needs 2 to 4"},
+        {"one component",
+         edit([](rapidjson::Document& d) { d["levels"][1]["words"][4]["components"].Erase(
+                                               d["levels"][1]["words"][4]["components"].Begin() + 1,
+                                               d["levels"][1]["words"][4]["components"].End()); }),
+         0, "levels[1].words[4].components: word (\"mug\") of level (\"Level 2\") has 1 components"},
+        {"four words",
+         edit([](rapidjson::Document& d) { d["levels"][0]["words"].PopBack(); }), 0,
+         "levels[0].words: level (\"Level 1\") has 4 words; a level needs at least 5"},
+        {"no screens", edit([](rapidjson::Document& d) { d["screens"].Clear(); }), 0,
+         "screens: the array is empty"},
+        {"screen index beyond the list", [](const std::string& f, GameDataTest&) { return f; }, 3,
+         "screens: no entry 3 for the chosen screen profile (3 entries)"},
+        {"no levels key", edit([](rapidjson::Document& d) { d.RemoveMember("levels"); }), 0,
+         "levels: missing key \"levels\""},
+    };
+    for (const BadData& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        GameManger::resetForTesting();
+        logLines.clear();
+        exits.clear();
+        load(bad.text(fixture, *this), bad.screen);
+
+        const auto messages = linesStartingWith("Cannot start the game: ");
+        ASSERT_EQ(messages.size(), 1u) << "log: " << ::testing::PrintToString(logLines);
+        EXPECT_NE(messages[0].find("gamedata.json"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find(bad.message), std::string::npos) << messages[0];
+        EXPECT_EQ(exits, std::vector<int>{1});
+        EXPECT_TRUE(GameManger::plevels.empty());
+        EXPECT_TRUE(GameManger::praises.empty());
+        EXPECT_TRUE(GameManger::levels.empty());
+        EXPECT_FALSE(GameManger::animations);
+        EXPECT_FALSE(GameManger::gameAnchors);
+    }
+}
+
+TEST_F(GameDataTest, AMissingFileIsNamedInTheMessage) {
+    GameManger::readGameData();
+    GameManger::saveValues();
+    EXPECT_EQ(linesStartingWith("Cannot start the game: "),
+              std::vector<std::string>{
+                  "Cannot start the game: \"gamedata.json\" was not found in any asset search path"});
+    EXPECT_EQ(exits, std::vector<int>{1});
+}
+
+TEST_F(GameDataTest, TheFileIsTakenFromTheFirstSearchPathThatHoldsIt) {
+    write("later/gamedata.json", fixture);
+    write("earlier/gamedata.json", changed([](rapidjson::Document& d) { d["praises"][0].SetString("first"); }));
+    engine::FileUtils::getInstance()->addSearchPath("earlier");
+    engine::FileUtils::getInstance()->addSearchPath("later");
+    GameManger::readGameData();
+    GameManger::saveValues();
+    ASSERT_TRUE(exits.empty());
+    EXPECT_EQ(GameManger::praises.front(), "first");
+}
+
+} // namespace

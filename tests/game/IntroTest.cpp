@@ -1,0 +1,122 @@
+#include "Harness.h"
+
+#include "intro/IntroLayer.h"
+#include "intro/IntroScene.h"
+#include "startup/GameApp.h"
+#include "startup/GameManger.h"
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/InputCodes.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+std::string fixture(const std::string& relative) {
+    std::ifstream in(std::string(LUMO_FIXTURES_DIR) + "/" + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class IntroTest : public engine::test::EngineTest {
+protected:
+    void SetUp() override {
+        GameManger::resetForTesting();
+        GameApp::isExpansionLoaded.store(false);
+        h.writeFile("assets/gamedata1.json",
+                    R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
+                                    {"width": 1280, "height": 720, "profile": "hd"}]})");
+        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+    }
+    void TearDown() override {
+        GameApp::isExpansionLoaded.store(false);
+        GameManger::resetForTesting();
+    }
+
+    void startIntro() {
+        h.director()->runWithScene(IntroScene::create());
+    }
+    bool loaded() const { return h.logContains("Starting LOADING..."); }
+};
+
+TEST_F(IntroTest, WithTheFlagAlreadySetLoadingStartsAQuarterSecondAfterTheSceneRuns) {
+    GameApp::isExpansionLoaded.store(true);
+    startIntro();
+    h.steps(engine::test::Harness::framesFor(0.25) - 1);
+    EXPECT_FALSE(loaded());
+    h.step();
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(h.logCount("Expansion loaded is false."), 0u);
+    EXPECT_EQ(GameManger::plevels.size(), 2u) << "the game data was read";
+    EXPECT_TRUE(h.exitStatuses().empty());
+}
+
+TEST_F(IntroTest, TheFlagIsPolledEveryHalfSecondUntilTheHostSetsIt) {
+    startIntro();
+    h.advance(1.2);
+    EXPECT_EQ(h.logCount("Expansion loaded is false."), 3u) << "checks at 0, 0.5 and 1.0 s";
+    GameApp::isExpansionLoaded.store(true);
+    h.advance(0.5);
+    EXPECT_FALSE(loaded()) << "the check at 1.5 s schedules loading for 1.75 s";
+    h.advance(0.1);
+    EXPECT_TRUE(loaded());
+    EXPECT_EQ(h.logCount("Expansion loaded is false."), 3u);
+    EXPECT_EQ(GameManger::plevels.size(), 2u);
+}
+
+TEST_F(IntroTest, WithoutTheHostTheSplashWaitsIndefinitely) {
+    startIntro();
+    const double waited = 29.9;
+    h.advance(waited);
+    EXPECT_FALSE(loaded());
+    EXPECT_EQ(h.logCount("Expansion loaded is false."), static_cast<std::size_t>(waited / 0.5) + 1);
+}
+
+TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndSaysTheMenuIsMissing) {
+    GameApp::isExpansionLoaded.store(true);
+    startIntro();
+    h.advance(1.0);
+    const auto lines = h.logLines();
+    const auto at = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    EXPECT_LT(at("Adding search paths android ..."), at("Starting LOADING..."));
+    EXPECT_EQ(h.logCount("not built yet"), 1u);
+    EXPECT_EQ(GameManger::fontSizeRead, 52) << "screen entry 0 for the 4:3 surface";
+    h.advance(5.0);
+    EXPECT_EQ(h.logCount("not built yet"), 1u) << "said once; the intro stays";
+    EXPECT_TRUE(dynamic_cast<IntroScene*>(h.director()->getRunningScene()));
+}
+
+TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
+    const struct {
+        const char* state;
+        bool flag;
+        double after;
+    } cases[] = {{"waiting", false, 0.7}, {"just loaded", true, 0.3}, {"after loading", true, 3.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        engine::test::Harness harness;
+        harness.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 4, "height": 3, "profile": "a"}]})");
+        harness.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+        GameManger::resetForTesting();
+        GameApp::isExpansionLoaded.store(c.flag);
+        harness.director()->runWithScene(IntroScene::create());
+        harness.advance(c.after);
+        harness.director()->getEventDispatcher()->dispatchKeyPressed(engine::KEY_UP_ARROW);
+        harness.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_UP_ARROW);
+        EXPECT_TRUE(harness.exitStatuses().empty()) << "other keys are ignored";
+        harness.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_ESCAPE);
+        EXPECT_EQ(harness.exitStatuses(), std::vector<int>{0});
+        EXPECT_TRUE(harness.director()->hasEnded());
+    }
+}
+
+TEST_F(IntroTest, TheLayerClearsTheLogoAdjustmentFlag) {
+    adjustForLogoAndKIV = true;
+    startIntro();
+    EXPECT_FALSE(adjustForLogoAndKIV);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "StartupFixture.h"
+
+namespace {
+
+using Sizes = std::vector<std::pair<int, int>>;
+
+class ProfileTest : public StartupFixture {};
+
+TEST_F(ProfileTest, ChoosesTheExactRatioFirstThenTheNearestWithTheEarlierEntryWinningTies) {
+    const struct {
+        const char* what;
+        Sizes profiles;
+        float width, height;
+        int expected;
+    } cases[] = {
+        {"exact match", {{1024, 768}, {1280, 720}}, 2048, 1536, 0},
+        {"exact match later in the list", {{1024, 768}, {1280, 720}}, 1920, 1080, 1},
+        {"nearest: 1.6 is 0.1778 from 16:9 and 0.2667 from 4:3", {{1024, 768}, {1280, 720}}, 1280, 800, 1},
+        {"same ratio twice, exact pass", {{1280, 720}, {1024, 768}, {2048, 1536}}, 1024, 768, 1},
+        {"same ratio twice, nearest pass", {{1280, 720}, {1024, 768}, {2048, 1536}}, 1200, 800, 1},
+        {"halfway between 1 and 2", {{1000, 1000}, {2000, 1000}}, 1500, 1000, 0},
+        {"halfway, the other order", {{2000, 1000}, {1000, 1000}}, 1500, 1000, 0},
+        {"one profile", {{800, 600}}, 1080, 2400, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeProfiles(c.profiles);
+        useSurface(c.width, c.height);
+        GameManger::index = -7;
+        EXPECT_EQ(GameManger::getProfileIndex(), c.expected);
+        EXPECT_EQ(GameManger::index, c.expected);
+    }
+    EXPECT_TRUE(exits.empty());
+}
+
+TEST_F(ProfileTest, NameAndDesignSizeAreThoseOfTheChosenEntry) {
+    writeProfiles({{1024, 768}, {1280, 720}});
+    useSurface(1280, 800);
+    EXPECT_EQ(GameManger::getDesignSize(), engine::Size(1280.f, 720.f));
+    EXPECT_EQ(GameManger::getProfileName(), "p1");
+    EXPECT_EQ(GameManger::getProfileName(), "p1");
+    EXPECT_EQ(countLines("using proifle: p1"), 2u) << "logged at every call";
+}
+
+TEST_F(ProfileTest, OnceTheDesignSizeIsInstalledTheStartUpChoiceHoldsWhateverTheScreen) {
+    writeProfiles({{1024, 768}, {1280, 720}, {2560, 1080}});
+    useSurface(1280, 800);
+    const engine::Size design = GameManger::getDesignSize();
+    engine::View* view = engine::Director::getInstance()->getView();
+    view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ExactFit);
+    for (const engine::Size& screen : {engine::Size(2048, 1536), engine::Size(3440, 1440), engine::Size(720, 1280)}) {
+        view->setFrameSize(screen);
+        EXPECT_EQ(GameManger::getProfileIndex(), 1);
+    }
+}
+
+TEST_F(ProfileTest, TheProfileFileIsReadAfreshThroughTheSearchPaths) {
+    writeProfiles({{1024, 768}});
+    useSurface(1280, 720);
+    EXPECT_EQ(GameManger::getProfileName(), "p0");
+    writeProfiles({{1024, 768}, {1280, 720}});
+    EXPECT_EQ(GameManger::getProfileName(), "p1");
+}
+
+TEST_F(ProfileTest, DamagedProfileFilesStopTheGameWithOneMessage) {
+    const struct {
+        const char* what;
+        const char* text; ///< null: no file at all
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "\"gamedata1.json\" was not found in any asset search path"},
+        {"truncated", "{\"screens\": [{\"width\": 1024, \"heig", "not valid JSON at offset"},
+        {"no screens key", "{\"profiles\": []}", "screens: missing key \"screens\""},
+        {"empty screens", "{\"screens\": []}", "screens: the array is empty"},
+        {"height as text", "{\"screens\": [{\"width\": 1024, \"height\": \"768\", \"profile\": \"a\"}]}",
+         "screens[0].height: expected an integer, found a string"},
+        {"zero height", "{\"screens\": [{\"width\": 1024, \"height\": 0, \"profile\": \"a\"}]}",
+         "screens[0]: width and height must be positive"},
+        {"missing profile", "{\"screens\": [{\"width\": 1024, \"height\": 768}]}",
+         "screens[0].profile: missing key \"profile\""},
+    };
+    const struct {
+        const char* call;
+        std::function<void()> run;
+    } calls[] = {
+        {"getProfileIndex", [] { EXPECT_EQ(GameManger::getProfileIndex(), 0); }},
+        {"getProfileName", [] { EXPECT_EQ(GameManger::getProfileName(), ""); }},
+        {"getDesignSize", [] { EXPECT_EQ(GameManger::getDesignSize(), engine::Size()); }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& call : calls) {
+            SCOPED_TRACE(std::string(c.what) + " / " + call.call);
+            std::filesystem::remove(root / "gamedata1.json");
+            if (c.text) {
+                write("gamedata1.json", c.text);
+            }
+            logLines.clear();
+            exits.clear();
+            call.run();
+            const auto messages = linesStartingWith("Cannot start the game: ");
+            ASSERT_EQ(messages.size(), 1u) << ::testing::PrintToString(logLines);
+            EXPECT_NE(messages[0].find("gamedata1.json"), std::string::npos) << messages[0];
+            EXPECT_NE(messages[0].find(c.message), std::string::npos) << messages[0];
+            EXPECT_EQ(exits, std::vector<int>{1});
+        }
+    }
+}
+
+} // namespace
