@@ -9,6 +9,10 @@ public:
     static EndGameScene* create();
     bool init() override;
     ~EndGameScene() override;
+
+    /// The exit rule every celebration ends with: a new pass of the same level (0.5 s fade) while more than
+    /// four of its words are unanswered, otherwise the main menu (1.5 s fade through white).
+    static void leave();
 };
 
 // Ownership: the scene owns its celebration layer as a child; nothing is unloaded when it ends.
