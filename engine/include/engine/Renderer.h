@@ -2,6 +2,8 @@
 
 #include "engine/Geometry.h"
 
+#include <cstddef>
+
 namespace engine {
 
 class Texture;
@@ -13,6 +15,9 @@ struct QuadVertex {
     Vec2 texCoord;
 };
 
+/// How a quad is combined with what is below it: alpha blending, or adding its colour (glows, sparkles).
+enum class BlendMode { Alpha, Additive };
+
 /// What nodes draw with. The SDL renderer implements it; a headless engine has none and draws nothing.
 class Renderer {
 public:
@@ -23,6 +28,13 @@ public:
     virtual void fillRect(const Rect& designRect, Color4B color) = 0;
     /// A textured quad: corners in order bottom-left, bottom-right, top-right, top-left. Null texture: solid.
     virtual void drawQuad(Texture* texture, const QuadVertex corners[4]) = 0;
+    /// `quadCount` quads (four corners each, in the order above) of one texture and blend mode.
+    virtual void drawQuads(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) {
+        (void)blend;
+        for (std::size_t i = 0; i < quadCount; ++i) {
+            drawQuad(texture, corners + 4 * i);
+        }
+    }
 };
 
 } // namespace engine

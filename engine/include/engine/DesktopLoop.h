@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <string>
+
+namespace engine {
+
+class Application;
+
+struct DesktopLoopOptions {
+    std::string title = "Lumo Sprint";
+    Size windowSize{1024, 768};     ///< Pixels of the window made when the director has no view.
+    long long maxFrames = 0;        ///< Stop after this many frames (0: no limit).
+    double maxFrameSeconds = 0.1;   ///< Measured time per frame is clamped to this, so a stall does not rush.
+};
+
+/// The frame loop of the desktop build. Starts SDL (video, events, game controllers), makes a window view when
+/// the director has none, calls `initContextAttributes` and `applicationDidFinishLaunching` (false ends the
+/// loop), then runs frames at the director's animation interval (1/60 s by default) with measured time.
+/// Minimising the window calls `applicationDidEnterBackground`, restoring it `applicationWillEnterForeground`;
+/// quitting ends the director; every other event goes to the SDL input translator. Runs until the director
+/// has ended, the window is closed or `maxFrames` frames were run. Returns the process exit status (0).
+int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
+
+/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments
+/// are left alone. Returns false (and logs) for a malformed count.
+bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+/// engine::Renderer on an SDL_Renderer: every quad goes through SDL_RenderGeometry with its full affine
+/// transform; consecutive quads of one texture and blend mode are sent as one batch. The design area
+/// (`setDesignSize`) is stretched to the output with the exact-fit policy, y flipped to SDL's top-left origin.
+class SdlRenderer : public Renderer {
+public:
+    /// Draws through `renderer` (not owned: its window or surface owner destroys it after this object).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void setDesignSize(const Size& design) { design_ = design; }
+    const Size& getDesignSize() const { return design_; }
+    void setClearColor(const Color4B& color) { clear_ = color; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    void fillRect(const Rect& designRect, Color4B color) override;
+    void drawQuad(Texture* texture, const QuadVertex corners[4]) override;
+    void drawQuads(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) override;
+    /// Sends the pending batch now (done before anything else is drawn and at the end of the frame).
+    void flush();
+
+    SDL_Renderer* getSdlRenderer() const { return renderer_; }
+    /// Unique for the life of the process: identifies this renderer's texture uploads.
+    std::uint64_t getSerial() const { return serial_; }
+    /// Batches sent to SDL in the last finished frame (batching is observable with it).
+    unsigned getBatchesLastFrame() const { return batchesLast_; }
+    /// Set by the owner before presenting; the window presents, the offscreen target does not.
+    void setPresents(bool presents) { presents_ = presents; }
+
+private:
+    struct Vertex { float x, y; std::uint8_t r, g, b, a; float u, v; };
+    void append(const QuadVertex* corners, std::size_t quadCount);
+
+    SDL_Renderer* renderer_;
+    std::uint64_t serial_;
+    Size design_{1, 1};
+    int outW_ = 1, outH_ = 1;
+    float sx_ = 1, sy_ = 1;
+    Color4B clear_{0, 0, 0, 255};
+    bool presents_ = false;
+    Texture* batchTexture_ = nullptr;   // weak, only while a batch is pending within a frame
+    BlendMode batchBlend_ = BlendMode::Alpha;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    unsigned batches_ = 0, batchesLast_ = 0;
+};
+
+} // namespace engine
