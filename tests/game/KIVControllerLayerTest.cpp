@@ -31,7 +31,7 @@ protected:
         layer = ProbeLayer::create();
         scene->addChild(layer);
         runScene(scene);
-        logLines.clear();
+        h.clearLog();
     }
     void TearDown() override {
         KIVControllerLayer::controllerConnected = false;
@@ -64,13 +64,13 @@ TEST_F(KIVControllerLayerTest, KeyReleaseMapsToOneNavigationCallAndLogsBothLines
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.code);
         layer->calls.clear();
-        logLines.clear();
+        h.clearLog();
         events()->dispatchKeyReleased(c.code);
         EXPECT_EQ(layer->calls, c.calls);
         const std::string kLine = "K-Key with keycode " + std::to_string(c.code) + " released";
-        ASSERT_GE(logLines.size(), 2u);
-        EXPECT_EQ(logLines.front(), c.line);
-        EXPECT_EQ(logLines.back(), kLine);
+        ASSERT_GE(logLines().size(), 2u);
+        EXPECT_EQ(logLines().front(), c.line);
+        EXPECT_EQ(logLines().back(), kLine);
     }
     EXPECT_FALSE(KIVControllerLayer::controllerConnected) << "keys never mark a controller";
 }
@@ -93,7 +93,7 @@ TEST_F(KIVControllerLayerTest, ControllerButtonsNavigateOnReleaseOnly) {
     for (const auto& [code, calls] : cases) {
         SCOPED_TRACE(code);
         layer->calls.clear();
-        logLines.clear();
+        h.clearLog();
         events()->dispatchControllerButtonDown(&pad, code);
         EXPECT_TRUE(layer->calls.empty());
         events()->dispatchControllerButtonUp(&pad, code);
@@ -183,10 +183,10 @@ TEST_F(KIVControllerLayerTest, BaseNavigationOperationsOnlyLog) {
         {engine::KEY_RIGHT_ARROW, "right"}, {engine::KEY_ENTER, "select"},    {engine::KEY_ESCAPE, "cancel"},
     };
     for (const auto& [code, word] : cases) {
-        logLines.clear();
+        h.clearLog();
         events()->dispatchKeyReleased(code);
-        ASSERT_EQ(logLines.size(), 3u);
-        EXPECT_EQ(logLines[1], word);
+        ASSERT_EQ(logLines().size(), 3u);
+        EXPECT_EQ(logLines()[1], word);
     }
     EXPECT_TRUE(layer->calls.empty());
 }

@@ -69,13 +69,13 @@ TEST_F(SoundControllerTest, SpeechPathFollowsAccentAndEdition) {
     };
     for (const SpeechCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::remove(settingsPath.c_str());
-        engine::UserSettings::getInstance()->setFilePath(settingsPath);
+        engine::UserSettings::getInstance()->setFilePath(h.tempDir() + "settings/" + c.what + ".ini");
         if (c.accent != -1) {
             setAccent(c.accent);
         }
         host->setEdition(c.edition);
-        randomQueue.assign(c.draws.begin(), c.draws.end());
+        queueRandom(c.draws);
+        const std::size_t drawsBefore = h.randomDraws();
         audio->clear();
         c.speak();
         if (c.expected) {
@@ -88,7 +88,7 @@ TEST_F(SoundControllerTest, SpeechPathFollowsAccentAndEdition) {
         } else {
             EXPECT_TRUE(effects().empty());
         }
-        EXPECT_TRUE(randomQueue.empty()) << "each random choice takes exactly one draw";
+        EXPECT_EQ(h.randomDraws() - drawsBefore, c.draws.size()) << "each random choice takes exactly one draw";
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(SoundControllerTest, PraiseWithoutNamesPlaysNothing) {
 TEST_F(SoundControllerTest, RetryPhrasesAreEquallyLikely) {
     std::map<std::string, int> seen;
     for (std::uint32_t r = 0; r < 100; ++r) {
-        randomQueue.push_back(r * 2654435761u);
+        h.queueRandom({r * 2654435761u});
     }
     for (int i = 0; i < 100; ++i) {
         SoundController::instructRetry();
