@@ -28,9 +28,9 @@ EndGameLayer* EndGameLayer::create() {
     return createAutoreleased<EndGameLayer>();
 }
 
-EndGameLayer::~EndGameLayer() {
-    stopAllActions();
-}
+// The node's own destructor stops the layer's remaining actions and timers (safely, also during engine
+// teardown, when there may be no action manager left to ask).
+EndGameLayer::~EndGameLayer() = default;
 
 bool EndGameLayer::init() {
     if (!Layer::init()) {

@@ -151,8 +151,7 @@ MainMenuLayer::~MainMenuLayer() {
     log("MainMenuLayer Destructor");
     NotificationCenter::getInstance()->removeObserver(this, "BACK");
     NotificationCenter::getInstance()->removeAllObservers(this);
-    stopAllActions();
-    unscheduleAllCallbacks();
+    // The node's own destructor stops the layer's actions and timers (safely, also during engine teardown).
     SoundController::stopEffects();
 }
 
