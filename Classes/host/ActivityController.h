@@ -22,9 +22,9 @@ public:
     void guideViewed();
     void creditsViewed();
     void aboutUsViewed();
-    void accentSelected(int accent);          ///< 0 Australian, 1 British, 2 American.
-    void soundSwitched(int on);               ///< 1 music on, 0 off.
-    void skillLevelSelected(int skillLevel);  ///< Letter speed plus one: 1 slow .. 3 fast.
+    void accentSelected(int accent);         ///< 0 Australian, 1 British, 2 American.
+    void soundSwitched(int on);              ///< 1 music on, 0 off.
+    void skillLevelSelected(int skillLevel); ///< Letter speed plus one: 1 slow .. 3 fast.
     void userPlayedGame();
     void gamePlayViewed();
     void durationOfGame(int milliseconds);

@@ -110,20 +110,48 @@ std::string JNIBridge::analyticsClassName() {
     return packagePath() + "/GAnalyticsHandler";
 }
 
-void JNIBridge::initializeTrackerWithID() { analytics("initializeTrackerWithID"); }
-void JNIBridge::homeViewed() { analytics("homeViewed"); }
-void JNIBridge::characterSelected(const std::string& character) { analyticsText("characterSelected", character); }
-void JNIBridge::levelSelected(const std::string& level) { analyticsText("levelSelected", level); }
-void JNIBridge::settingViewed() { analytics("settingViewed"); }
-void JNIBridge::guideViewed() { analytics("guideViewed"); }
-void JNIBridge::creditsViewed() { analytics("creditsViewed"); }
-void JNIBridge::aboutUsViewed() { analytics("aboutUsViewed"); }
-void JNIBridge::accentSelected(int accent) { analyticsInt("accentSelected", accent); }
-void JNIBridge::soundSwitched(int on) { analyticsInt("soundSwitched", on); }
-void JNIBridge::skillLevelSelected(int skillLevel) { analyticsInt("skillLevelSelected", skillLevel); }
-void JNIBridge::userPlayedGame() { analytics("userPlayedGame"); }
-void JNIBridge::gamePlayViewed() { analytics("gamePlayViewed"); }
-void JNIBridge::durationOfGame(int milliseconds) { analyticsInt("durationOfGame", milliseconds); }
+void JNIBridge::initializeTrackerWithID() {
+    analytics("initializeTrackerWithID");
+}
+void JNIBridge::homeViewed() {
+    analytics("homeViewed");
+}
+void JNIBridge::characterSelected(const std::string& character) {
+    analyticsText("characterSelected", character);
+}
+void JNIBridge::levelSelected(const std::string& level) {
+    analyticsText("levelSelected", level);
+}
+void JNIBridge::settingViewed() {
+    analytics("settingViewed");
+}
+void JNIBridge::guideViewed() {
+    analytics("guideViewed");
+}
+void JNIBridge::creditsViewed() {
+    analytics("creditsViewed");
+}
+void JNIBridge::aboutUsViewed() {
+    analytics("aboutUsViewed");
+}
+void JNIBridge::accentSelected(int accent) {
+    analyticsInt("accentSelected", accent);
+}
+void JNIBridge::soundSwitched(int on) {
+    analyticsInt("soundSwitched", on);
+}
+void JNIBridge::skillLevelSelected(int skillLevel) {
+    analyticsInt("skillLevelSelected", skillLevel);
+}
+void JNIBridge::userPlayedGame() {
+    analytics("userPlayedGame");
+}
+void JNIBridge::gamePlayViewed() {
+    analytics("gamePlayViewed");
+}
+void JNIBridge::durationOfGame(int milliseconds) {
+    analyticsInt("durationOfGame", milliseconds);
+}
 
 void JNIBridge::levelDuration(const std::string& level, int milliseconds) {
     StaticMethodInfo info;
@@ -138,14 +166,34 @@ void JNIBridge::levelDuration(const std::string& level, int milliseconds) {
     finishCall(info, "levelDuration");
 }
 
-void JNIBridge::sceneSelected(const std::string& scene) { analyticsText("sceneSelected", scene); }
-void JNIBridge::pickACharacterViewed() { analytics("pickACharacterViewed"); }
-void JNIBridge::pickASceneViewed() { analytics("pickASceneViewed"); }
-void JNIBridge::pickALevelViewed() { analytics("pickALevelViewed"); }
-void JNIBridge::testJniMethod() { analytics("testJniMethod"); }
+void JNIBridge::sceneSelected(const std::string& scene) {
+    analyticsText("sceneSelected", scene);
+}
+void JNIBridge::pickACharacterViewed() {
+    analytics("pickACharacterViewed");
+}
+void JNIBridge::pickASceneViewed() {
+    analytics("pickASceneViewed");
+}
+void JNIBridge::pickALevelViewed() {
+    analytics("pickALevelViewed");
+}
+void JNIBridge::testJniMethod() {
+    analytics("testJniMethod");
+}
 
-std::string JNIBridge::getPackgeName() { return callText(activityClassName(), "getPackageNameForCurrentApp"); }
-std::string JNIBridge::getMountedObbPath() { return callText(activityClassName(), "getObbPath"); }
-void JNIBridge::gameExitConfirmation() { callVoid(activityClassName(), "gameExitConfirmation", "()V"); }
-void JNIBridge::showProgress() { callVoid(activityClassName(), "showProgress", "()V"); }
-void JNIBridge::removeProgress() { callVoid(activityClassName(), "removeProgress", "()V"); }
+std::string JNIBridge::getPackgeName() {
+    return callText(activityClassName(), "getPackageNameForCurrentApp");
+}
+std::string JNIBridge::getMountedObbPath() {
+    return callText(activityClassName(), "getObbPath");
+}
+void JNIBridge::gameExitConfirmation() {
+    callVoid(activityClassName(), "gameExitConfirmation", "()V");
+}
+void JNIBridge::showProgress() {
+    callVoid(activityClassName(), "showProgress", "()V");
+}
+void JNIBridge::removeProgress() {
+    callVoid(activityClassName(), "removeProgress", "()V");
+}

@@ -8,8 +8,7 @@ IntroScene* IntroScene::create() {
     return engine::createAutoreleased<IntroScene>();
 }
 
-void IntroScene::addIntroSheets() {
-}
+void IntroScene::addIntroSheets() {}
 
 bool IntroScene::init() {
     if (!Scene::init()) {
@@ -24,5 +23,4 @@ bool IntroScene::init() {
     return true;
 }
 
-IntroScene::~IntroScene() {
-}
+IntroScene::~IntroScene() {}

@@ -48,7 +48,9 @@ public:
     static std::string join(const std::string& path, const char* key) {
         return path.empty() ? std::string(key) : path + "." + key;
     }
-    static std::string at(const std::string& path, rapidjson::SizeType i) { return path + "[" + std::to_string(i) + "]"; }
+    static std::string at(const std::string& path, rapidjson::SizeType i) {
+        return path + "[" + std::to_string(i) + "]";
+    }
 
     bool isObject(const rapidjson::Value& value, const std::string& path) {
         return failed() ? false : value.IsObject() || wrongType(value, path, "an object");
@@ -238,7 +240,8 @@ std::string checkGameData(const rapidjson::Value& document, int screenIndex) {
             const auto index = static_cast<rapidjson::SizeType>(screenIndex);
             const std::string screenPath = Checker::at("screens", index);
             const rapidjson::Value& screen = (*screens)[index];
-            if (c.isObject(screen, screenPath) && c.integers(screen, {"fontSizeInstruction", "fontSizeRead"}, screenPath)) {
+            if (c.isObject(screen, screenPath) &&
+                c.integers(screen, {"fontSizeInstruction", "fontSizeRead"}, screenPath)) {
                 if (const rapidjson::Value* anchors = c.object(screen, "anchors", screenPath)) {
                     checkAnchors(c, *anchors, Checker::join(screenPath, "anchors"));
                 }

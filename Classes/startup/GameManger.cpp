@@ -252,7 +252,7 @@ void GameManger::appendEditionFolders(const std::string& title) {
 }
 
 void GameManger::resetForTesting() {
-    d.SetObject();
+    d.SetNull();
     index = 0;
     fontSizeInstruction = 0;
     fontSizeRead = 0;

@@ -112,8 +112,7 @@ JNIEnv* getEnv() {
     return env;
 }
 
-bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature) {
+bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName, const char* signature) {
     info = StaticMethodInfo();
     if (!className || !methodName || !signature) {
         return false;

@@ -134,8 +134,8 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
          "The document root must not be followed by other values."},
         {"top level array", [](const std::string&, GameDataTest&) { return std::string("[1, 2]"); }, 0,
          "top level: expected an object, found an array"},
-        {"font size as text", edit([](rapidjson::Document& d) { d["screens"][0]["fontSizeRead"].SetString("52"); }),
-         0, "screens[0].fontSizeRead: expected an integer, found a string"},
+        {"font size as text", edit([](rapidjson::Document& d) { d["screens"][0]["fontSizeRead"].SetString("52"); }), 0,
+         "screens[0].fontSizeRead: expected an integer, found a string"},
         {"fractional coordinate",
          edit([](rapidjson::Document& d) { d["screens"][0]["anchors"]["levels"][1]["x"].SetDouble(10.5); }), 0,
          "screens[0].anchors.levels[1].x: expected an integer, found a fractional number"},
@@ -154,22 +154,21 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
         {"duration as text",
          edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][2]["duration"].SetString("1"); }), 0,
          "animations.mainmenu[2].duration: expected a number, found a string"},
-        {"five components",
-         edit([&](rapidjson::Document& d) {
-             d["levels"][0]["words"][2]["components"].PushBack(Value("s"), d.GetAllocator()).PushBack(
-                 Value("h"), d.GetAllocator());
+        {"five components", edit([&](rapidjson::Document& d) {
+             d["levels"][0]["words"][2]["components"]
+                 .PushBack(Value("s"), d.GetAllocator())
+                 .PushBack(Value("h"), d.GetAllocator());
          }),
-         0, "levels[0].words[2].components: word (\"ship\") of level (\"Level 1\") has 5 components; a word needs 2 to 4"},
-        {"one component",
-         edit([](rapidjson::Document& d) { d["levels"][1]["words"][4]["components"].Erase(
-                                               d["levels"][1]["words"][4]["components"].Begin() + 1,
-                                               d["levels"][1]["words"][4]["components"].End()); }),
+         0,
+         "levels[0].words[2].components: word (\"ship\") of level (\"Level 1\") has 5 components; a word needs 2 to 4"},
+        {"one component", edit([](rapidjson::Document& d) {
+             d["levels"][1]["words"][4]["components"].Erase(d["levels"][1]["words"][4]["components"].Begin() + 1,
+                                                            d["levels"][1]["words"][4]["components"].End());
+         }),
          0, "levels[1].words[4].components: word (\"mug\") of level (\"Level 2\") has 1 components"},
-        {"four words",
-         edit([](rapidjson::Document& d) { d["levels"][0]["words"].PopBack(); }), 0,
+        {"four words", edit([](rapidjson::Document& d) { d["levels"][0]["words"].PopBack(); }), 0,
          "levels[0].words: level (\"Level 1\") has 4 words; a level needs at least 5"},
-        {"no screens", edit([](rapidjson::Document& d) { d["screens"].Clear(); }), 0,
-         "screens: the array is empty"},
+        {"no screens", edit([](rapidjson::Document& d) { d["screens"].Clear(); }), 0, "screens: the array is empty"},
         {"screen index beyond the list", [](const std::string& f, GameDataTest&) { return f; }, 3,
          "screens: no entry 3 for the chosen screen profile (3 entries)"},
         {"no levels key", edit([](rapidjson::Document& d) { d.RemoveMember("levels"); }), 0,
@@ -198,9 +197,9 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
 TEST_F(GameDataTest, AMissingFileIsNamedInTheMessage) {
     GameManger::readGameData();
     GameManger::saveValues();
-    EXPECT_EQ(linesStartingWith("Cannot start the game: "),
-              std::vector<std::string>{
-                  "Cannot start the game: \"gamedata.json\" was not found in any asset search path"});
+    EXPECT_EQ(
+        linesStartingWith("Cannot start the game: "),
+        std::vector<std::string>{"Cannot start the game: \"gamedata.json\" was not found in any asset search path"});
     EXPECT_EQ(exits, std::vector<int>{1});
 }
 

@@ -34,9 +34,7 @@ protected:
         GameManger::resetForTesting();
     }
 
-    void startIntro() {
-        h.director()->runWithScene(IntroScene::create());
-    }
+    void startIntro() { h.director()->runWithScene(IntroScene::create()); }
     bool loaded() const { return h.logContains("Starting LOADING..."); }
 };
 

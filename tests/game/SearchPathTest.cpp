@@ -6,8 +6,7 @@ class SearchPathTest : public StartupFixture {};
 
 TEST_F(SearchPathTest, EditionTitles) {
     const std::pair<int, const char*> cases[] = {
-        {0, "Lumo Sprint 1A"}, {1, "Lumo Sprint 1B"}, {2, "Lumo Sprint 1C"}, {3, "Lumo Sprint 1D"},
-        {-1, ""},          {4, ""},
+        {0, "Lumo Sprint 1A"}, {1, "Lumo Sprint 1B"}, {2, "Lumo Sprint 1C"}, {3, "Lumo Sprint 1D"}, {-1, ""}, {4, ""},
     };
     for (const auto& [code, title] : cases) {
         EXPECT_EQ(GameManger::editionTitle(code), title) << code;
@@ -35,7 +34,8 @@ TEST_F(SearchPathTest, TheVariantWithoutArchiveAddsTheEditionFoldersOnly) {
     writeProfiles({{1024, 768}});
     GameManger::addSearchPathsIOS();
     const std::string base = root.string() + "/";
-    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(), (std::vector<std::string>{base, base + "fonts/", base}));
+    EXPECT_EQ(engine::FileUtils::getInstance()->getSearchPaths(),
+              (std::vector<std::string>{base, base + "fonts/", base}));
     EXPECT_EQ(countLines("Adding search paths ios ..."), 1u);
     EXPECT_EQ(countLines("Adding search paths android ..."), 0u);
 }

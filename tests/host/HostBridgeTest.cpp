@@ -133,7 +133,7 @@ TEST_F(HostBridgeTest, TextReachesJavaAsTheSameUtf8) {
         {"Café", "Café"},
         {"\xF0\x9F\x9A\x80 rocket", "\xF0\x9F\x9A\x80 rocket"}, // outside the basic plane: a surrogate pair in Java
         {std::string("a\0b", 3), std::string("a\0b", 3)},
-        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},                 // invalid bytes become U+FFFD
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"}, // invalid bytes become U+FFFD
         {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
@@ -312,8 +312,8 @@ TEST(JniUtilityTest, AThreadIsAttachedOnDemandAndDetachedWhenItEnds) {
     bool wasDetached = false;
     std::thread worker([&] {
         JNIEnv* probe = nullptr;
-        wasDetached = engine::jni::getJavaVM()->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_6) ==
-                      JNI_EDETACHED;
+        wasDetached =
+            engine::jni::getJavaVM()->GetEnv(reinterpret_cast<void**>(&probe), JNI_VERSION_1_6) == JNI_EDETACHED;
         engine::jni::StaticMethodInfo info;
         ASSERT_TRUE(engine::jni::getStaticMethodInfo(info, activity.c_str(), "currentThread", "()Ljava/lang/Thread;"));
         EXPECT_EQ(engine::jni::getEnv(), info.env) << "the same environment for the same thread";

@@ -44,8 +44,8 @@ std::string JavaVmEnvironment::callText(const char* className, const char* metho
     return result;
 }
 
-void JavaVmEnvironment::callVoid(const char* className, const char* method, const char* signature,
-                                 const std::string& a, const std::string& b) {
+void JavaVmEnvironment::callVoid(const char* className, const char* method, const char* signature, const std::string& a,
+                                 const std::string& b) {
     engine::jni::StaticMethodInfo info;
     if (!engine::jni::getStaticMethodInfo(info, className, method, signature)) {
         ADD_FAILURE() << "no " << className << "." << method << signature;
@@ -63,6 +63,5 @@ void JavaVmEnvironment::callVoid(const char* className, const char* method, cons
 
 namespace {
 // Registered before main runs, so every test finds the VM.
-[[maybe_unused]] ::testing::Environment* const registered =
-    ::testing::AddGlobalTestEnvironment(new JavaVmEnvironment);
+[[maybe_unused]] ::testing::Environment* const registered = ::testing::AddGlobalTestEnvironment(new JavaVmEnvironment);
 } // namespace

@@ -37,14 +37,22 @@ TEST_F(SearchPathHostTest, TheArchiveComesBeforeTheEditionEachWithItsProfileFirs
         std::vector<std::string> expected;
         const char* title;
     } cases[] = {
-        {"archive and edition 1C", true, "org.kiv.lumosprint.edition1c",
+        {"archive and edition 1C",
+         true,
+         "org.kiv.lumosprint.edition1c",
          {base, a, a + "p1/", a + "audio/", a + "shared/", base + "fonts/", t, t + "p1/", t + "audio/", t + "fonts/",
           t + "shared/"},
          "Lumo Sprint 1C"},
-        {"archive, identifier not recognised", true, "com.example.other",
-         {base, a, a + "p1/", a + "audio/", a + "shared/", base + "fonts/", base}, ""},
-        {"edition without archive", false, "org.kiv.lumosprint.edition1c.tv",
-         {base, base, base + "fonts/", t, t + "p1/", t + "audio/", t + "fonts/", t + "shared/"}, "Lumo Sprint 1C"},
+        {"archive, identifier not recognised",
+         true,
+         "com.example.other",
+         {base, a, a + "p1/", a + "audio/", a + "shared/", base + "fonts/", base},
+         ""},
+        {"edition without archive",
+         false,
+         "org.kiv.lumosprint.edition1c.tv",
+         {base, base, base + "fonts/", t, t + "p1/", t + "audio/", t + "fonts/", t + "shared/"},
+         "Lumo Sprint 1C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

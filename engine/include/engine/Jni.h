@@ -28,8 +28,7 @@ JNIEnv* getEnv();
 /// Looks up the static method `methodName` with `signature` on the class `className` ("a/b/C").
 /// A missing class or method is a silent failure: the pending Java exception is cleared, nothing is logged,
 /// `info` is left empty and false is returned.
-bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName,
-                         const char* signature);
+bool getStaticMethodInfo(StaticMethodInfo& info, const char* className, const char* methodName, const char* signature);
 
 /// A new local Java string from UTF-8 bytes. Invalid sequences become U+FFFD instead of reaching the VM
 /// (which takes only its own modified encoding). Null without memory.

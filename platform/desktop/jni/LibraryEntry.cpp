@@ -38,8 +38,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JNINativeMethod platformMethods[] = {
         {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
     };
-    const bool registered = NativeCallbacks::registerNatives(env, activity) &&
-                            env->RegisterNatives(activity, platformMethods, 1) == JNI_OK;
+    const bool registered =
+        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 1) == JNI_OK;
     env->DeleteLocalRef(activity);
     if (!registered) {
         env->ExceptionClear();
