@@ -15,10 +15,10 @@ public:
     bool init() override;
     ~EndGameLayer() override;
 
-    void addCharacters();       ///< Second half: space character, praise, dancers.
-    void mainMenuDealy();       ///< Stops the layer and schedules the exit half a second later.
-    void playEndGameEffect();   ///< The rocket blast sound.
-    void moveToMainMenu();      ///< The exit rule: another pass while more than four words are left, else the menu.
+    void addCharacters();     ///< Second half: space character, praise, dancers.
+    void mainMenuDealy();     ///< Stops the layer and schedules the exit half a second later.
+    void playEndGameEffect(); ///< The rocket blast sound.
+    void moveToMainMenu();    ///< The exit rule: another pass while more than four words are left, else the menu.
 
     /// The eleven praises, in pick order; the picture is name + ".png", the sound name + ".mp3".
     static const std::vector<std::string>& praiseList();

@@ -38,12 +38,12 @@ public:
     bool init() override;
     ~MainMenuLayer() override;
 
-    void addMainMenu();                     ///< Level buttons and the edition's decoration.
-    void addSecondMenu();                   ///< Settings, guide, credits, maker icons and the main object.
-    void mainMenuCallback(int level);       ///< A level was chosen: wiggle, sound, analytics.
-    void moveToGamePlay(int level);         ///< The wiggle ended: store the level and start play.
-    void secondMenuCallback(int index);     ///< An icon of the second menu was chosen.
-    void backButtonPressed();               ///< "BACK": closes the open overlay, or ends the application.
+    void addMainMenu();                 ///< Level buttons and the edition's decoration.
+    void addSecondMenu();               ///< Settings, guide, credits, maker icons and the main object.
+    void mainMenuCallback(int level);   ///< A level was chosen: wiggle, sound, analytics.
+    void moveToGamePlay(int level);     ///< The wiggle ended: store the level and start play.
+    void secondMenuCallback(int index); ///< An icon of the second menu was chosen.
+    void backButtonPressed();           ///< "BACK": closes the open overlay, or ends the application.
 
     void menuUp() override;
     void menuDown() override;
@@ -76,7 +76,7 @@ public:
     bool isOverlayOpen() const;
 
 private:
-    void setMenusEnabled(bool enabled);     // level menu, second menu and, in 1C, the dinosaurs
+    void setMenusEnabled(bool enabled); // level menu, second menu and, in 1C, the dinosaurs
     void addDinosaurs();
     void addRocking();
     void closeOpenOverlay();
@@ -94,7 +94,7 @@ private:
     engine::Menu* dinoMenuFront = nullptr;
     std::vector<engine::MenuItem*> dinoItemsBack;
     std::vector<engine::MenuItem*> dinoItemsFront;
-    engine::Node* openOverlay_ = nullptr;  // the open overlay as a node, whichever of the four it is
+    engine::Node* openOverlay_ = nullptr; // the open overlay as a node, whichever of the four it is
 };
 
 // Ownership: the menus, sprites and overlays are children of the layer (the scene graph owns them); the

@@ -46,10 +46,10 @@ bool drawnAfter(const std::vector<const Node*>& a, const std::vector<const Node*
         return false;
     }
     if (i == a.size()) {
-        return b[i]->getLocalZOrder() < 0;     // a is an ancestor of b
+        return b[i]->getLocalZOrder() < 0; // a is an ancestor of b
     }
     if (i == b.size()) {
-        return a[i]->getLocalZOrder() >= 0;    // b is an ancestor of a
+        return a[i]->getLocalZOrder() >= 0; // b is an ancestor of a
     }
     if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder()) {
         return a[i]->getLocalZOrder() > b[i]->getLocalZOrder();
@@ -130,8 +130,7 @@ struct EventDispatcher::Impl {
                node->isRunning();
     }
 
-    template <class L, class Call>
-    void deliver(EventListener::Type type, Event::Type eventType, Call call) {
+    template <class L, class Call> void deliver(EventListener::Type type, Event::Type eventType, Call call) {
         auto targets = audience(type);
         Event event(eventType);
         for (auto& entry : targets) {
@@ -279,8 +278,7 @@ namespace {
 
 // A claimer whose node has left the stage (a scene change under the finger) gets no moves, and its touch
 // ends as cancelled: a menu that is no longer shown must not activate an item.
-template <class Handler>
-void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
+template <class Handler> void deliverToClaimers(std::vector<EventListener*> owners, Handler handler) {
     for (EventListener* owner : owners) {
         owner->retain();
     }
@@ -324,17 +322,16 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     impl_->touchStarts[id] = location;
     // Claimers are retained here: one may be removed, and freed, by a later listener of the same touch.
     std::vector<EventListener*> claimed;
-    impl_->deliver<EventListenerTouchOneByOne>(
-        EventListener::Type::TouchOneByOne, Event::Type::Touch,
-        [&touch, &claimed](EventListenerTouchOneByOne* l, Event* e) {
-            if (l->onTouchBegan && l->onTouchBegan(&touch, e)) {
-                l->retain();
-                claimed.push_back(l);
-                if (l->isSwallowTouches()) {
-                    e->stopPropagation();
-                }
-            }
-        });
+    impl_->deliver<EventListenerTouchOneByOne>(EventListener::Type::TouchOneByOne, Event::Type::Touch,
+                                               [&touch, &claimed](EventListenerTouchOneByOne* l, Event* e) {
+                                                   if (l->onTouchBegan && l->onTouchBegan(&touch, e)) {
+                                                       l->retain();
+                                                       claimed.push_back(l);
+                                                       if (l->isSwallowTouches()) {
+                                                           e->stopPropagation();
+                                                       }
+                                                   }
+                                               });
     std::vector<EventListener*> owners;
     for (EventListener* l : claimed) {
         // A claimer removed before the touch began ended does not hold the touch.
@@ -349,7 +346,6 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
         l->release();
     }
 }
-
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     auto found = impl_->claims.find(id);

@@ -14,19 +14,32 @@ std::shared_ptr<RecordingAudioEngine> RecordingAudioEngine::install() {
 
 const char* RecordingAudioEngine::opName(Op op) {
     switch (op) {
-    case Op::PreloadMusic: return "PreloadMusic";
-    case Op::PlayMusic: return "PlayMusic";
-    case Op::StopMusic: return "StopMusic";
-    case Op::PauseMusic: return "PauseMusic";
-    case Op::ResumeMusic: return "ResumeMusic";
-    case Op::IsMusicPlaying: return "IsMusicPlaying";
-    case Op::PreloadEffect: return "PreloadEffect";
-    case Op::PlayEffect: return "PlayEffect";
-    case Op::StopEffect: return "StopEffect";
-    case Op::StopAllEffects: return "StopAllEffects";
-    case Op::PauseAllEffects: return "PauseAllEffects";
-    case Op::ResumeAllEffects: return "ResumeAllEffects";
-    case Op::UnloadEffect: return "UnloadEffect";
+    case Op::PreloadMusic:
+        return "PreloadMusic";
+    case Op::PlayMusic:
+        return "PlayMusic";
+    case Op::StopMusic:
+        return "StopMusic";
+    case Op::PauseMusic:
+        return "PauseMusic";
+    case Op::ResumeMusic:
+        return "ResumeMusic";
+    case Op::IsMusicPlaying:
+        return "IsMusicPlaying";
+    case Op::PreloadEffect:
+        return "PreloadEffect";
+    case Op::PlayEffect:
+        return "PlayEffect";
+    case Op::StopEffect:
+        return "StopEffect";
+    case Op::StopAllEffects:
+        return "StopAllEffects";
+    case Op::PauseAllEffects:
+        return "PauseAllEffects";
+    case Op::ResumeAllEffects:
+        return "ResumeAllEffects";
+    case Op::UnloadEffect:
+        return "UnloadEffect";
     }
     return "?";
 }

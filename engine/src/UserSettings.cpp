@@ -111,20 +111,23 @@ void UserSettings::load() {
         path_ = defaultFilePath(kFallbackApplication);
     }
     std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file) {
-        if (errno != ENOENT) {
-            log("UserSettings: cannot read %s (%s); using defaults", path_.c_str(), std::strerror(errno));
-        }
-        return;
+    if (!file && errno == ENOENT) {
+        return; // nothing stored yet
     }
     std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
+    bool readError = file == nullptr;
+    if (file) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            text.append(buffer, n);
+        }
+        readError = std::ferror(file) != 0;
+        std::fclose(file);
     }
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
+    if (readError) {
+        log("UserSettings: cannot read %s (%s)", path_.c_str(), std::strerror(errno));
+    }
 
     std::map<std::string, std::string> parsed;
     bool damaged = readError;
@@ -156,12 +159,14 @@ void UserSettings::load() {
         return;
     }
     const std::string aside = path_ + ".damaged";
+    const std::string why = readError ? std::string("unreadable") : "damaged (line " + std::to_string(lineNumber) + ")";
+    // A file left behind by an earlier damage is replaced: the latest one is the one worth a look.
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-        log("UserSettings: settings file %s is damaged (line %zu); kept as %s, using defaults", path_.c_str(),
-            lineNumber, aside.c_str());
+        log("UserSettings: settings file %s is %s; kept as %s, using defaults", path_.c_str(), why.c_str(),
+            aside.c_str());
     } else {
-        log("UserSettings: settings file %s is damaged (line %zu) and could not be kept as %s (%s); using defaults",
-            path_.c_str(), lineNumber, aside.c_str(), std::strerror(errno));
+        log("UserSettings: settings file %s is %s and could not be kept as %s (%s); using defaults", path_.c_str(),
+            why.c_str(), aside.c_str(), std::strerror(errno));
     }
 }
 

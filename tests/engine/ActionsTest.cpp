@@ -290,6 +290,9 @@ TEST_F(ActionsTest, AnimateShowsFramesAtTheirTimesAndCanRestoreTheOriginal) {
         frames.push_back(SpriteFrame::create(nullptr, Rect(0, 0, 10, 10), false, Vec2(), Size(10, 10)));
     }
     SpriteFrame* original = SpriteFrame::create(nullptr, Rect(0, 0, 5, 5), false, Vec2(), Size(5, 5));
+    // Held across the frames' pool drains, as a sprite-frame cache would.
+    std::vector<RefPtr<SpriteFrame>> held(frames.begin(), frames.end());
+    held.emplace_back(original);
     for (bool restore : {false, true}) {
         FrameNode* sprite = FrameNode::create();
         scene->addChild(sprite);
@@ -351,11 +354,11 @@ TEST_F(ActionsTest, ActionsEndWhenTheNodeLeavesTheStage) {
     scene->addChild(b);
     a->runAction(Sequence::create({DelayTime::create(1.0f), record(calls)}));
     b->runAction(Sequence::create({DelayTime::create(1.0f), record(calls)}));
-    RefPtr<Node> keepB(b);
+    RefPtr<Node> keepA(a), keepB(b);
     h.advance(0.5);
     a->removeFromParent();         // cleaned up: its actions end
     b->removeFromParent(false);    // not cleaned up: held, and resumed when it comes back
-    EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
     h.advance(2.0);
     EXPECT_TRUE(calls.empty());

@@ -88,7 +88,7 @@ TEST_F(AudioEngineTest, CallsAreRecordedWithResolvedPathsAndEngineTime) {
         Op op;
         std::string name;
         std::string path;
-        double time;   // after the start
+        double time; // after the start
     };
     const std::vector<Expected> expected = {
         {Op::PreloadEffect, "effects/pop.mp3", pop, 0.0},
@@ -196,7 +196,7 @@ TEST_F(AudioEngineTest, RecordedEffectsStopPerIdAllAtOnceAndOnUnload) {
     EXPECT_EQ(recorder->playingEffects(), (std::set<unsigned>{a1, a2, b}));
 
     audio->stopEffect(a1);
-    audio->stopEffect(9999);  // unknown ids are ignored
+    audio->stopEffect(9999); // unknown ids are ignored
     EXPECT_EQ(recorder->playingEffects(), (std::set<unsigned>{a2, b}));
     audio->unloadEffect("effects/a.mp3");
     EXPECT_EQ(recorder->playingEffects(), (std::set<unsigned>{b}));
@@ -232,7 +232,7 @@ TEST_P(AudioEngineMissing, MissingFileLogsOneLineNamingItAndPlaysNothing) {
     missing.call(AudioEngine::getInstance(), name);
     EXPECT_EQ(linesNaming(name), 1u);
     missing.call(AudioEngine::getInstance(), name);
-    EXPECT_EQ(linesNaming(name), 2u);  // once per call, not once per run
+    EXPECT_EQ(linesNaming(name), 2u); // once per call, not once per run
 
     EXPECT_EQ(AudioEngine::getInstance()->playEffect(name), 0u);
     EXPECT_FALSE(AudioEngine::getInstance()->isBackgroundMusicPlaying());
@@ -256,9 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
             MissingCase{"UnloadEffect", [](AudioEngine* a, const std::string& n) { a->unloadEffect(n); }},
             MissingCase{"PlayMusic", [](AudioEngine* a, const std::string& n) { a->playBackgroundMusic(n, true); }},
             MissingCase{"PreloadMusic", [](AudioEngine* a, const std::string& n) { a->preloadBackgroundMusic(n); }})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name; });
 
 // ---- SDL2_mixer really decoding, on the dummy audio driver ----
 
@@ -271,8 +269,8 @@ void writeToneWav(const fs::path& path, int rate, double seconds) {
     u32(36 + samples * 2);
     out.write("WAVEfmt ", 8);
     u32(16);
-    u16(1);   // PCM
-    u16(1);   // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(static_cast<std::uint32_t>(rate));
     u32(static_cast<std::uint32_t>(rate * 2));
     u16(2);
@@ -280,7 +278,7 @@ void writeToneWav(const fs::path& path, int rate, double seconds) {
     out.write("data", 4);
     u32(samples * 2);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000));   // a square wave
+        u16(static_cast<std::uint16_t>((i / 50) % 2 ? 8000 : -8000)); // a square wave
     }
 }
 

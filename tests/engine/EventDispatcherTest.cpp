@@ -1,5 +1,5 @@
-#include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Director.h"
 #include "engine/Events.h"
 #include "engine/InputCodes.h"
 #include "engine/Scene.h"
@@ -85,9 +85,9 @@ using Strings = std::vector<std::string>;
 
 struct PriorityCase {
     const char* description;
-    int backZ;          // z of the layer added first
-    int frontZ;         // z of the layer added second
-    Strings expected;   // order in which the listeners hear one release
+    int backZ;        // z of the layer added first
+    int frontZ;       // z of the layer added second
+    Strings expected; // order in which the listeners hear one release
 };
 
 class EventDispatcherPriority : public EventDispatcherTest, public ::testing::WithParamInterface<PriorityCase> {};
@@ -116,12 +116,12 @@ TEST_P(EventDispatcherPriority, FrontMostNodeHearsFirst) {
 INSTANTIATE_TEST_SUITE_P(
     DrawOrder, EventDispatcherPriority,
     ::testing::Values(
-        PriorityCase{"equal z: the later sibling is in front", 0, 0,
-                     {"front", "back.over", "back", "back.under", "scene"}},
-        PriorityCase{"higher z in front although added first", 3, 0,
-                     {"back.over", "back", "back.under", "front", "scene"}},
-        PriorityCase{"negative z goes behind its parent", 0, -2,
-                     {"back.over", "back", "back.under", "scene", "front"}}),
+        PriorityCase{
+            "equal z: the later sibling is in front", 0, 0, {"front", "back.over", "back", "back.under", "scene"}},
+        PriorityCase{
+            "higher z in front although added first", 3, 0, {"back.over", "back", "back.under", "front", "scene"}},
+        PriorityCase{
+            "negative z goes behind its parent", 0, -2, {"back.over", "back", "back.under", "scene", "front"}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(EventDispatcherTest, NestedOrderFollowsTheWholeDrawingOrder) {
@@ -246,7 +246,9 @@ TEST_F(EventDispatcherTest, AxisEventCarriesItsValueOnTheController) {
     Layer* layer = addLayer(scene, 0, "layer");
     auto* listener = EventListenerController::create();
     std::vector<std::pair<int, float>> seen;
-    listener->onAxisEvent = [&seen](Controller* c, int axis, Event*) { seen.emplace_back(axis, c->getAxisValue(axis)); };
+    listener->onAxisEvent = [&seen](Controller* c, int axis, Event*) {
+        seen.emplace_back(axis, c->getAxisValue(axis));
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(listener, layer);
     Controller pad;
 
@@ -277,48 +279,46 @@ TEST_P(EventDispatcherStage, NodeNotOnStageHearsNothing) {
     Node* target = GetParam().make(scene, keep);
     listenKeys(target, "target");
     listenKeys(addLayer(scene, -5, "witness"), "witness");
-    h.step();  // the autorelease pool is drained: only what the tree or `keep` holds survives
+    h.step(); // the autorelease pool is drained: only what the tree or `keep` holds survives
 
     dispatcher->dispatchKeyReleased(KEY_ENTER);
 
     EXPECT_EQ(heard, (Strings{"witness"})) << GetParam().description;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stage, EventDispatcherStage,
-    ::testing::Values(
-        StageCase{"never added",
-                  [](Scene*, std::vector<RefPtr<Node>>& keep) {
-                      keep.emplace_back(Layer::create());
-                      return keep.back().get();
-                  }},
-        StageCase{"removed from its parent without cleanup",
-                  [](Scene* running, std::vector<RefPtr<Node>>& keep) {
-                      Layer* layer = Layer::create();
-                      running->addChild(layer, 10);
-                      keep.emplace_back(layer);
-                      layer->removeFromParent(false);
-                      return static_cast<Node*>(layer);
-                  }},
-        StageCase{"child of a removed layer",
-                  [](Scene* running, std::vector<RefPtr<Node>>& keep) {
-                      Layer* layer = Layer::create();
-                      Node* child = Node::create();
-                      layer->addChild(child);
-                      running->addChild(layer, 10);
-                      keep.emplace_back(layer);
-                      layer->removeFromParent(false);
-                      return child;
-                  }},
-        StageCase{"in a scene that is not running",
-                  [](Scene*, std::vector<RefPtr<Node>>& keep) {
-                      Scene* idle = Scene::create();
-                      keep.emplace_back(idle);
-                      Layer* layer = Layer::create();
-                      idle->addChild(layer, 10);
-                      return static_cast<Node*>(layer);
-                  }}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Stage, EventDispatcherStage,
+                         ::testing::Values(StageCase{"never added",
+                                                     [](Scene*, std::vector<RefPtr<Node>>& keep) {
+                                                         keep.emplace_back(Layer::create());
+                                                         return keep.back().get();
+                                                     }},
+                                           StageCase{"removed from its parent without cleanup",
+                                                     [](Scene* running, std::vector<RefPtr<Node>>& keep) {
+                                                         Layer* layer = Layer::create();
+                                                         running->addChild(layer, 10);
+                                                         keep.emplace_back(layer);
+                                                         layer->removeFromParent(false);
+                                                         return static_cast<Node*>(layer);
+                                                     }},
+                                           StageCase{"child of a removed layer",
+                                                     [](Scene* running, std::vector<RefPtr<Node>>& keep) {
+                                                         Layer* layer = Layer::create();
+                                                         Node* child = Node::create();
+                                                         layer->addChild(child);
+                                                         running->addChild(layer, 10);
+                                                         keep.emplace_back(layer);
+                                                         layer->removeFromParent(false);
+                                                         return child;
+                                                     }},
+                                           StageCase{"in a scene that is not running",
+                                                     [](Scene*, std::vector<RefPtr<Node>>& keep) {
+                                                         Scene* idle = Scene::create();
+                                                         keep.emplace_back(idle);
+                                                         Layer* layer = Layer::create();
+                                                         idle->addChild(layer, 10);
+                                                         return static_cast<Node*>(layer);
+                                                     }}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(EventDispatcherTest, NodeBackOnStageHearsAgain) {
     Layer* layer = addLayer(scene, 0, "layer");
@@ -339,10 +339,10 @@ TEST_F(EventDispatcherTest, NothingHearsKeysWhileAFadeRuns) {
     director->replaceScene(TransitionFade::create(1.0f, next));
     h.advance(0.25);
     ASSERT_TRUE(director->isInTransition());
-    dispatcher->dispatchKeyReleased(KEY_ENTER);     // old scene fading out
+    dispatcher->dispatchKeyReleased(KEY_ENTER); // old scene fading out
     h.advance(0.5);
     ASSERT_TRUE(director->isInTransition());
-    dispatcher->dispatchKeyReleased(KEY_ENTER);     // new scene fading in
+    dispatcher->dispatchKeyReleased(KEY_ENTER); // new scene fading in
     for (int frame = 0; frame < 10 && director->getRunningScene() != next; ++frame) {
         h.advance(0.25);
     }
@@ -457,9 +457,9 @@ TEST_F(EventDispatcherTest, DispatcherKeepsItsListenersAlive) {
     listener->onKeyReleased = [this](int, Event*) { heard.push_back("alive"); };
     dispatcher->addEventListenerWithSceneGraphPriority(listener, layer);
     RefPtr<EventListenerKeyboard> watch(listener);
-    h.step();  // drops the factory's autorelease reference
+    h.step(); // drops the factory's autorelease reference
 
-    EXPECT_EQ(watch->referenceCount(), 2u);  // the dispatcher's and ours
+    EXPECT_EQ(watch->referenceCount(), 2u); // the dispatcher's and ours
     dispatcher->dispatchKeyReleased(KEY_ENTER);
     dispatcher->removeEventListener(listener);
     EXPECT_EQ(watch->referenceCount(), 1u);
@@ -487,9 +487,7 @@ protected:
         return listener;
     }
 
-    static std::string where(const Vec2& p) {
-        return std::to_string(int(p.x)) + "," + std::to_string(int(p.y));
-    }
+    static std::string where(const Vec2& p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
 };
 
 TEST_F(EventDispatcherTouch, ClaimingListenerAloneFollowsTheTouch) {
@@ -498,14 +496,14 @@ TEST_F(EventDispatcherTouch, ClaimingListenerAloneFollowsTheTouch) {
     Layer* top = addLayer(scene, 2, "top");
     listenTouches(back, "back", true, true);
     listenTouches(front, "front", true, true);
-    listenTouches(top, "top", false, true);  // looks, does not claim
+    listenTouches(top, "top", false, true); // looks, does not claim
 
     dispatcher->dispatchTouchBegan(1, Vec2(10, 20));
     dispatcher->dispatchTouchMoved(1, Vec2(15, 25));
     dispatcher->dispatchTouchEnded(1, Vec2(16, 26));
 
-    EXPECT_EQ(heard, (Strings{"top:began@10,20", "front:began@10,20", "front:moved@15,25 from 10,20",
-                              "front:ended@16,26"}));
+    EXPECT_EQ(heard,
+              (Strings{"top:began@10,20", "front:began@10,20", "front:moved@15,25 from 10,20", "front:ended@16,26"}));
 }
 
 TEST_F(EventDispatcherTouch, ClaimWithoutSwallowLetsOthersClaimToo) {
@@ -524,7 +522,7 @@ TEST_F(EventDispatcherTouch, UnclaimedTouchAndRemovedClaimerGetNoMoves) {
     Layer* layer = addLayer(scene, 0, "layer");
     EventListenerTouchOneByOne* listener = listenTouches(layer, "layer", true, true);
 
-    dispatcher->dispatchTouchMoved(7, Vec2(1, 1));     // no touch began: nobody hears
+    dispatcher->dispatchTouchMoved(7, Vec2(1, 1)); // no touch began: nobody hears
     dispatcher->dispatchTouchBegan(7, Vec2(2, 2));
     dispatcher->removeEventListener(listener);
     dispatcher->dispatchTouchMoved(7, Vec2(3, 3));
@@ -537,7 +535,9 @@ TEST_F(EventDispatcherTouch, TouchOfANodeThatLeftTheStageEndsCancelled) {
     Layer* layer = addLayer(scene, 0, "menu");
     RefPtr<Layer> keep(layer);
     EventListenerTouchOneByOne* listener = listenTouches(layer, "menu", true, true);
-    listener->onTouchCancelled = [this](Touch* t, Event*) { heard.push_back("menu:cancelled@" + where(t->getLocation())); };
+    listener->onTouchCancelled = [this](Touch* t, Event*) {
+        heard.push_back("menu:cancelled@" + where(t->getLocation()));
+    };
 
     dispatcher->dispatchTouchBegan(1, Vec2(4, 4));
     layer->removeFromParent(false);
@@ -555,7 +555,7 @@ TEST_F(EventDispatcherTouch, NewTouchWithAnUnfinishedIdCancelsTheOldOne) {
     };
 
     dispatcher->dispatchTouchBegan(0, Vec2(1, 1));
-    dispatcher->dispatchTouchBegan(0, Vec2(9, 9));   // the end of the first never came
+    dispatcher->dispatchTouchBegan(0, Vec2(9, 9)); // the end of the first never came
     dispatcher->dispatchTouchEnded(0, Vec2(9, 9));
 
     EXPECT_EQ(heard, (Strings{"menu:began@1,1", "menu:cancelled from 1,1", "menu:began@9,9", "menu:ended@9,9"}));

@@ -49,9 +49,15 @@ protected:
             heard.push_back({"connected", 0, 0.f, c->getDeviceId()});
             names.push_back(c->getDeviceName());
         };
-        pad->onDisconnected = [this](Controller* c, Event*) { heard.push_back({"disconnected", 0, 0.f, c->getDeviceId()}); };
-        pad->onKeyDown = [this](Controller* c, int code, Event*) { heard.push_back({"down", code, 0.f, c->getDeviceId()}); };
-        pad->onKeyUp = [this](Controller* c, int code, Event*) { heard.push_back({"up", code, 0.f, c->getDeviceId()}); };
+        pad->onDisconnected = [this](Controller* c, Event*) {
+            heard.push_back({"disconnected", 0, 0.f, c->getDeviceId()});
+        };
+        pad->onKeyDown = [this](Controller* c, int code, Event*) {
+            heard.push_back({"down", code, 0.f, c->getDeviceId()});
+        };
+        pad->onKeyUp = [this](Controller* c, int code, Event*) {
+            heard.push_back({"up", code, 0.f, c->getDeviceId()});
+        };
         pad->onAxisEvent = [this](Controller* c, int code, Event*) {
             heard.push_back({"axis", code, c->getAxisValue(code), c->getDeviceId()});
         };
@@ -134,12 +140,14 @@ TEST(SdlInputKeyCodes, OtherKeysHaveDistinctCodesAwayFromTheGameKeys) {
     for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k) {
         others.emplace_back(k, SDL_SCANCODE_UNKNOWN);
     }
-    for (SDL_Keycode k : {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4, SDLK_F5, SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9, SDLK_F10,
-                          SDLK_F11, SDLK_F12, SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4, SDLK_KP_5,
-                          SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9, SDLK_KP_PLUS, SDLK_KP_MINUS, SDLK_KP_MULTIPLY,
-                          SDLK_KP_DIVIDE, SDLK_KP_PERIOD, SDLK_SPACE, SDLK_BACKSPACE, SDLK_TAB, SDLK_LSHIFT,
-                          SDLK_RSHIFT, SDLK_LCTRL, SDLK_RCTRL, SDLK_LALT, SDLK_RALT, SDLK_CAPSLOCK, SDLK_INSERT,
-                          SDLK_DELETE, SDLK_HOME, SDLK_END, SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_MENU}) {
+    for (SDL_Keycode k :
+         {SDLK_F1,        SDLK_F2,       SDLK_F3,       SDLK_F4,          SDLK_F5,        SDLK_F6,        SDLK_F7,
+          SDLK_F8,        SDLK_F9,       SDLK_F10,      SDLK_F11,         SDLK_F12,       SDLK_KP_0,      SDLK_KP_1,
+          SDLK_KP_2,      SDLK_KP_3,     SDLK_KP_4,     SDLK_KP_5,        SDLK_KP_6,      SDLK_KP_7,      SDLK_KP_8,
+          SDLK_KP_9,      SDLK_KP_PLUS,  SDLK_KP_MINUS, SDLK_KP_MULTIPLY, SDLK_KP_DIVIDE, SDLK_KP_PERIOD, SDLK_SPACE,
+          SDLK_BACKSPACE, SDLK_TAB,      SDLK_LSHIFT,   SDLK_RSHIFT,      SDLK_LCTRL,     SDLK_RCTRL,     SDLK_LALT,
+          SDLK_RALT,      SDLK_CAPSLOCK, SDLK_INSERT,   SDLK_DELETE,      SDLK_HOME,      SDLK_END,       SDLK_PAGEUP,
+          SDLK_PAGEDOWN,  SDLK_MENU}) {
         others.emplace_back(k, SDL_SCANCODE_UNKNOWN);
     }
     // Keys without a code of their own in the table: told apart by their scancode.
@@ -181,17 +189,18 @@ TEST_P(SdlInputButtons, ButtonDownAndUpCarryTheEngineCode) {
     EXPECT_EQ(heard, (std::vector<Heard>{{"down", GetParam().code, 0.f, 7}, {"up", GetParam().code, 0.f, 7}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, SdlInputButtons,
-    ::testing::Values(ButtonCase{"A", SDL_CONTROLLER_BUTTON_A, 1004}, ButtonCase{"B", SDL_CONTROLLER_BUTTON_B, 1005},
-                      ButtonCase{"X", SDL_CONTROLLER_BUTTON_X, 1006}, ButtonCase{"Y", SDL_CONTROLLER_BUTTON_Y, 1007},
-                      ButtonCase{"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, 1010},
-                      ButtonCase{"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1011},
-                      ButtonCase{"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1012},
-                      ButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1013},
-                      ButtonCase{"Start", SDL_CONTROLLER_BUTTON_START, 1014},
-                      ButtonCase{"Back", SDL_CONTROLLER_BUTTON_BACK, 1015}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Buttons, SdlInputButtons,
+                         ::testing::Values(ButtonCase{"A", SDL_CONTROLLER_BUTTON_A, 1004},
+                                           ButtonCase{"B", SDL_CONTROLLER_BUTTON_B, 1005},
+                                           ButtonCase{"X", SDL_CONTROLLER_BUTTON_X, 1006},
+                                           ButtonCase{"Y", SDL_CONTROLLER_BUTTON_Y, 1007},
+                                           ButtonCase{"DpadUp", SDL_CONTROLLER_BUTTON_DPAD_UP, 1010},
+                                           ButtonCase{"DpadDown", SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1011},
+                                           ButtonCase{"DpadLeft", SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1012},
+                                           ButtonCase{"DpadRight", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1013},
+                                           ButtonCase{"Start", SDL_CONTROLLER_BUTTON_START, 1014},
+                                           ButtonCase{"Back", SDL_CONTROLLER_BUTTON_BACK, 1015}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AxisCase {
     const char* name;
@@ -311,7 +320,7 @@ TEST_F(SdlInputHotPlug, ControllerPresentAtDiscoveryIsAnnouncedOnce) {
     const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(index);
 
     director->getEventDispatcher()->startControllerDiscovery();
-    director->getEventDispatcher()->startControllerDiscovery();  // every navigable layer asks again
+    director->getEventDispatcher()->startControllerDiscovery(); // every navigable layer asks again
     pump();
     pump();
 
@@ -369,7 +378,7 @@ protected:
 };
 
 TEST_F(SdlInputTouch, MouseDragBecomesATouchInDesignUnits) {
-    sdl::handleInputEvent(mouse(SDL_MOUSEMOTION, 10, 10));   // hovering: no touch
+    sdl::handleInputEvent(mouse(SDL_MOUSEMOTION, 10, 10)); // hovering: no touch
     sdl::handleInputEvent(mouse(SDL_MOUSEBUTTONDOWN, 250, 100));
     sdl::handleInputEvent(mouse(SDL_MOUSEMOTION, 500, 250));
     sdl::handleInputEvent(mouse(SDL_MOUSEBUTTONUP, 1000, 500));
@@ -393,7 +402,7 @@ TEST_F(SdlInputTouch, FingersUseNormalisedPositionsAndOwnIds) {
     sdl::handleInputEvent(finger(SDL_FINGERMOTION, 901, 0.5f, 0.5f));
     sdl::handleInputEvent(finger(SDL_FINGERUP, 901, 0.5f, 1.0f));
     sdl::handleInputEvent(finger(SDL_FINGERUP, 902, 1.0f, 0.0f));
-    sdl::handleInputEvent(finger(SDL_FINGERMOTION, 901, 0.1f, 0.1f));   // lifted: nothing
+    sdl::handleInputEvent(finger(SDL_FINGERMOTION, 901, 0.1f, 0.1f)); // lifted: nothing
 
     expectTouches({{"began", 1, Vec2(125, 800)},
                    {"began", 2, Vec2(500, 1000)},

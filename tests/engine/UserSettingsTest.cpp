@@ -104,6 +104,21 @@ TEST_F(UserSettingsTest, DamagedFileReadsAsDefaultsAndIsKeptAside) {
     }
 }
 
+TEST_F(UserSettingsTest, UnreadableFileIsKeptAsideToo) {
+    // A folder where the file should be cannot be read as settings.
+    ::mkdir((h.tempDir() + "data").c_str(), 0755);
+    ::mkdir((h.tempDir() + "data/app").c_str(), 0755);
+    ASSERT_EQ(::mkdir(path().c_str(), 0755), 0);
+    settings->setFilePath(path());
+    EXPECT_EQ(settings->getIntegerForKey("SPEED", 1), 1);
+    EXPECT_TRUE(h.logContains("cannot read"));
+    EXPECT_TRUE(h.logContains("kept as " + path() + ".damaged"));
+    struct stat info {};
+    EXPECT_EQ(::stat((path() + ".damaged").c_str(), &info), 0);
+    settings->setIntegerForKey("SPEED", 2);
+    EXPECT_EQ(readAll(path()), "SPEED=2\n");
+}
+
 TEST_F(UserSettingsTest, AcceptedFileFormsReadCleanly) {
     const std::pair<const char*, std::string> good[] = {
         {"empty file", ""},

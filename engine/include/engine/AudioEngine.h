@@ -25,27 +25,27 @@ public:
     virtual ~AudioEngine();
 
     // ---- background music ----
-    void preloadBackgroundMusic(const std::string& path);          ///< Loads the music without playing it.
+    void preloadBackgroundMusic(const std::string& path); ///< Loads the music without playing it.
     /// Starts `path` as the background music (replacing what plays), looping or once.
     void playBackgroundMusic(const std::string& path, bool loop = false);
     /// Stops the music; with `releaseData` its loaded data is freed too.
     void stopBackgroundMusic(bool releaseData = false);
-    void pauseBackgroundMusic();                                   ///< Holds the music where it is.
-    void resumeBackgroundMusic();                                  ///< Continues paused music; else nothing.
+    void pauseBackgroundMusic();  ///< Holds the music where it is.
+    void resumeBackgroundMusic(); ///< Continues paused music; else nothing.
     /// True while music is started and neither paused, stopped nor finished.
     bool isBackgroundMusicPlaying();
 
     // ---- effects ----
-    void preloadEffect(const std::string& path);                   ///< Loads (decodes) an effect.
+    void preloadEffect(const std::string& path); ///< Loads (decodes) an effect.
     /// Plays `path` as an effect beside the others; returns its id, 0 when nothing plays. `pitch` 1 is the
     /// recorded speed, `pan` -1 (left) to 1 (right), `gain` 0 to 1.
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
-    void stopEffect(unsigned soundId);                             ///< Unknown or finished ids are ignored.
+    void stopEffect(unsigned soundId); ///< Unknown or finished ids are ignored.
     void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();
-    void unloadEffect(const std::string& path);                    ///< Stops it where it plays and frees it.
+    void unloadEffect(const std::string& path); ///< Stops it where it plays and frees it.
 
 protected:
     AudioEngine() = default;

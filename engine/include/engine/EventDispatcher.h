@@ -8,7 +8,9 @@
 namespace engine {
 
 /// Delivers input to listeners bound to nodes, front-most node first (the node drawn last gets the event
-/// first). A stopped event goes no further. Listeners may be added or removed while an event is delivered.
+/// first). A stopped event goes no further. Listeners may be added or removed while an event is delivered: a
+/// removed one is not called any more, an added one hears from the next event. While a fade transition runs no
+/// scene is on stage, so nothing hears input.
 class EventDispatcher {
 public:
     EventDispatcher();

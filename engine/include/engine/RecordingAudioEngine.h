@@ -34,23 +34,23 @@ public:
 
     struct Call {
         Op op;
-        std::string name;      ///< As requested (empty for operations without a name).
-        std::string path;      ///< Resolved through FileUtils; empty when missing or without a name.
-        double time = 0.0;     ///< Engine time of the call.
-        bool loop = false;     ///< PlayMusic, PlayEffect.
-        float pitch = 1.0f;    ///< PlayEffect.
-        float pan = 0.0f;      ///< PlayEffect.
-        float gain = 1.0f;     ///< PlayEffect.
+        std::string name;         ///< As requested (empty for operations without a name).
+        std::string path;         ///< Resolved through FileUtils; empty when missing or without a name.
+        double time = 0.0;        ///< Engine time of the call.
+        bool loop = false;        ///< PlayMusic, PlayEffect.
+        float pitch = 1.0f;       ///< PlayEffect.
+        float pan = 0.0f;         ///< PlayEffect.
+        float gain = 1.0f;        ///< PlayEffect.
         bool releaseData = false; ///< StopMusic.
-        unsigned soundId = 0;  ///< PlayEffect: the id handed out (0 when missing); StopEffect: the id asked for.
-        bool result = false;   ///< IsMusicPlaying: the answer given.
+        unsigned soundId = 0;     ///< PlayEffect: the id handed out (0 when missing); StopEffect: the id asked for.
+        bool result = false;      ///< IsMusicPlaying: the answer given.
     };
 
     RecordingAudioEngine() = default;
     /// A fresh recorder, installed as the current back end.
     static std::shared_ptr<RecordingAudioEngine> install();
 
-    static const char* opName(Op op);   ///< "PlayEffect", ...
+    static const char* opName(Op op); ///< "PlayEffect", ...
 
     // ---- queries ----
     const std::vector<Call>& calls() const { return calls_; }
@@ -60,10 +60,10 @@ public:
     std::vector<std::string> namesOf(Op op) const;
     /// The latest call of `op`, or null.
     const Call* last(Op op) const;
-    void clear();                        ///< Forgets the calls (keeps the playing state).
+    void clear(); ///< Forgets the calls (keeps the playing state).
 
     // ---- the modelled playing state ----
-    const std::string& currentMusic() const { return music_; }    ///< Name of the music started last, or "".
+    const std::string& currentMusic() const { return music_; } ///< Name of the music started last, or "".
     bool isMusicLooping() const { return musicLoop_; }
     bool isMusicPaused() const { return musicPaused_; }
     /// Lets music that plays once come to its end.

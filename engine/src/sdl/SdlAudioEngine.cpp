@@ -50,8 +50,8 @@ struct SdlAudioEngine::Impl {
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted) {
-            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s", (got & MIX_INIT_MP3) ? "ok" : "missing",
-                (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
+                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
             log("AudioEngine: cannot open the audio device: %s", Mix_GetError());

@@ -21,7 +21,7 @@ constexpr int kMouseTouchId = 0;
 constexpr int kUnlistedKeyBase = 2000;
 
 struct OpenController {
-    SDL_GameController* handle = nullptr;   // null for a controller only known from its events
+    SDL_GameController* handle = nullptr; // null for a controller only known from its events
     SDL_JoystickID instance = -1;
     bool announced = false;
     std::unique_ptr<Controller> controller;
@@ -111,9 +111,8 @@ void onDeviceAdded(int index) {
 
 void onDeviceRemoved(SDL_JoystickID instance) {
     auto& list = state().controllers;
-    auto found = std::find_if(list.begin(), list.end(), [instance](const OpenController& c) {
-        return c.instance == instance;
-    });
+    auto found =
+        std::find_if(list.begin(), list.end(), [instance](const OpenController& c) { return c.instance == instance; });
     if (found == list.end()) {
         Controller unknown;
         unknown.deviceId_ = static_cast<int>(instance);
@@ -154,7 +153,7 @@ Vec2 mouseToPixel(Uint32 windowId, int x, int y, const View& view) {
 
 bool handleMouse(const SDL_Event& e) {
     if ((e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) {
-        return true;    // the same touch also arrives as a finger event
+        return true; // the same touch also arrives as a finger event
     }
     View* view = currentView();
     if (!view) {
@@ -327,40 +326,69 @@ int keyCodeFor(SDL_Keycode key, SDL_Scancode scancode) {
 
 int controllerButtonCodeFor(int sdlButton) {
     switch (sdlButton) {
-    case SDL_CONTROLLER_BUTTON_A: return CONTROLLER_BUTTON_A;
-    case SDL_CONTROLLER_BUTTON_B: return CONTROLLER_BUTTON_B;
-    case SDL_CONTROLLER_BUTTON_X: return CONTROLLER_BUTTON_X;
-    case SDL_CONTROLLER_BUTTON_Y: return CONTROLLER_BUTTON_Y;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return CONTROLLER_BUTTON_LEFT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return CONTROLLER_BUTTON_RIGHT_SHOULDER;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return CONTROLLER_DPAD_UP;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return CONTROLLER_DPAD_DOWN;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return CONTROLLER_DPAD_LEFT;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return CONTROLLER_DPAD_RIGHT;
-    case SDL_CONTROLLER_BUTTON_START: return CONTROLLER_BUTTON_START;
-    case SDL_CONTROLLER_BUTTON_BACK: return CONTROLLER_BUTTON_SELECT;
-    case SDL_CONTROLLER_BUTTON_GUIDE: return CONTROLLER_BUTTON_GUIDE;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return CONTROLLER_BUTTON_LEFT_STICK;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return CONTROLLER_BUTTON_RIGHT_STICK;
-    case SDL_CONTROLLER_BUTTON_MISC1: return CONTROLLER_BUTTON_MISC;
-    case SDL_CONTROLLER_BUTTON_PADDLE1: return CONTROLLER_BUTTON_PADDLE1;
-    case SDL_CONTROLLER_BUTTON_PADDLE2: return CONTROLLER_BUTTON_PADDLE2;
-    case SDL_CONTROLLER_BUTTON_PADDLE3: return CONTROLLER_BUTTON_PADDLE3;
-    case SDL_CONTROLLER_BUTTON_PADDLE4: return CONTROLLER_BUTTON_PADDLE4;
-    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return CONTROLLER_BUTTON_TOUCHPAD;
-    default: return -1;
+    case SDL_CONTROLLER_BUTTON_A:
+        return CONTROLLER_BUTTON_A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return CONTROLLER_BUTTON_B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return CONTROLLER_BUTTON_X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return CONTROLLER_BUTTON_Y;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return CONTROLLER_BUTTON_LEFT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return CONTROLLER_BUTTON_RIGHT_SHOULDER;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return CONTROLLER_DPAD_UP;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return CONTROLLER_DPAD_DOWN;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return CONTROLLER_DPAD_LEFT;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return CONTROLLER_DPAD_RIGHT;
+    case SDL_CONTROLLER_BUTTON_START:
+        return CONTROLLER_BUTTON_START;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return CONTROLLER_BUTTON_SELECT;
+    case SDL_CONTROLLER_BUTTON_GUIDE:
+        return CONTROLLER_BUTTON_GUIDE;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return CONTROLLER_BUTTON_LEFT_STICK;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return CONTROLLER_BUTTON_RIGHT_STICK;
+    case SDL_CONTROLLER_BUTTON_MISC1:
+        return CONTROLLER_BUTTON_MISC;
+    case SDL_CONTROLLER_BUTTON_PADDLE1:
+        return CONTROLLER_BUTTON_PADDLE1;
+    case SDL_CONTROLLER_BUTTON_PADDLE2:
+        return CONTROLLER_BUTTON_PADDLE2;
+    case SDL_CONTROLLER_BUTTON_PADDLE3:
+        return CONTROLLER_BUTTON_PADDLE3;
+    case SDL_CONTROLLER_BUTTON_PADDLE4:
+        return CONTROLLER_BUTTON_PADDLE4;
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD:
+        return CONTROLLER_BUTTON_TOUCHPAD;
+    default:
+        return -1;
     }
 }
 
 int controllerAxisCodeFor(int sdlAxis) {
     switch (sdlAxis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: return CONTROLLER_AXIS_LEFT_X;
-    case SDL_CONTROLLER_AXIS_LEFTY: return CONTROLLER_AXIS_LEFT_Y;
-    case SDL_CONTROLLER_AXIS_RIGHTX: return CONTROLLER_AXIS_RIGHT_X;
-    case SDL_CONTROLLER_AXIS_RIGHTY: return CONTROLLER_AXIS_RIGHT_Y;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return CONTROLLER_AXIS_LEFT_TRIGGER;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return CONTROLLER_AXIS_RIGHT_TRIGGER;
-    default: return -1;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return CONTROLLER_AXIS_LEFT_X;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return CONTROLLER_AXIS_LEFT_Y;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return CONTROLLER_AXIS_RIGHT_X;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return CONTROLLER_AXIS_RIGHT_Y;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return CONTROLLER_AXIS_LEFT_TRIGGER;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return CONTROLLER_AXIS_RIGHT_TRIGGER;
+    default:
+        return -1;
     }
 }
 
