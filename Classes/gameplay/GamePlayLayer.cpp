@@ -52,7 +52,16 @@ KIVLevel* levelInPlay() {
 
 int componentCount(const KIVWord* word) { return word ? static_cast<int>(word->components.size()) : 0; }
 
+std::function<engine::Scene*()>& exitSceneFactory() {
+    static std::function<engine::Scene*()> factory;
+    return factory;
+}
+
 } // namespace
+
+void GamePlayLayer::setExitSceneFactory(std::function<engine::Scene*()> factory) {
+    exitSceneFactory() = std::move(factory);
+}
 
 GamePlayLayer* GamePlayLayer::create() { return engine::createAutoreleased<GamePlayLayer>(); }
 
@@ -485,7 +494,8 @@ void GamePlayLayer::exitGameGamePlay() {
     engine::log("Exit Game Method Start");
     ++exitAttempts_;
     bool retry = false;
-    if (MainMenuScene* menu = MainMenuScene::create()) {
+    engine::Scene* menu = exitSceneFactory() ? exitSceneFactory()() : MainMenuScene::create();
+    if (menu) {
         ActivityController::getSharedInstance()->nullifyDelgate();
         ActivityController::getSharedInstance()->durationOfGame(
             static_cast<int>((engine::platform::wallClockSeconds() - startTime) * 1000));

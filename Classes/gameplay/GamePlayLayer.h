@@ -4,11 +4,13 @@
 
 #include "engine/Geometry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class Label;
+class Scene;
 class Menu;
 class MenuItem;
 class Sprite;
@@ -29,6 +31,8 @@ public:
     static constexpr int kMaxExitAttempts = 5;
 
     static GamePlayLayer* create();
+    /// Makes the scene that leaving shows (the main menu; tests replace it). Null restores the main menu.
+    static void setExitSceneFactory(std::function<engine::Scene*()> factory);
     bool init() override;
     ~GamePlayLayer() override;
 
