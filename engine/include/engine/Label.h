@@ -33,6 +33,8 @@ public:
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment hAlign = TextHAlignment::LEFT, int maxLineWidth = 0);
+    bool init(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,
+              TextVAlignment vAlign);   ///< The same as initWithTTF.
     bool initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions,
                      TextHAlignment hAlign, TextVAlignment vAlign);
     ~Label() override;
@@ -77,6 +79,7 @@ private:
     Color4B textColor_{255, 255, 255, 255};
     bool fontOk_ = false;
     Texture* texture_ = nullptr;   // retained
+    Size textSize_;
     unsigned renders_ = 0;
 };
 

@@ -16,6 +16,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
     static MenuItem* create(Callback callback = nullptr);
+    bool init(Callback callback) { return initWithCallback(std::move(callback)); }
     bool initWithCallback(Callback callback);
 
     /// Runs the callback when enabled. The item is kept alive while the callback runs.
@@ -44,6 +45,7 @@ public:
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Callback callback);
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Node* disabledImage,
                                   Callback callback);
+    bool init(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
     bool initWithImages(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
 
     /// Replaces the normal image (the old one is removed); the content size follows it.
@@ -67,15 +69,18 @@ protected:
     Node* disabled_ = nullptr;
 };
 
-/// A layer of menu items that handles touches: a press selects the enabled item under the finger, moving
-/// off unselects it and moving back selects it again, a release over the same item unselects and activates
-/// it. A disabled menu ignores touches. Position (0, 0) and the window's size, like a layer.
+/// A layer of menu items that handles touches: a press selects the enabled, visible item under the finger
+/// (the front-most one, tested in the item's own space, so rotation and scale count), moving off unselects it
+/// and moving back selects it again, a release over the same item unselects and activates it. Only the item
+/// pressed can be activated by that touch. A disabled menu or item ignores touches; a press on no item is
+/// not claimed (it goes on to the listeners behind). Position (0, 0) and the window's size, like a layer.
 class Menu : public Layer {
 public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     static Menu* createWithItem(MenuItem* item);
+    bool init(const std::vector<MenuItem*>& items);
     bool initWithArray(const std::vector<MenuItem*>& items);
     ~Menu() override;
 
@@ -89,6 +94,8 @@ public:
     void alignItemsVerticallyWithPadding(float padding);
 
     void removeChild(Node* child, bool cleanup = true) override;
+    /// Registers the touch listener (again, after a clean-up) when the menu comes on stage.
+    void onEnter() override;
     void onExit() override;
 
     // The touch handling (public so that tests and the platform layer can drive it directly).
@@ -100,10 +107,12 @@ public:
 private:
     MenuItem* itemForTouch(const Vec2& worldPoint) const;
 
+    void endTouch();
+
     bool enabled_ = true;
-    MenuItem* selectedItem_ = nullptr;   // a child; weak
-    bool tracking_ = false;
-    EventListenerTouchOneByOne* listener_ = nullptr;   // owned by the dispatcher
+    MenuItem* pressedItem_ = nullptr;    // the item the current touch began on (a child; weak)
+    MenuItem* selectedItem_ = nullptr;   // the pressed item while the finger is on it
+    EventListenerTouchOneByOne* listener_ = nullptr;   // retained
 };
 
 // Ownership: the menu owns its items (children); items own their images (children).

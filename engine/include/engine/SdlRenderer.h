@@ -11,6 +11,8 @@ struct SDL_Texture;
 
 namespace engine {
 
+class View;
+
 /// engine::Renderer on an SDL_Renderer: every quad goes through SDL_RenderGeometry with its full affine
 /// transform; consecutive quads of one texture and blend mode are sent as one batch. The design area
 /// (`setDesignSize`) is stretched to the output with the exact-fit policy, y flipped to SDL's top-left origin.
@@ -22,7 +24,9 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    /// The design size to stretch; read from `view` at every frame start when one is set.
     void setDesignSize(const Size& design) { design_ = design; }
+    void setView(const View* view) { view_ = view; }
     const Size& getDesignSize() const { return design_; }
     void setClearColor(const Color4B& color) { clear_ = color; }
 
@@ -48,6 +52,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
+    const View* view_ = nullptr;
     Size design_{1, 1};
     int outW_ = 1, outH_ = 1;
     float sx_ = 1, sy_ = 1;

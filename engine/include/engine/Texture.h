@@ -17,8 +17,9 @@ namespace engine {
 /// made on first use. Textures come from the TextureCache, or from `createWithSurface` (labels, tests).
 class Texture : public Ref {
 public:
-    /// Takes ownership of `surface` (converted to RGBA32 when it is in another format). Null on failure.
+    /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& key = std::string());
+    bool init(SDL_Surface* surface, const std::string& key);   ///< The same as initWithSurface.
     bool initWithSurface(SDL_Surface* surface, const std::string& key);
     ~Texture() override;
 

@@ -40,7 +40,9 @@ private:
     TextureCache();
     ~TextureCache();
     struct Async;
-    std::map<std::string, Texture*> textures_;  // retained
+    void completeAsync();
+    std::map<std::string, Texture*> textures_;  // retained, by full path
+    std::map<std::string, std::string> aliases_; // name as asked for -> full path
     Async* async_ = nullptr;
 };
 

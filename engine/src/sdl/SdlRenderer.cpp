@@ -1,0 +1,129 @@
+#include "engine/SdlRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+#include "engine/View.h"
+#include "sdl/RendererRegistry.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(sdl::registerRenderer()) {
+    vertices_.reserve(4 * 1024);
+    indices_.reserve(6 * 1024);
+}
+
+SdlRenderer::~SdlRenderer() { sdl::unregisterRenderer(serial_); }
+
+void SdlRenderer::beginFrame() {
+    if (view_) {
+        design_ = view_->getDesignResolutionSize();
+    }
+    if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) {
+        outW_ = outH_ = 1;
+    }
+    sx_ = design_.width > 0.f ? static_cast<float>(outW_) / design_.width : 1.f;
+    sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
+    batches_ = 0;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    batchesLast_ = batches_;
+    if (presents_) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+}
+
+void SdlRenderer::fillRect(const Rect& r, Color4B color) {
+    flush();
+    SDL_FRect px;
+    px.x = r.origin.x * sx_;
+    px.y = static_cast<float>(outH_) - (r.origin.y + r.size.height) * sy_;
+    px.w = r.size.width * sx_;
+    px.h = r.size.height * sy_;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &px);
+    ++batches_;
+}
+
+void SdlRenderer::drawQuad(Texture* texture, const QuadVertex corners[4]) {
+    drawQuads(texture, corners, 1, BlendMode::Alpha);
+}
+
+void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) {
+    if (quadCount == 0) {
+        return;
+    }
+    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) {
+        flush();
+    }
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+    append(corners, quadCount);
+}
+
+void SdlRenderer::append(const QuadVertex* corners, std::size_t quadCount) {
+    const float h = static_cast<float>(outH_);
+    for (std::size_t q = 0; q < quadCount; ++q) {
+        const int base = static_cast<int>(vertices_.size());
+        for (int i = 0; i < 4; ++i) {
+            const QuadVertex& c = corners[4 * q + static_cast<std::size_t>(i)];
+            vertices_.push_back(Vertex{c.position.x * sx_, h - c.position.y * sy_, c.color.r, c.color.g, c.color.b,
+                                       c.color.a, c.texCoord.x, c.texCoord.y});
+        }
+        const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        indices_.insert(indices_.end(), quad, quad + 6);
+    }
+}
+
+void SdlRenderer::flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    const SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* sdlTexture = nullptr;
+    if (batchTexture_) {
+        sdlTexture = batchTexture_->getSdlTexture(renderer_, serial_);
+        if (!sdlTexture) {
+            // Not drawable here: skip rather than draw solid boxes where pictures belong.
+            vertices_.clear();
+            indices_.clear();
+            batchTexture_ = nullptr;
+            return;
+        }
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    const Vertex* v = vertices_.data();
+    static_assert(sizeof(SDL_Color) == 4, "SDL_Color is four bytes");
+    if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &v->x, sizeof(Vertex), reinterpret_cast<const SDL_Color*>(&v->r),
+                              sizeof(Vertex), &v->u, sizeof(Vertex), static_cast<int>(vertices_.size()),
+                              indices_.data(), static_cast<int>(indices_.size()), sizeof(int)) != 0) {
+        static bool reported = false;
+        if (!reported) {
+            reported = true;
+            log("SdlRenderer: drawing failed: %s", SDL_GetError());
+        }
+    }
+    ++batches_;
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+} // namespace engine
