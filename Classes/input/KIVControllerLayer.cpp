@@ -3,11 +3,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
 #include "engine/Log.h"
-
-#if __has_include("engine/Menu.h")
 #include "engine/Menu.h"
-#define KIV_HAS_MENU_ITEMS 1
-#endif
 
 bool KIVControllerLayer::controllerConnected = false;
 
@@ -204,7 +200,6 @@ void KIVControllerLayer::setItemsSelected(bool selected) {
         engine::log("KIVControllerLayer: no menu with tag %d to highlight", selectedMode);
         return;
     }
-#ifdef KIV_HAS_MENU_ITEMS
     for (engine::Node* child : menu->getChildren()) {
         auto* item = dynamic_cast<engine::MenuItem*>(child);
         if (!item || item->getTag() != selectedItem) {
@@ -216,7 +211,4 @@ void KIVControllerLayer::setItemsSelected(bool selected) {
             item->unselected();
         }
     }
-#else
-    (void)selected;
-#endif
 }

@@ -80,3 +80,107 @@ protected:
     std::shared_ptr<engine::RecordingAudioEngine> audio;
     std::unique_ptr<GameplayFakeHost> host;
 };
+
+#include "GameplayContent.h"
+
+#include "gameplay/GameButton.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GamePlayScene.h"
+#include "gameplay/ScoreCard.h"
+#include "startup/GameManger.h"
+
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+
+/// A gameplay scene on generated fixture content (sheets, font, game data from the fixture JSON).
+class GamePlayFixture : public GameplayTestBase {
+protected:
+    void SetUp() override {
+        GameplayTestBase::SetUp();
+        assets = h.tempDir() + "content";
+        GameplayContent::writeGameplayAssets(assets);
+        engine::FileUtils::getInstance()->addSearchPath(assets);
+        GameplayContent::loadGameData();
+        GameManger::unAnsweredIndexes.clear();
+        KIVControllerLayer::controllerConnected = false;
+    }
+
+    void TearDown() override {
+        GamePlayLayer::setExitSceneFactory(nullptr);
+        GameplayTestBase::TearDown();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        GameManger::resetForTesting();
+        GameManger::unAnsweredIndexes.clear();
+    }
+
+    /// Shows a new gameplay scene of `level` with the play order `order` (cursor 0) at letter speed `speed`.
+    GamePlayLayer* start(int level, std::vector<int> order, int speed = 2) {
+        GameManger::currentLevel = level;
+        GameManger::currentIndex = 0;
+        GameManger::unAnsweredIndexes = std::move(order);
+        GameManger::selectedLevel = "Level " + std::to_string(level + 1);
+        engine::UserSettings::getInstance()->setIntegerForKey("SPEED", speed);
+        scene = GamePlayScene::create();
+        EXPECT_NE(scene, nullptr);
+        runScene(scene);
+        return layerOf(scene);
+    }
+
+    static GamePlayLayer* layerOf(engine::Scene* s) {
+        for (engine::Node* child : s->getChildren()) {
+            if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Steps frame by frame until `condition` holds, at most `seconds`; the engine time it first held, or -1.
+    template <class F>
+    double advanceUntil(F condition, double seconds) {
+        const long frames = std::lround(seconds * 60.0);
+        for (long i = 0; i <= frames; ++i) {
+            if (condition()) {
+                return now();
+            }
+            h.step();
+        }
+        return -1;
+    }
+
+    /// Engine time of the first effect called `name`, or -1.
+    double effectTime(const std::string& name) const {
+        for (const auto& call : audio->callsOf(engine::RecordingAudioEngine::Op::PlayEffect)) {
+            if (call.name == name) {
+                return call.time;
+            }
+        }
+        return -1;
+    }
+
+    /// Plays on to the moment the answer buttons are labelled and enabled (the word has been spoken).
+    void playToOptions(GamePlayLayer* layer, double limit = 40) {
+        ASSERT_GE(advanceUntil([layer] { return layer->optionsShown; }, limit), 0) << "the buttons never came";
+    }
+
+    /// The shown texts on answer button k, joined.
+    static std::string buttonText(GamePlayLayer* layer, int k) {
+        std::string text;
+        for (engine::Label* label : layer->answerButtons[k]->wordLabels) {
+            text += label->getString();
+        }
+        return text;
+    }
+
+    bool showsFrame(engine::Node* image, const std::string& frame) const {
+        auto* sprite = dynamic_cast<engine::Sprite*>(image);
+        return sprite && sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance()->findSpriteFrame(frame));
+    }
+
+    std::string assets;
+    engine::Scene* scene = nullptr;
+};
