@@ -82,8 +82,7 @@ TEST_P(EndGameExitTest, AnotherPassWhileMoreThanFourWordsAreLeftElseTheMenuThrou
     h.advance(12.9);
     EXPECT_EQ(h.director()->getNextScene(), nullptr) << "left before 13 s";
     h.advance(0.2);
-    auto* fade = dynamic_cast<engine::TransitionFade*>(h.director()->getNextScene() ? h.director()->getNextScene()
-                                                                                    : h.director()->getRunningScene());
+    engine::TransitionFade* fade = currentFade();
     ASSERT_NE(fade, nullptr) << "no fade by 13.1 s";
     if (c.anotherPass) {
         EXPECT_NE(dynamic_cast<GamePlayScene*>(fade->getIncomingScene()), nullptr);

@@ -75,6 +75,7 @@ TEST_P(MainMenuWiggleTest, TheButtonWigglesInWholeFifthsOfASecondThenPlayFadesIn
     MainMenuLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
 
+    queueWordOrder();
     layer->mainMenuCallback(1);
     const long long due = engine::test::Harness::framesFor(c.playsAfter);
     if (due > 2) {
@@ -124,6 +125,7 @@ TEST_F(MainMenuLayerTest, SelectingAgainDuringTheWiggleStartsTheLevelOnce) {
     MainMenuLayer* layer = openMenu();
     ASSERT_NE(layer, nullptr);
 
+    queueWordOrder();
     release(engine::KEY_RIGHT_ARROW); // over to the level buttons
     release(engine::KEY_ENTER);
     h.advance(0.3);
@@ -325,6 +327,7 @@ TEST_F(MainMenuLayerTest, Edition1CDinosaursStandBesideTheFirstTwoButtonsAndChoo
     EXPECT_GT(layer->getDinoItemsBack()[0]->getRotation(), 0.f);  // rocking A starts clockwise
     EXPECT_LT(layer->getDinoItemsFront()[0]->getRotation(), 0.f); // rocking B the other way
 
+    queueWordOrder();
     layer->getDinoItemsBack()[1]->activate(); // a blue dinosaur: the first level
     EXPECT_FALSE(layer->getDinoMenuBack()->isEnabled());
     EXPECT_FALSE(layer->getDinoMenuFront()->isEnabled());
@@ -347,6 +350,7 @@ TEST_F(MainMenuLayerTest, Edition1DButtonsRockUntilALevelIsChosen) {
     EXPECT_NEAR(items[2]->getRotation(), -5.f, 0.2f);
     EXPECT_NEAR(items[3]->getRotation(), 5.f, 0.2f);
 
+    queueWordOrder();
     layer->mainMenuCallback(2);
     for (int i : {0, 1, 3}) {
         EXPECT_EQ(items[static_cast<std::size_t>(i)]->getRotation(), 0.f) << i;

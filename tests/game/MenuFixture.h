@@ -20,6 +20,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +35,17 @@ protected:
         host = std::make_unique<GameplayFakeHost>();
         host->setEdition(0);
         GameManger::resetForTesting();
+        GameManger::unAnsweredIndexes.clear(); // not part of the start-up state's reset
         KIVControllerLayer::controllerConnected = false;
         SoundController::isMainMusic = false;
     }
 
     void TearDown() override {
+        if (HasFailure()) {
+            for (const auto& line : h.logLines()) {
+                std::printf("log: %s\n", line.c_str());
+            }
+        }
         engine::Director::destroyInstance();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         GameManger::resetForTesting();
@@ -124,6 +131,14 @@ protected:
         GameManger::praises = {"Great.mp3"};
     }
 
+    /// Random draws that give the word order 0, 1, ..., words - 1 when a level is chosen (the order is drawn by
+    /// rejection, so a constant source would never finish it).
+    void queueWordOrder(int words = 10) {
+        for (int i = 0; i < words; ++i) {
+            h.queueRandom({static_cast<std::uint32_t>(i)});
+        }
+    }
+
     /// Runs `scene` as the first scene and steps one frame so that it is on stage.
     void show(engine::Scene* scene) {
         ASSERT_NE(scene, nullptr);
@@ -131,13 +146,17 @@ protected:
         h.step();
     }
 
+    /// The fade under way, or the one asked for and not yet begun; else null.
+    engine::TransitionFade* currentFade() const {
+        if (auto* running = dynamic_cast<engine::TransitionFade*>(h.director()->getRunningScene())) {
+            return running;
+        }
+        return dynamic_cast<engine::TransitionFade*>(h.director()->getNextScene());
+    }
+
     /// The scene being faded in, when a fade to a scene of class T has been asked for; else null.
     template <class T> T* fadingTo() const {
-        engine::Scene* candidate = h.director()->getNextScene();
-        if (!candidate) {
-            candidate = h.director()->getRunningScene();
-        }
-        auto* fade = dynamic_cast<engine::TransitionFade*>(candidate);
+        engine::TransitionFade* fade = currentFade();
         return fade ? dynamic_cast<T*>(fade->getIncomingScene()) : nullptr;
     }
 
