@@ -38,9 +38,17 @@ std::string frameName(const char* pattern, int level) {
     return buffer;
 }
 
+// Without loaded game data every anchor is the origin (set-up logs it once).
 engine::Vec2 buttonAnchor(int k) {
-    const KIVGameAnchor& anchors = *GameManger::gameAnchors;
-    return k == 0 ? anchors.gameButton1 : (k == 1 ? anchors.gameButton2 : anchors.gameButton3);
+    const KIVGameAnchor* anchors = GameManger::gameAnchors.get();
+    if (!anchors) {
+        return engine::Vec2();
+    }
+    return k == 0 ? anchors->gameButton1 : (k == 1 ? anchors->gameButton2 : anchors->gameButton3);
+}
+
+engine::Vec2 characterAnchor() {
+    return GameManger::gameAnchors ? GameManger::gameAnchors->gameCharacter : engine::Vec2();
 }
 
 KIVLevel* levelInPlay() {
@@ -73,8 +81,7 @@ bool GamePlayLayer::init() {
     isPaused = false;
     correctCount = 0;
     if (!GameManger::gameAnchors) {
-        engine::log("GamePlayLayer init: the game data has no gameplay anchors");
-        return false;
+        engine::log("GamePlayLayer init: the game data has no gameplay anchors; everything stands at the origin");
     }
 
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
@@ -126,7 +133,7 @@ bool GamePlayLayer::init() {
     comet->setPosition(0 - comet->getContentSize().width, 0 - comet->getContentSize().height);
 
     characterShadow = engine::Sprite::createWithSpriteFrameName("characterShadow.png");
-    characterShadow->setPosition(GameManger::gameAnchors->gameCharacter);
+    characterShadow->setPosition(characterAnchor());
     characterShadow->setOpacity(0);
 
     wordPicture = engine::Sprite::create();
