@@ -82,6 +82,7 @@ protected:
 };
 
 #include "GameplayContent.h"
+#include "gameplay/LetterRow.h"
 
 #include "gameplay/GameButton.h"
 #include "gameplay/GamePlayLayer.h"
