@@ -165,6 +165,9 @@ protected:
 
     /// Plays on to the moment the answer buttons are labelled and enabled (the word has been spoken).
     void playToOptions(GamePlayLayer* layer, double limit = 40) {
+        if (layer->optionsShown) {  // still the buttons of the turn answered last
+            ASSERT_GE(advanceUntil([layer] { return !layer->optionsShown; }, limit), 0) << "no next turn";
+        }
         ASSERT_GE(advanceUntil([layer] { return layer->optionsShown; }, limit), 0) << "the buttons never came";
     }
 
