@@ -1,0 +1,1194 @@
+#include "Art.h"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace gen {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const Color kWhite = {1, 1, 1, 1};
+const Color kInk = Color::rgb(40, 30, 50);
+const Color kShadow = Color::rgb(0, 0, 0, 0.25f);
+
+std::vector<std::string> args(const std::string& art) {
+    std::vector<std::string> out;
+    std::string part;
+    std::istringstream in(art);
+    while (std::getline(in, part, ':')) {
+        out.push_back(part);
+    }
+    return out;
+}
+
+// A small deterministic random source so that every build draws the same pictures.
+struct Rng {
+    uint32_t s;
+    explicit Rng(const std::string& seed) : s(2166136261u) {
+        for (char ch : seed) {
+            s = (s ^ static_cast<uint8_t>(ch)) * 16777619u;
+        }
+        if (!s) {
+            s = 1;
+        }
+    }
+    float next() {
+        s ^= s << 13;
+        s ^= s >> 17;
+        s ^= s << 5;
+        return (s & 0xFFFFFF) / 16777216.0f;
+    }
+};
+
+int keyIndex(const std::string& key) {
+    // "end1".."end4" name levels 0..3; a bare digit names the level itself.
+    if (key.rfind("end", 0) == 0) {
+        return std::max(0, std::min(3, std::atoi(key.c_str() + 3) - 1));
+    }
+    return std::max(0, std::min(3, std::atoi(key.c_str())));
+}
+
+Color charColor(const Theme& t, int level) {
+    if (t.characters.empty()) {
+        return Color::rgb(255, 200, 60);
+    }
+    return t.characters[static_cast<size_t>(level) % t.characters.size()];
+}
+
+void eyes(Canvas& c, float cx, float cy, float spacing, float r, bool closed, float look = 0) {
+    for (int s = -1; s <= 1; s += 2) {
+        float x = cx + s * spacing;
+        if (closed) {
+            c.arc(x, cy, r * 0.8f, 20, 160, std::max(1.5f, r * 0.35f), kInk);
+        } else {
+            c.ellipse(x, cy, r, r * 1.1f, kWhite);
+            c.ellipse(x + look * r * 0.3f, cy + r * 0.15f, r * 0.55f, r * 0.6f, kInk);
+            c.ellipse(x + look * r * 0.3f - r * 0.2f, cy - r * 0.15f, r * 0.18f, r * 0.18f, kWhite);
+        }
+    }
+}
+
+void smile(Canvas& c, float cx, float cy, float r, float width, bool open = false) {
+    if (open) {
+        c.ellipse(cx, cy + r * 0.2f, r, r * 0.7f, Color::rgb(150, 30, 60));
+        c.ellipse(cx, cy + r * 0.55f, r * 0.6f, r * 0.3f, Color::rgb(255, 120, 140));
+    } else {
+        c.arc(cx, cy - r * 0.4f, r, 30, 150, width, kInk);
+    }
+}
+
+// The level characters of each edition: astronauts, monkeys, baby dinosaurs or bugs.
+void critterFace(Canvas& c, const Theme& t, int level, float cx, float cy, float r, bool closed = false,
+                 bool open = false) {
+    Color col = charColor(t, level);
+    Color line = col.darker(0.55f);
+    float lw = std::max(1.5f, r * 0.06f);
+    if (t.name == "monkeys") {
+        c.ellipseOutlined(cx - r * 0.9f, cy - r * 0.1f, r * 0.32f, r * 0.32f, col, line, lw);
+        c.ellipseOutlined(cx + r * 0.9f, cy - r * 0.1f, r * 0.32f, r * 0.32f, col, line, lw);
+        c.ellipseOutlined(cx, cy, r * 0.85f, r * 0.8f, col, line, lw);
+        c.ellipse(cx, cy + r * 0.2f, r * 0.6f, r * 0.45f, Color::rgb(255, 224, 189));
+        c.ellipse(cx - r * 0.25f, cy - r * 0.15f, r * 0.3f, r * 0.3f, Color::rgb(255, 224, 189));
+        c.ellipse(cx + r * 0.25f, cy - r * 0.15f, r * 0.3f, r * 0.3f, Color::rgb(255, 224, 189));
+        eyes(c, cx, cy - r * 0.15f, r * 0.25f, r * 0.14f, closed);
+        smile(c, cx, cy + r * 0.45f, r * 0.25f, lw, open);
+    } else if (t.name == "dinosaurs") {
+        for (int i = -1; i <= 1; ++i) {
+            c.polygon({{cx + i * r * 0.4f - r * 0.15f, cy - r * 0.6f}, {cx + i * r * 0.4f, cy - r * 1.0f},
+                       {cx + i * r * 0.4f + r * 0.15f, cy - r * 0.6f}},
+                      t.accent);
+        }
+        c.ellipseOutlined(cx, cy, r * 0.85f, r * 0.75f, col, line, lw);
+        c.ellipse(cx, cy + r * 0.35f, r * 0.55f, r * 0.3f, col.lighter(0.35f));
+        eyes(c, cx, cy - r * 0.15f, r * 0.32f, r * 0.17f, closed);
+        c.ellipse(cx - r * 0.15f, cy + r * 0.25f, r * 0.05f, r * 0.04f, line);
+        c.ellipse(cx + r * 0.15f, cy + r * 0.25f, r * 0.05f, r * 0.04f, line);
+        smile(c, cx, cy + r * 0.5f, r * 0.3f, lw, open);
+    } else if (t.name == "frogs") {
+        // A round bug with feelers.
+        c.line(cx - r * 0.3f, cy - r * 0.6f, cx - r * 0.55f, cy - r * 1.0f, lw, line);
+        c.line(cx + r * 0.3f, cy - r * 0.6f, cx + r * 0.55f, cy - r * 1.0f, lw, line);
+        c.ellipse(cx - r * 0.55f, cy - r * 1.0f, r * 0.1f, r * 0.1f, line);
+        c.ellipse(cx + r * 0.55f, cy - r * 1.0f, r * 0.1f, r * 0.1f, line);
+        c.ellipseOutlined(cx, cy, r * 0.8f, r * 0.8f, col, line, lw);
+        eyes(c, cx, cy - r * 0.1f, r * 0.3f, r * 0.2f, closed);
+        smile(c, cx, cy + r * 0.4f, r * 0.25f, lw, open);
+    } else {
+        // Astronaut: a helmet with a visor and the character's colour.
+        c.ellipseOutlined(cx, cy, r * 0.9f, r * 0.9f, kWhite, Color::rgb(120, 130, 160), lw);
+        c.ellipseOutlined(cx, cy + r * 0.05f, r * 0.68f, r * 0.6f, col, line, lw);
+        eyes(c, cx, cy - r * 0.05f, r * 0.25f, r * 0.15f, closed);
+        smile(c, cx, cy + r * 0.3f, r * 0.22f, lw, open);
+        c.ellipse(cx + r * 0.35f, cy - r * 0.35f, r * 0.12f, r * 0.08f, kWhite.withAlpha(0.6f), -30);
+        c.line(cx + r * 0.6f, cy - r * 0.7f, cx + r * 0.8f, cy - r * 1.05f, lw, Color::rgb(120, 130, 160));
+        c.ellipse(cx + r * 0.8f, cy - r * 1.05f, r * 0.1f, r * 0.1f, t.accent);
+    }
+}
+
+void critterBody(Canvas& c, const Theme& t, int level, float cx, float top, float w, float h, bool armsUp) {
+    Color col = charColor(t, level);
+    Color line = col.darker(0.55f);
+    float lw = std::max(1.5f, w * 0.04f);
+    Color bodyCol = t.name == "rocket" ? kWhite : col;
+    float armY = top + h * (armsUp ? 0.05f : 0.35f);
+    c.line(cx - w * 0.3f, top + h * 0.3f, cx - w * 0.48f, armY, w * 0.14f, bodyCol.darker(0.9f));
+    c.line(cx + w * 0.3f, top + h * 0.3f, cx + w * 0.48f, armY, w * 0.14f, bodyCol.darker(0.9f));
+    c.line(cx - w * 0.15f, top + h * 0.7f, cx - w * 0.2f, top + h * 0.98f, w * 0.15f, bodyCol.darker(0.85f));
+    c.line(cx + w * 0.15f, top + h * 0.7f, cx + w * 0.2f, top + h * 0.98f, w * 0.15f, bodyCol.darker(0.85f));
+    c.ellipseOutlined(cx, top + h * 0.45f, w * 0.3f, h * 0.32f, bodyCol, line, lw);
+    if (t.name == "rocket") {
+        c.roundRect(cx - w * 0.12f, top + h * 0.35f, w * 0.24f, h * 0.16f, w * 0.03f, col);
+    } else {
+        c.ellipse(cx, top + h * 0.5f, w * 0.17f, h * 0.2f, col.lighter(0.4f));
+    }
+}
+
+void sparkleShape(Canvas& c, float cx, float cy, float r, const Color& col) {
+    c.polygon({{cx, cy - r}, {cx + r * 0.2f, cy - r * 0.2f}, {cx + r, cy}, {cx + r * 0.2f, cy + r * 0.2f},
+               {cx, cy + r}, {cx - r * 0.2f, cy + r * 0.2f}, {cx - r, cy}, {cx - r * 0.2f, cy - r * 0.2f}},
+              col);
+}
+
+void starField(Canvas& c, Rng& rng, int count, float maxR) {
+    for (int i = 0; i < count; ++i) {
+        float x = rng.next() * c.width(), y = rng.next() * c.height();
+        float r = 0.6f + rng.next() * maxR;
+        c.ellipse(x, y, r, r, kWhite.withAlpha(0.4f + rng.next() * 0.6f));
+    }
+}
+
+void cloud(Canvas& c, float cx, float cy, float w, const Color& col) {
+    c.ellipse(cx - w * 0.28f, cy + w * 0.05f, w * 0.25f, w * 0.16f, col);
+    c.ellipse(cx + w * 0.28f, cy + w * 0.05f, w * 0.25f, w * 0.15f, col);
+    c.ellipse(cx, cy - w * 0.05f, w * 0.3f, w * 0.22f, col);
+}
+
+void tree(Canvas& c, float x, float groundY, float h, const Color& leaf) {
+    c.line(x, groundY, x + h * 0.05f, groundY - h * 0.7f, h * 0.12f, Color::rgb(110, 70, 40));
+    c.ellipse(x + h * 0.05f, groundY - h * 0.8f, h * 0.32f, h * 0.22f, leaf);
+    c.ellipse(x - h * 0.15f, groundY - h * 0.68f, h * 0.22f, h * 0.16f, leaf.darker(0.9f));
+    c.ellipse(x + h * 0.25f, groundY - h * 0.7f, h * 0.22f, h * 0.15f, leaf.darker(0.85f));
+}
+
+// Scenery shared by the play, menu and celebration backgrounds of each edition.
+void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    c.verticalGradient(t.sky1, t.sky2);
+    if (t.name == "rocket") {
+        starField(c, rng, static_cast<int>(W * H / 2500), H / 300);
+        c.ellipse(W * 0.85f, H * 0.2f, H * 0.09f, H * 0.09f, Color::rgb(255, 170, 90));
+        c.ellipse(W * 0.83f, H * 0.18f, H * 0.03f, H * 0.025f, Color::rgb(230, 130, 60));
+        c.ellipse(W * 0.12f, H * 0.25f, H * 0.05f, H * 0.05f, Color::rgb(140, 200, 255));
+        c.ellipse(W * 0.12f, H * 0.25f, H * 0.1f, H * 0.02f, Color::rgb(200, 230, 255, 0.7f), -15);
+        c.ellipse(W * 0.5f, H * 1.35f, W * 0.9f, H * 0.5f, t.ground);
+    } else if (t.name == "monkeys") {
+        c.ellipse(W * 0.25f, H * 0.95f, W * 0.45f, H * 0.3f, t.ground.lighter(0.3f));
+        c.ellipse(W * 0.8f, H * 0.98f, W * 0.5f, H * 0.32f, t.ground.lighter(0.15f));
+        c.ellipse(W * 0.5f, H * 1.1f, W * 0.7f, H * 0.25f, t.ground);
+        if (busy) {
+            tree(c, W * 0.06f, H * 0.95f, H * 0.7f, Color::rgb(46, 125, 50));
+            tree(c, W * 0.95f, H * 0.95f, H * 0.75f, Color::rgb(56, 142, 60));
+        }
+        for (int i = 0; i < 5; ++i) {
+            float x = W * (0.1f + 0.2f * i);
+            c.polyline({{x, 0}, {x + W * 0.02f, H * 0.12f}, {x - W * 0.01f, H * 0.22f}}, H * 0.01f,
+                       Color::rgb(60, 130, 50));
+        }
+    } else if (t.name == "dinosaurs") {
+        c.polygon({{W * 0.05f, H * 0.75f}, {W * 0.2f, H * 0.35f}, {W * 0.27f, H * 0.35f}, {W * 0.45f, H * 0.75f}},
+                  Color::rgb(140, 90, 70));
+        c.ellipse(W * 0.235f, H * 0.33f, W * 0.05f, H * 0.03f, Color::rgb(255, 100, 40));
+        c.polygon({{W * 0.55f, H * 0.75f}, {W * 0.75f, H * 0.42f}, {W * 0.8f, H * 0.42f}, {W * 1.0f, H * 0.75f}},
+                  Color::rgb(120, 80, 60));
+        c.ellipse(W * 0.5f, H * 1.05f, W * 0.75f, H * 0.35f, t.ground);
+        for (int i = 0; i < 8; ++i) {
+            float x = rng.next() * W;
+            c.ellipse(x, H * (0.82f + rng.next() * 0.12f), H * 0.03f, H * 0.018f, t.ground.darker(0.75f));
+        }
+    } else {
+        c.ellipse(W * 0.5f, H * 1.05f, W * 0.8f, H * 0.45f, t.ground);
+        c.ellipse(W * 0.5f, H * 0.9f, W * 0.45f, H * 0.14f, Color::rgb(60, 150, 200));
+        for (int i = 0; i < 5; ++i) {
+            float x = W * (0.2f + 0.15f * i), y = H * (0.86f + 0.03f * (i % 2));
+            c.ellipse(x, y, H * 0.05f, H * 0.02f, Color::rgb(80, 170, 80));
+        }
+        for (int i = 0; i < 7; ++i) {
+            float x = W * (0.02f + 0.04f * i);
+            c.line(x, H, x + W * 0.01f, H * (0.55f + 0.05f * (i % 3)), H * 0.012f, Color::rgb(70, 130, 60));
+            c.ellipse(x + W * 0.01f, H * (0.55f + 0.05f * (i % 3)), H * 0.01f, H * 0.035f, Color::rgb(120, 80, 40));
+        }
+    }
+}
+
+void title(Canvas& c, const std::string& text, float cx, float cy, float size, const Color& col) {
+    Color outline = col.darker(0.35f);
+    c.text(text, cx, cy, size, col, &outline, std::max(1.0f, size / 14));
+}
+
+void roundIcon(Canvas& c, const Theme& t, const std::string& icon, const std::string& state) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float r = std::min(W, H) / 2 - 2;
+    float cx = W / 2, cy = H / 2;
+    bool pressed = state == "pressed";
+    bool high = state == "high";
+    Color face = pressed ? t.button.darker(0.75f) : t.button;
+    c.ellipse(cx, cy + r * 0.06f, r, r, kShadow);
+    c.ellipseOutlined(cx, cy, r * 0.95f, r * 0.95f, face, t.buttonDark, std::max(2.0f, r * 0.1f));
+    if (!pressed) {
+        c.ellipse(cx - r * 0.3f, cy - r * 0.4f, r * 0.3f, r * 0.15f, kWhite.withAlpha(0.35f), -25);
+    }
+    if (high) {
+        c.ring(cx, cy, r * 0.9f, std::max(2.0f, r * 0.12f), kWhite);
+    }
+    float s = r * (pressed ? 0.5f : 0.55f);
+    Color g = kWhite;
+    float lw = std::max(2.0f, r * 0.16f);
+    if (icon == "back") {
+        c.polyline({{cx + s * 0.2f, cy - s * 0.6f}, {cx - s * 0.45f, cy}, {cx + s * 0.2f, cy + s * 0.6f}}, lw, g);
+        c.line(cx - s * 0.4f, cy, cx + s * 0.65f, cy, lw, g);
+    } else if (icon == "down") {
+        c.polyline({{cx - s * 0.6f, cy - s * 0.1f}, {cx, cy + s * 0.5f}, {cx + s * 0.6f, cy - s * 0.1f}}, lw, g);
+        c.line(cx, cy - s * 0.6f, cx, cy + s * 0.45f, lw, g);
+    } else if (icon == "close") {
+        c.line(cx - s * 0.5f, cy - s * 0.5f, cx + s * 0.5f, cy + s * 0.5f, lw, g);
+        c.line(cx + s * 0.5f, cy - s * 0.5f, cx - s * 0.5f, cy + s * 0.5f, lw, g);
+    } else if (icon == "settings") {
+        c.star(cx, cy, s * 0.85f, s * 0.62f, 8, g, -90);
+        c.ellipse(cx, cy, s * 0.62f, s * 0.62f, g);
+        c.ellipse(cx, cy, s * 0.28f, s * 0.28f, face);
+    } else if (icon == "guide") {
+        c.text("?", cx, cy, s * 2.0f, g);
+    } else if (icon == "credits") {
+        c.star(cx, cy + s * 0.05f, s * 0.8f, s * 0.35f, 5, g);
+    } else if (icon == "info") {
+        c.text("i", cx, cy, s * 2.0f, g);
+    }
+}
+
+void answerButton(Canvas& c, const Theme& t, int level, bool pressed) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color col = charColor(t, level).lighter(0.55f);
+    Color edge = charColor(t, level).darker(0.6f);
+    float r = H * 0.3f;
+    float drop = pressed ? H * 0.02f : H * 0.07f;
+    c.roundRect(2, 2 + drop, W - 4, H - 4 - drop, r, edge);
+    c.roundRectOutlined(2, pressed ? 2 + drop : 2, W - 4, H - 4 - drop, r, pressed ? col.darker(0.8f) : col, edge,
+                        std::max(2.0f, H * 0.04f));
+    if (!pressed) {
+        c.roundRect(W * 0.08f, H * 0.1f, W * 0.84f, H * 0.16f, H * 0.08f, kWhite.withAlpha(0.45f));
+    } else {
+        float cx = W * 0.9f, cy = H * 0.3f, s = H * 0.14f;
+        c.ellipse(cx, cy, s * 1.3f, s * 1.3f, Color::rgb(60, 170, 80));
+        c.polyline({{cx - s * 0.6f, cy}, {cx - s * 0.1f, cy + s * 0.5f}, {cx + s * 0.7f, cy - s * 0.5f}},
+                   std::max(2.0f, s * 0.35f), kWhite);
+    }
+}
+
+void strip(Canvas& c, const Theme& t, int filled) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    // Step n of five fills from 7% of the height upwards, 93% / 5 each, matching the sparkles.
+    float step = H * 0.93f / 5;
+    float lw = std::max(2.0f, W * 0.05f);
+    if (filled == 0) {
+        c.roundRectOutlined(2, 2, W - 4, H - 4, W * 0.4f, t.panel.withAlpha(0.85f), t.panelEdge, lw);
+    }
+    for (int i = 0; i < 5; ++i) {
+        float y1 = H - H * 0.07f - i * step;
+        float y0 = y1 - step;
+        bool on = i < filled;
+        if (filled == 0) {
+            c.roundRect(W * 0.2f, y0 + step * 0.1f, W * 0.6f, step * 0.8f, W * 0.2f, kWhite.withAlpha(0.18f));
+        } else if (on) {
+            Color col = charColor(t, i % 4).lighter(0.1f);
+            c.roundRect(W * 0.2f, y0 + step * 0.1f, W * 0.6f, step * 0.8f, W * 0.2f, col);
+            c.star(W * 0.5f, (y0 + y1) / 2, W * 0.2f, W * 0.09f, 5, kWhite.withAlpha(0.9f));
+        }
+    }
+}
+
+void emojiPicture(Canvas& c, const std::string& emoji, std::string& error, bool& ok) {
+    SDL_Surface* s = renderEmoji(emoji, error);
+    if (!s) {
+        ok = false;
+        return;
+    }
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float scale = std::min(W / s->w, H / s->h);
+    float w = s->w * scale, h = s->h * scale;
+    c.blit(s, (W - w) / 2, (H - h) / 2, w, h);
+    SDL_FreeSurface(s);
+    ok = true;
+}
+
+void flag(Canvas& c, const std::string& which, bool on) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Canvas f(c.width(), c.height());
+    Color blue = Color::rgb(1, 33, 105), red = Color::rgb(200, 16, 46), white = kWhite;
+    if (which == "usa") {
+        for (int i = 0; i < 13; ++i) {
+            f.roundRect(0, H * i / 13.0f, W, H / 13.0f + 1, 0, i % 2 ? white : Color::rgb(178, 34, 52));
+        }
+        f.roundRect(0, 0, W * 0.42f, H * 7 / 13.0f, 0, Color::rgb(60, 59, 110));
+        for (int r = 0; r < 4; ++r) {
+            for (int k = 0; k < 5; ++k) {
+                f.star(W * (0.04f + k * 0.085f), H * (0.07f + r * 0.12f), H * 0.035f, H * 0.014f, 5, white);
+            }
+        }
+    } else {
+        f.clear(blue);
+        // The union crosses, fully for the uk flag and in the upper-left quarter for the aus flag.
+        float w = which == "uk" ? W : W * 0.5f, h = which == "uk" ? H : H * 0.5f;
+        f.line(0, 0, w, h, h * 0.2f, white);
+        f.line(w, 0, 0, h, h * 0.2f, white);
+        f.line(0, 0, w, h, h * 0.07f, red);
+        f.line(w, 0, 0, h, h * 0.07f, red);
+        f.roundRect(w * 0.5f - h * 0.17f, 0, h * 0.34f, h, 0, white);
+        f.roundRect(0, h * 0.33f, w, h * 0.34f, 0, white);
+        f.roundRect(w * 0.5f - h * 0.1f, 0, h * 0.2f, h, 0, red);
+        f.roundRect(0, h * 0.4f, w, h * 0.2f, 0, red);
+        if (which == "aus") {
+            f.star(W * 0.25f, H * 0.75f, H * 0.12f, H * 0.05f, 7, white);
+            f.star(W * 0.75f, H * 0.2f, H * 0.05f, H * 0.02f, 7, white);
+            f.star(W * 0.65f, H * 0.45f, H * 0.05f, H * 0.02f, 7, white);
+            f.star(W * 0.85f, H * 0.4f, H * 0.05f, H * 0.02f, 7, white);
+            f.star(W * 0.75f, H * 0.8f, H * 0.05f, H * 0.02f, 7, white);
+        }
+    }
+    c.roundRect(0, 0, W, H, H * 0.1f, kInk);
+    Canvas masked(c.width(), c.height());
+    masked.blit(f, 0, 0, W, H);
+    c.blit(masked, W * 0.03f, H * 0.045f, W * 0.94f, H * 0.91f, on ? 1.0f : 0.4f);
+    if (!on) {
+        c.roundRect(W * 0.03f, H * 0.045f, W * 0.94f, H * 0.91f, H * 0.08f, Color::rgb(255, 255, 255, 0.35f));
+    }
+}
+
+void speedIcon(Canvas& c, const Theme& t, const std::string& which, bool on) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color face = on ? t.button : Color::rgb(190, 190, 190);
+    Color edge = on ? t.buttonDark : Color::rgb(130, 130, 130);
+    c.ellipseOutlined(W / 2, H / 2, W * 0.46f, H * 0.46f, face, edge, std::max(2.0f, W * 0.05f));
+    int n = which == "slow" ? 1 : which == "med" ? 2 : 3;
+    float lw = std::max(2.0f, W * 0.08f);
+    for (int i = 0; i < n; ++i) {
+        float x = W / 2 + (i - (n - 1) / 2.0f) * W * 0.18f;
+        c.polyline({{x - W * 0.08f, H * 0.32f}, {x + W * 0.08f, H * 0.5f}, {x - W * 0.08f, H * 0.68f}}, lw, kWhite);
+    }
+}
+
+void caption(Canvas& c, const std::string& text, const Color& col) {
+    float H = static_cast<float>(c.height());
+    float size = H * 0.75f;
+    while (size > 6 && textWidth(text, size) > c.width() * 0.96f) {
+        size -= 1;
+    }
+    c.text(text, c.width() / 2.0f, H / 2, size, col);
+}
+
+void textBlock(Canvas& c, const std::vector<std::string>& lines, float cx, float top, float size, const Color& col) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        c.text(lines[i], cx, top + i * size * 1.35f, size, col);
+    }
+}
+
+void monkeyFigure(Canvas& c, const Theme& t, int level, const std::string& pose) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color col = charColor(t, level).mix(Color::rgb(140, 90, 50), 0.55f);
+    Color skin = Color::rgb(255, 224, 189);
+    Color line = col.darker(0.55f);
+    float lw = std::max(1.5f, W * 0.025f);
+    auto face = [&](float cx, float cy, float r, bool closed = false) {
+        c.ellipseOutlined(cx - r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
+        c.ellipseOutlined(cx + r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
+        c.ellipseOutlined(cx, cy, r * 0.85f, r * 0.8f, col, line, lw);
+        c.ellipse(cx, cy + r * 0.2f, r * 0.6f, r * 0.45f, skin);
+        eyes(c, cx, cy - r * 0.12f, r * 0.25f, r * 0.14f, closed);
+        smile(c, cx, cy + r * 0.4f, r * 0.25f, lw);
+    };
+    if (pose == "hands") {
+        c.roundRect(W * 0.35f, 0, W * 0.3f, H, W * 0.05f, Color::rgb(110, 70, 40));
+        c.ellipse(W * 0.3f, H * 0.4f, W * 0.14f, H * 0.08f, col);
+        c.ellipse(W * 0.7f, H * 0.55f, W * 0.14f, H * 0.08f, col);
+        return;
+    }
+    if (pose == "peek") {
+        c.roundRect(W * 0.55f, 0, W * 0.4f, H, W * 0.08f, Color::rgb(110, 70, 40));
+        face(W * 0.45f, H * 0.35f, W * 0.3f);
+        c.ellipse(W * 0.6f, H * 0.7f, W * 0.1f, H * 0.06f, col);
+        return;
+    }
+    if (pose == "hang" || pose == "hang2") {
+        c.line(0, H * 0.08f, W, H * 0.12f, H * 0.08f, Color::rgb(110, 70, 40));
+        c.line(W * 0.35f, H * 0.1f, W * 0.4f, H * 0.45f, W * 0.08f, col);
+        c.ellipseOutlined(W * 0.5f, H * 0.68f, W * 0.2f, H * 0.2f, col, line, lw);
+        face(W * 0.5f, H * 0.4f, W * 0.22f);
+        c.polyline({{W * 0.65f, H * 0.75f}, {W * 0.85f, H * 0.85f}, {W * 0.8f, H * 0.65f}}, W * 0.04f, col);
+        return;
+    }
+    if (pose == "grass") {
+        c.ellipseOutlined(W * 0.45f, H * 0.68f, W * 0.25f, H * 0.25f, col, line, lw);
+        face(W * 0.45f, H * 0.32f, W * 0.22f);
+        c.line(W * 0.65f, H * 0.6f, W * 0.85f, H * 0.3f, W * 0.07f, col);
+        for (int i = 0; i < 5; ++i) {
+            c.line(W * 0.85f, H * 0.35f, W * (0.75f + 0.06f * i), H * 0.05f, W * 0.025f, Color::rgb(80, 170, 60));
+        }
+        return;
+    }
+    // Full figures: big, sit1, sit2, stand1, stand2, armbody.
+    bool sit = pose.rfind("sit", 0) == 0;
+    float headR = W * (pose == "big" ? 0.28f : 0.26f);
+    float headY = H * (sit ? 0.32f : 0.25f);
+    float bodyY = H * (sit ? 0.68f : 0.6f);
+    c.polyline({{W * 0.7f, bodyY + H * 0.1f}, {W * 0.92f, bodyY + H * 0.05f}, {W * 0.88f, bodyY - H * 0.15f}},
+               W * 0.05f, col);
+    if (sit) {
+        c.ellipse(W * 0.35f, H * 0.9f, W * 0.16f, H * 0.07f, col);
+        c.ellipse(W * 0.65f, H * 0.9f, W * 0.16f, H * 0.07f, col);
+    } else {
+        c.line(W * 0.4f, bodyY, W * 0.36f, H * 0.97f, W * 0.1f, col);
+        c.line(W * 0.6f, bodyY, W * 0.64f, H * 0.97f, W * 0.1f, col);
+    }
+    c.ellipseOutlined(W * 0.5f, bodyY, W * 0.24f, H * (sit ? 0.2f : 0.22f), col, line, lw);
+    c.ellipse(W * 0.5f, bodyY + H * 0.02f, W * 0.14f, H * 0.13f, skin);
+    bool wide = pose == "big";
+    c.line(W * 0.3f, bodyY - H * 0.1f, W * (wide ? 0.06f : 0.2f), bodyY - H * (wide ? 0.3f : -0.05f), W * 0.08f, col);
+    if (pose != "armbody") {
+        c.line(W * 0.7f, bodyY - H * 0.1f, W * (wide ? 0.94f : 0.8f), bodyY - H * (wide ? 0.3f : -0.05f), W * 0.08f,
+               col);
+    }
+    face(W * 0.5f, headY, headR);
+}
+
+void dinoBody(Canvas& c, const Color& col, bool facingLeft) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color line = col.darker(0.55f);
+    float lw = std::max(2.0f, W * 0.02f);
+    Canvas d(c.width(), c.height());
+    // Body, tail and legs, drawn facing right and mirrored when needed.
+    d.polygon({{W * 0.0f, H * 0.55f}, {W * 0.4f, H * 0.35f}, {W * 0.5f, H * 0.6f}}, col.darker(0.9f));
+    d.ellipseOutlined(W * 0.55f, H * 0.55f, W * 0.4f, H * 0.3f, col, line, lw);
+    d.ellipse(W * 0.6f, H * 0.62f, W * 0.25f, H * 0.18f, col.lighter(0.3f));
+    d.roundRect(W * 0.3f, H * 0.7f, W * 0.14f, H * 0.3f, W * 0.05f, col.darker(0.85f));
+    d.roundRect(W * 0.65f, H * 0.7f, W * 0.14f, H * 0.3f, W * 0.05f, col.darker(0.85f));
+    for (int i = 0; i < 5; ++i) {
+        float x = W * (0.3f + 0.1f * i);
+        d.polygon({{x, H * 0.3f}, {x + W * 0.05f, H * 0.17f}, {x + W * 0.1f, H * 0.3f}}, Color::rgb(255, 190, 80));
+    }
+    if (facingLeft) {
+        d.mirror();
+    }
+    c.blit(d, 0, 0, W, H);
+}
+
+void dinoHead(Canvas& c, const Color& col, bool open, bool facingLeft) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color line = col.darker(0.55f);
+    float lw = std::max(2.0f, W * 0.025f);
+    Canvas d(c.width(), c.height());
+    d.line(W * 0.7f, H * 0.55f, W * 0.98f, H * 0.8f, H * 0.3f, col);
+    d.ellipseOutlined(W * 0.45f, H * 0.45f, W * 0.4f, H * 0.3f, col, line, lw);
+    if (open) {
+        d.polygon({{W * 0.08f, H * 0.55f}, {W * 0.5f, H * 0.55f}, {W * 0.5f, H * 0.95f}, {W * 0.15f, H * 0.85f}}, col);
+        d.polygon({{W * 0.12f, H * 0.58f}, {W * 0.45f, H * 0.58f}, {W * 0.42f, H * 0.8f}}, Color::rgb(150, 30, 60));
+    } else {
+        d.arc(W * 0.35f, H * 0.45f, W * 0.2f, 30, 150, lw, line);
+    }
+    d.ellipse(W * 0.15f, H * 0.4f, W * 0.03f, H * 0.03f, line);
+    d.ellipse(W * 0.55f, H * 0.3f, W * 0.08f, H * 0.09f, kWhite);
+    d.ellipse(W * 0.53f, H * 0.31f, W * 0.04f, H * 0.05f, kInk);
+    if (!facingLeft) {
+        d.mirror();
+    }
+    c.blit(d, 0, 0, W, H);
+}
+
+void frogBody(Canvas& c, bool right) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color col = right ? Color::rgb(120, 200, 80) : Color::rgb(70, 170, 70);
+    Color line = col.darker(0.5f);
+    float lw = std::max(2.0f, W * 0.02f);
+    c.ellipse(W * 0.2f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
+    c.ellipse(W * 0.8f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
+    c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.42f, H * 0.4f, col, line, lw);
+    c.ellipse(W * 0.5f, H * 0.62f, W * 0.26f, H * 0.26f, Color::rgb(230, 250, 180));
+    c.ellipse(W * 0.3f, H * 0.92f, W * 0.1f, H * 0.06f, col);
+    c.ellipse(W * 0.7f, H * 0.92f, W * 0.1f, H * 0.06f, col);
+}
+
+void frogFace(Canvas& c, bool right, int picture) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color col = right ? Color::rgb(120, 200, 80) : Color::rgb(70, 170, 70);
+    Color line = col.darker(0.5f);
+    float lw = std::max(2.0f, W * 0.02f);
+    // Pictures 4 to 1 stretch the head upwards; 7 is the resting face.
+    float stretch = picture == 7 ? 0.0f : (5 - picture) * 0.06f;
+    float cy = H * (0.62f - stretch);
+    c.ellipseOutlined(W * 0.5f, cy, W * 0.45f, H * 0.32f, col, line, lw);
+    c.ellipseOutlined(W * 0.28f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
+    c.ellipseOutlined(W * 0.72f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
+    eyes(c, W * 0.5f, cy - H * 0.28f, W * 0.22f, W * 0.08f, false);
+    bool open = picture <= 2;
+    if (open) {
+        c.ellipse(W * 0.5f, cy + H * 0.12f, W * 0.2f, H * 0.1f + stretch * H * 0.3f, Color::rgb(160, 40, 60));
+    } else {
+        c.arc(W * 0.5f, cy - H * 0.05f, W * 0.28f, 25, 155, lw, line);
+    }
+    c.ellipse(W * 0.2f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+    c.ellipse(W * 0.8f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+}
+
+void butterfly(Canvas& c, float cx, float cy, float r, const Color& col, float open) {
+    float wx = r * (0.4f + 0.6f * open);
+    c.ellipse(cx - wx * 0.9f, cy - r * 0.35f, wx * 0.9f, r * 0.55f, col, -20);
+    c.ellipse(cx + wx * 0.9f, cy - r * 0.35f, wx * 0.9f, r * 0.55f, col, 20);
+    c.ellipse(cx - wx * 0.7f, cy + r * 0.35f, wx * 0.6f, r * 0.4f, col.darker(0.8f), 20);
+    c.ellipse(cx + wx * 0.7f, cy + r * 0.35f, wx * 0.6f, r * 0.4f, col.darker(0.8f), -20);
+    c.ellipse(cx - wx * 0.9f, cy - r * 0.35f, wx * 0.3f, r * 0.2f, kWhite.withAlpha(0.7f));
+    c.ellipse(cx + wx * 0.9f, cy - r * 0.35f, wx * 0.3f, r * 0.2f, kWhite.withAlpha(0.7f));
+    c.ellipse(cx, cy, r * 0.12f, r * 0.7f, kInk);
+    c.line(cx, cy - r * 0.6f, cx - r * 0.3f, cy - r * 1.0f, std::max(1.0f, r * 0.06f), kInk);
+    c.line(cx, cy - r * 0.6f, cx + r * 0.3f, cy - r * 1.0f, std::max(1.0f, r * 0.06f), kInk);
+}
+
+void bug(Canvas& c, const Theme& t, int level, const std::string& mode, int picture) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color col = charColor(t, level);
+    Color line = col.darker(0.5f);
+    float phase = std::sin(picture * 2 * kPi / 13.0f);
+    float lw = std::max(1.5f, W * 0.035f);
+    bool dance = mode == "dance";
+    for (int i = 0; i < 3; ++i) {
+        float x = W * (0.35f + 0.15f * i);
+        float swing = (i % 2 ? phase : -phase) * W * 0.06f;
+        c.line(x, H * 0.65f, x + swing, H * 0.95f, lw, line);
+    }
+    c.ellipseOutlined(W * 0.5f, H * 0.6f, W * 0.3f, H * 0.25f, col, line, lw);
+    c.line(W * 0.38f, H * 0.45f, W * 0.62f, H * 0.78f, lw * 0.6f, line.withAlpha(0.5f));
+    float headX = W * 0.78f, headY = H * 0.42f + phase * H * 0.03f;
+    if (dance) {
+        c.line(W * 0.4f, H * 0.45f, W * 0.25f, H * 0.1f, lw, line);
+        c.line(W * 0.6f, H * 0.45f, W * 0.75f, H * 0.1f, lw, line);
+        headX = W * 0.5f;
+        headY = H * 0.3f;
+    }
+    c.line(headX - W * 0.05f, headY - H * 0.15f, headX - W * 0.12f, headY - H * 0.35f, lw * 0.8f, line);
+    c.line(headX + W * 0.05f, headY - H * 0.15f, headX + W * 0.1f, headY - H * 0.35f, lw * 0.8f, line);
+    c.ellipseOutlined(headX, headY, W * 0.17f, H * 0.19f, col.lighter(0.2f), line, lw);
+    eyes(c, headX, headY - H * 0.03f, W * 0.07f, W * 0.045f, mode == "caught");
+    smile(c, headX, headY + H * 0.08f, W * 0.06f, lw * 0.7f, dance);
+}
+
+bool draw(const std::vector<std::string>& a, const std::string& emoji, const Theme& t, Canvas& c, std::string& error) {
+    const std::string& k = a[0];
+    auto arg = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float u = std::min(W, H);
+    Rng rng(t.code + ":" + k + ":" + arg(1) + ":" + arg(2) + std::to_string(c.width()));
+
+    if (k == "emoji") {
+        bool ok = false;
+        emojiPicture(c, emoji, error, ok);
+        return ok;
+    }
+    if (k == "splash" || k == "bg" ) {
+        std::string which = arg(1);
+        if (k == "splash" || which == "intro") {
+            c.verticalGradient(Color::rgb(20, 24, 80), Color::rgb(70, 40, 130));
+            starField(c, rng, static_cast<int>(W * H / 3000), H / 400);
+            for (int i = 0; i < 12; ++i) {
+                float ang = i * 30 * kPi / 180;
+                c.line(W / 2, H / 2, W / 2 + std::cos(ang) * W, H / 2 + std::sin(ang) * W, H * 0.08f,
+                       kWhite.withAlpha(0.04f));
+            }
+            if (k == "splash") {
+                c.radialGradient(W / 2, H * 0.4f, H * 0.25f, Color::rgb(255, 230, 120, 0.9f),
+                                 Color::rgb(255, 200, 80, 0.0f));
+                c.ellipse(W / 2, H * 0.4f, H * 0.09f, H * 0.11f, Color::rgb(255, 240, 170));
+                c.roundRect(W / 2 - H * 0.04f, H * 0.5f, H * 0.08f, H * 0.06f, H * 0.015f, Color::rgb(180, 180, 200));
+                title(c, "Lumo Sprint", W / 2, H * 0.72f, H * 0.12f, Color::rgb(255, 220, 90));
+                c.text("Let's read!", W / 2, H * 0.84f, H * 0.05f, kWhite);
+            }
+            return true;
+        }
+        if (which == "game" || which == "menu") {
+            scenery(c, t, rng, which == "menu");
+            if (which == "menu") {
+                title(c, "Lumo Sprint", W / 2, H * 0.14f, H * 0.1f, t.accent);
+            }
+            return true;
+        }
+        if (which == "space") {
+            Theme sp = t;
+            sp.name = "rocket";
+            scenery(c, sp, rng, false);
+            c.ellipse(W * 0.5f, H * 0.12f, H * 0.06f, H * 0.06f, Color::rgb(240, 240, 220));
+            return true;
+        }
+        if (which == "jungle") {
+            Theme jg = t;
+            jg.name = "monkeys";
+            scenery(c, jg, rng, false);
+            return true;
+        }
+        if (which == "valley") {
+            Theme v = t;
+            v.name = "dinosaurs";
+            scenery(c, v, rng, false);
+            return true;
+        }
+        if (which == "pond") {
+            Theme p = t;
+            p.name = "frogs";
+            scenery(c, p, rng, false);
+            return true;
+        }
+    }
+    if (k == "intropanel") {
+        c.roundRect(4, 8, W - 8, H - 8, H * 0.12f, kShadow);
+        c.roundRectOutlined(2, 2, W - 4, H - 8, H * 0.12f, Color::rgb(90, 50, 160), Color::rgb(255, 205, 70),
+                            H * 0.035f);
+        return true;
+    }
+    if (k == "introtext") {
+        title(c, "lumo studio", W / 2, H / 2, H * 0.8f, kWhite);
+        return true;
+    }
+    if (k == "introletter") {
+        std::string letter = arg(1);
+        Color col = letter == "k" ? Color::rgb(255, 90, 90) : letter == "i" ? Color::rgb(90, 200, 255)
+                                                                           : Color::rgb(120, 220, 90);
+        Color edge = kWhite;
+        c.text(letter, W / 2, H / 2, H * 1.0f, col, &edge, H * 0.05f);
+        return true;
+    }
+    if (k == "child") {
+        int who = std::atoi(arg(1).c_str());
+        std::string part = arg(2);
+        Color shirt = who == 0 ? Color::rgb(255, 140, 40) : who == 1 ? Color::rgb(80, 190, 90) : Color::rgb(70, 140, 255);
+        Color skin = who == 1 ? Color::rgb(160, 110, 80) : who == 2 ? Color::rgb(240, 200, 160) : Color::rgb(255, 220, 185);
+        Color hair = who == 0 ? Color::rgb(120, 70, 30) : who == 1 ? Color::rgb(30, 30, 30) : Color::rgb(240, 190, 60);
+        if (part == "body") {
+            c.roundRectOutlined(W * 0.1f, H * 0.05f, W * 0.8f, H * 0.9f, W * 0.3f, shirt, shirt.darker(0.6f), 3);
+            c.star(W * 0.5f, H * 0.45f, W * 0.15f, W * 0.07f, 5, kWhite.withAlpha(0.8f));
+        } else if (part == "arm") {
+            c.line(W * 0.5f, H * 0.1f, W * 0.5f, H * 0.75f, W * 0.6f, shirt.darker(0.9f));
+            c.ellipse(W * 0.5f, H * 0.85f, W * 0.4f, W * 0.4f, skin);
+        } else if (part == "leg") {
+            c.line(W * 0.5f, H * 0.05f, W * 0.5f, H * 0.8f, W * 0.6f, Color::rgb(50, 60, 110));
+            c.ellipse(W * 0.5f, H * 0.88f, W * 0.48f, H * 0.1f, Color::rgb(40, 40, 40));
+        } else if (part == "skirt") {
+            c.polygon({{W * 0.25f, 2}, {W * 0.75f, 2}, {W - 2, H - 2}, {2, H - 2}}, Color::rgb(230, 60, 90));
+        } else if (part == "head") {
+            int n = std::atoi(arg(3).c_str());
+            c.ellipse(W * 0.5f, H * 0.4f, W * 0.45f, H * 0.38f, hair);
+            c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.38f, H * 0.38f, skin, skin.darker(0.7f), 2);
+            bool laugh = n >= 4;
+            eyes(c, W * 0.5f, H * 0.5f, W * 0.14f, W * 0.06f, laugh && n % 2 == 0);
+            if (n == 1) {
+                c.line(W * 0.4f, H * 0.72f, W * 0.6f, H * 0.72f, 2.5f, kInk);
+            } else {
+                smile(c, W * 0.5f, H * 0.72f, W * (0.1f + 0.02f * (n % 3)), 2.5f, laugh);
+            }
+            c.ellipse(W * 0.25f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
+            c.ellipse(W * 0.75f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
+        }
+        return true;
+    }
+    if (k == "introstar") {
+        Color col = arg(1) == "1" ? Color::rgb(255, 210, 80, 0.9f) : Color::rgb(255, 120, 200, 0.8f);
+        c.star(W / 2, H / 2, u * 0.48f, u * 0.2f, arg(1) == "1" ? 8 : 12, col, arg(1) == "1" ? -90 : -75);
+        c.radialGradient(W / 2, H / 2, u * 0.25f, kWhite.withAlpha(0.7f), col.withAlpha(0));
+        return true;
+    }
+    if (k == "smoke" || k == "smokepuff") {
+        for (int i = 0; i < 6; ++i) {
+            float x = W * (0.3f + 0.4f * rng.next()), y = H * (0.35f + 0.3f * rng.next());
+            c.ellipse(x, y, W * 0.22f, H * 0.22f, Color::rgb(200, 200, 205, 0.55f));
+        }
+        c.ellipse(W * 0.5f, H * 0.5f, W * 0.3f, H * 0.28f, Color::rgb(235, 235, 240, 0.7f));
+        return true;
+    }
+    if (k == "sparkle") {
+        sparkleShape(c, W / 2, H / 2, u * 0.48f, kWhite);
+        return true;
+    }
+    if (k == "comet") {
+        for (int i = 0; i < 20; ++i) {
+            float f = i / 19.0f;
+            c.ellipse(W * (0.15f + 0.65f * f), H / 2, H * (0.1f + 0.22f * f), H * (0.06f + 0.2f * f),
+                      Color::rgb(255, 220, 120, 0.08f + 0.1f * f));
+        }
+        c.ellipse(W * 0.82f, H / 2, H * 0.3f, H * 0.3f, Color::rgb(255, 240, 200));
+        c.ellipse(W * 0.82f, H / 2, H * 0.18f, H * 0.18f, kWhite);
+        return true;
+    }
+    if (k == "shadow") {
+        c.radialGradient(W / 2, H / 2, u * 0.5f, kWhite.withAlpha(0.85f), kWhite.withAlpha(0.0f));
+        c.ellipse(W / 2, H * 0.88f, W * 0.3f, H * 0.05f, kShadow);
+        return true;
+    }
+    if (k == "round") {
+        roundIcon(c, t, arg(1), arg(2));
+        return true;
+    }
+    if (k == "answer") {
+        answerButton(c, t, keyIndex(arg(1)), arg(2) == "pressed");
+        return true;
+    }
+    if (k == "character") {
+        int level = keyIndex(arg(1));
+        std::string pose = arg(2);
+        if (pose == "peek") {
+            critterFace(c, t, level, W / 2, H * 0.55f, u * 0.42f);
+            c.ellipse(W * 0.18f, H * 0.85f, W * 0.1f, H * 0.08f, charColor(t, level));
+            c.ellipse(W * 0.82f, H * 0.85f, W * 0.1f, H * 0.08f, charColor(t, level));
+        } else if (pose == "saucer") {
+            c.ellipse(W / 2, H * 0.45f, W * 0.2f, H * 0.3f, Color::rgb(180, 230, 255, 0.6f));
+            critterFace(c, t, level, W / 2, H * 0.42f, H * 0.22f);
+            c.ellipseOutlined(W / 2, H * 0.72f, W * 0.48f, H * 0.14f, Color::rgb(170, 175, 200), Color::rgb(90, 95, 120),
+                              2);
+            for (int i = 0; i < 5; ++i) {
+                c.ellipse(W * (0.2f + 0.15f * i), H * 0.74f, W * 0.03f, W * 0.03f, t.accent);
+            }
+            c.ellipse(W / 2, H * 0.9f, W * 0.2f, H * 0.06f, Color::rgb(255, 240, 150, 0.6f));
+        } else {
+            critterBody(c, t, level, W / 2, H * 0.38f, W * 0.9f, H * 0.6f, true);
+            critterFace(c, t, level, W / 2, H * 0.25f, W * 0.3f, false, true);
+        }
+        return true;
+    }
+    if (k == "strip") {
+        strip(c, t, std::atoi(arg(1).c_str()));
+        return true;
+    }
+    if (k == "twinkle") {
+        c.star(W / 2, H / 2, u * 0.48f, u * 0.2f, 5, Color::rgb(255, 235, 120));
+        c.star(W / 2, H / 2, u * 0.25f, u * 0.1f, 5, kWhite);
+        return true;
+    }
+    if (k == "level") {
+        int level = keyIndex(arg(1));
+        bool pressed = arg(2) == "pressed";
+        float r = u * (pressed ? 0.44f : 0.47f);
+        Color col = charColor(t, level);
+        c.ellipse(W / 2, H / 2 + u * 0.03f, r, r, kShadow);
+        c.ellipseOutlined(W / 2, H / 2, r, r, pressed ? col.darker(0.7f) : col.lighter(0.25f), col.darker(0.5f),
+                          u * 0.05f);
+        c.ellipse(W / 2, H / 2, r * 0.8f, r * 0.8f, kWhite.withAlpha(pressed ? 0.25f : 0.45f));
+        critterFace(c, t, level, W / 2, H * 0.55f, r * 0.6f, false, !pressed);
+        return true;
+    }
+    if (k == "glow") {
+        Color col = charColor(t, keyIndex(arg(1)));
+        c.radialGradient(W / 2, H / 2, u * 0.5f, col.lighter(0.6f).withAlpha(0.9f), col.withAlpha(0));
+        return true;
+    }
+    if (k == "number") {
+        c.ellipseOutlined(W / 2, H / 2, u * 0.46f, u * 0.46f, kWhite, t.buttonDark, u * 0.06f);
+        c.text(arg(1), W / 2, H / 2, u * 0.7f, t.buttonDark);
+        return true;
+    }
+    if (k == "object") {
+        std::string which = arg(1);
+        if (which == "rocket" || which == "rocketship") {
+            c.polygon({{W * 0.2f, H * 0.75f}, {W * 0.35f, H * 0.55f}, {W * 0.35f, H * 0.85f}}, Color::rgb(220, 50, 50));
+            c.polygon({{W * 0.8f, H * 0.75f}, {W * 0.65f, H * 0.55f}, {W * 0.65f, H * 0.85f}}, Color::rgb(220, 50, 50));
+            c.ellipseOutlined(W / 2, H * 0.5f, W * 0.2f, H * 0.38f, kWhite, Color::rgb(100, 100, 130), 3);
+            c.polygon({{W * 0.33f, H * 0.3f}, {W / 2, H * 0.08f}, {W * 0.67f, H * 0.3f}}, Color::rgb(220, 50, 50));
+            c.ellipseOutlined(W / 2, H * 0.42f, W * 0.09f, W * 0.09f, Color::rgb(120, 200, 255), Color::rgb(80, 80, 110), 3);
+            c.polygon({{W * 0.4f, H * 0.88f}, {W / 2, H * 0.99f}, {W * 0.6f, H * 0.88f}}, Color::rgb(255, 170, 40));
+        } else if (which == "banana") {
+            for (int i = 0; i < 3; ++i) {
+                float ang = -40.0f + i * 30;
+                c.ellipseOutlined(W * (0.38f + 0.12f * i), H * 0.55f, W * 0.12f, H * 0.36f, Color::rgb(255, 220, 60),
+                                  Color::rgb(170, 130, 20), 3, ang);
+            }
+            c.roundRect(W * 0.44f, H * 0.12f, W * 0.12f, H * 0.12f, 4, Color::rgb(110, 80, 30));
+        } else {
+            c.ellipseOutlined(W / 2, H * 0.55f, W * 0.42f, H * 0.43f, Color::rgb(250, 240, 210), Color::rgb(160, 140, 100),
+                              3);
+            for (int i = 0; i < 6; ++i) {
+                c.ellipse(W * (0.3f + 0.4f * rng.next()), H * (0.3f + 0.5f * rng.next()), W * 0.06f, W * 0.05f, t.accent);
+            }
+        }
+        return true;
+    }
+    if (k == "menudino") {
+        Color col = arg(1) == "red" ? Color::rgb(230, 80, 70) : Color::rgb(70, 140, 230);
+        dinoBody(c, col, arg(2) == "2");
+        Canvas head(c.width() / 2, c.height() / 2);
+        dinoHead(head, col, arg(2) == "1", arg(2) == "2");
+        c.blit(head, arg(2) == "2" ? 0 : W / 2, 0, W / 2, H / 2);
+        return true;
+    }
+    if (k == "panel") {
+        c.roundRect(4, 8, W - 8, H - 8, u * 0.08f, kShadow);
+        c.roundRectOutlined(2, 2, W - 4, H - 8, u * 0.08f, t.panel, t.panelEdge, u * 0.02f);
+        title(c, "Settings", W / 2, H * 0.12f, H * 0.09f, t.panelEdge);
+        c.text("Voice", W * 0.32f, H * 0.26f, H * 0.055f, kWhite);
+        c.text("Music", W * 0.85f, H * 0.17f, H * 0.055f, kWhite);
+        c.text("Letter speed", W * 0.5f, H * 0.55f, H * 0.055f, kWhite);
+        c.line(W * 0.05f, H * 0.48f, W * 0.95f, H * 0.48f, 2, t.panelEdge.withAlpha(0.5f));
+        c.line(W * 0.7f, H * 0.18f, W * 0.7f, H * 0.46f, 2, t.panelEdge.withAlpha(0.5f));
+        return true;
+    }
+    if (k == "flag") {
+        flag(c, arg(1), arg(2) == "on");
+        return true;
+    }
+    if (k == "caption") {
+        static const std::map<std::string, std::string> words = {
+            {"aus", "Australia"}, {"uk", "Britain"}, {"usa", "America"}, {"on", "On"},
+            {"off", "Off"},       {"slow", "Slow"},  {"med", "Medium"},  {"fast", "Fast"}};
+        auto it = words.find(arg(1));
+        caption(c, it == words.end() ? arg(1) : it->second, kWhite);
+        return true;
+    }
+    if (k == "radio") {
+        c.ellipseOutlined(W / 2, H / 2, u * 0.44f, u * 0.44f, kWhite, t.buttonDark, u * 0.08f);
+        if (arg(1) == "on") {
+            c.ellipse(W / 2, H / 2, u * 0.25f, u * 0.25f, t.button);
+        }
+        return true;
+    }
+    if (k == "speed") {
+        speedIcon(c, t, arg(1), arg(2) == "on");
+        return true;
+    }
+    if (k == "guide" || k == "page") {
+        scenery(c, t, rng, false);
+        c.roundRect(W * 0.08f, H * 0.1f, W * 0.84f, H * 0.78f, u * 0.05f, Color::rgb(255, 255, 255, 0.88f));
+        std::vector<std::string> lines;
+        std::string head;
+        if (k == "guide" && arg(1) == "1") {
+            head = "How to play (1 of 2)";
+            lines = {"Listen: \"Read the word.\"", "Each sound appears and is spoken.", "Say the sounds with the voice,",
+                     "then blend them into the word."};
+        } else if (k == "guide") {
+            head = "How to play (2 of 2)";
+            lines = {"Three buttons slide up.", "Tap the word you just read.", "Five right answers fill the strip",
+                     "and start the celebration!"};
+        } else if (arg(1) == "credits") {
+            head = "Credits";
+            lines = {"Sample content pack, drawn and spoken by its generator.", "Voices: espeak-ng. Sounds: sox and lame.",
+                     "Pictures: Noto Color Emoji.", "Letters: TeX Gyre Adventor (GUST font licence)."};
+        } else {
+            head = "About the maker";
+            lines = {"Lumo Sprint is an early-reading game.", "This is a sample pack made for development:",
+                     "every picture and sound is generated.", "Have fun reading!"};
+        }
+        title(c, head, W / 2, H * 0.2f, H * 0.075f, t.buttonDark);
+        textBlock(c, lines, W / 2, H * 0.36f, H * 0.045f, kInk);
+        if (k == "guide") {
+            for (int i = 0; i < 3; ++i) {
+                c.roundRectOutlined(W * (0.22f + 0.2f * i), H * 0.72f, W * 0.16f, H * 0.1f, H * 0.04f,
+                                    charColor(t, i).lighter(0.5f), charColor(t, i).darker(0.6f), 3);
+            }
+        }
+        return true;
+    }
+    if (k == "praise") {
+        std::string text = arg(1);
+        float size = H * 0.7f;
+        while (size > 8 && textWidth(text, size) > W * 0.92f) {
+            size -= 1;
+        }
+        Color col = t.accent;
+        Color outline = kWhite;
+        c.text(text, W / 2 + H * 0.03f, H / 2 + H * 0.04f, size, kShadow, nullptr, 0);
+        c.text(text, W / 2, H / 2, size, col, &outline, std::max(2.0f, size / 12));
+        return true;
+    }
+    if (k == "cloudbank" || k == "cloudcover") {
+        bool bank = k == "cloudbank";
+        int n = bank ? 9 : 6;
+        for (int i = 0; i < n; ++i) {
+            float x = W * (i + 0.5f) / n + (rng.next() - 0.5f) * W * 0.05f;
+            float y = bank ? H * (0.45f + 0.2f * rng.next()) : H * (0.15f + 0.5f * rng.next());
+            cloud(c, x, y, bank ? W * 0.28f : W * 0.18f, kWhite.withAlpha(bank ? 0.95f : 0.45f));
+        }
+        if (bank) {
+            c.roundRect(0, H * 0.6f, W, H * 0.4f, 0, kWhite.withAlpha(0.95f));
+        }
+        return true;
+    }
+    if (k == "rocket") {
+        return draw({"object", "rocketship"}, emoji, t, c, error);
+    }
+    if (k == "grassband") {
+        for (int i = 0; i < static_cast<int>(W / 6); ++i) {
+            float x = i * 6.0f + rng.next() * 4;
+            float top = H * (0.05f + 0.35f * rng.next());
+            c.polygon({{x - 5, H}, {x + rng.next() * 10 - 5, top}, {x + 5, H}},
+                      Color::rgb(50 + static_cast<int>(rng.next() * 40), 140 + static_cast<int>(rng.next() * 50), 50));
+        }
+        return true;
+    }
+    if (k == "jungletrees") {
+        tree(c, W * 0.08f, H, H * 0.95f, Color::rgb(40, 120, 45));
+        tree(c, W * 0.92f, H, H * 1.0f, Color::rgb(50, 135, 55));
+        c.line(W * 0.7f, H * 0.17f, W * 1.0f, H * 0.22f, H * 0.03f, Color::rgb(110, 70, 40));
+        return true;
+    }
+    if (k == "monkey") {
+        monkeyFigure(c, t, keyIndex(arg(1)), arg(2));
+        return true;
+    }
+    if (k == "banana") {
+        return draw({"object", "banana"}, emoji, t, c, error);
+    }
+    if (k == "monkeyarm") {
+        Color col = charColor(t, keyIndex(arg(1))).mix(Color::rgb(140, 90, 50), 0.55f);
+        bool raised = arg(2) == "3";
+        c.line(W / 2, raised ? H * 0.9f : H * 0.1f, W / 2, raised ? H * 0.2f : H * 0.8f, W * 0.5f, col);
+        c.ellipse(W / 2, raised ? H * 0.15f : H * 0.85f, W * 0.35f, W * 0.35f, Color::rgb(255, 224, 189));
+        return true;
+    }
+    if (k == "closedeyes") {
+        Color col = charColor(t, keyIndex(arg(1))).mix(Color::rgb(140, 90, 50), 0.55f);
+        c.ellipse(W * 0.3f, H / 2, W * 0.2f, H * 0.4f, col);
+        c.ellipse(W * 0.7f, H / 2, W * 0.2f, H * 0.4f, col);
+        c.arc(W * 0.3f, H * 0.35f, W * 0.13f, 20, 160, std::max(1.5f, H * 0.12f), kInk);
+        c.arc(W * 0.7f, H * 0.35f, W * 0.13f, 20, 160, std::max(1.5f, H * 0.12f), kInk);
+        return true;
+    }
+    if (k == "monkeylegs") {
+        Color col = charColor(t, keyIndex(arg(1))).mix(Color::rgb(140, 90, 50), 0.55f);
+        c.line(W * 0.35f, 0, W * 0.3f, H * 0.85f, W * 0.2f, col);
+        c.line(W * 0.65f, 0, W * 0.7f, H * 0.85f, W * 0.2f, col);
+        c.ellipse(W * 0.28f, H * 0.9f, W * 0.16f, H * 0.07f, Color::rgb(255, 224, 189));
+        c.ellipse(W * 0.72f, H * 0.9f, W * 0.16f, H * 0.07f, Color::rgb(255, 224, 189));
+        return true;
+    }
+    if (k == "celebrant") {
+        int level = std::max(0, std::min(3, std::atoi(arg(1).c_str()) - 1));
+        int n = std::atoi(arg(2).c_str());
+        Theme m = t;
+        critterBody(c, m, level, W / 2, H * 0.4f, W * 0.9f, H * 0.58f, n % 2 == 1);
+        critterFace(c, m, level, W / 2, H * 0.26f, W * 0.3f, false, n % 2 == 0);
+        return true;
+    }
+    if (k == "bigdino") {
+        Color col = Color::rgb(120, 180, 90);
+        Color line = col.darker(0.55f);
+        c.polygon({{W * 0.0f, H * 0.95f}, {W * 0.15f, H * 0.75f}, {W * 0.3f, H * 0.9f}}, col.darker(0.85f));
+        c.ellipseOutlined(W * 0.42f, H * 0.8f, W * 0.38f, H * 0.16f, col, line, 3);
+        c.roundRect(W * 0.2f, H * 0.85f, W * 0.13f, H * 0.15f, W * 0.04f, col.darker(0.8f));
+        c.roundRect(W * 0.55f, H * 0.85f, W * 0.13f, H * 0.15f, W * 0.04f, col.darker(0.8f));
+        c.polyline({{W * 0.5f, H * 0.75f}, {W * 0.5f, H * 0.45f}, {W * 0.42f, H * 0.12f}}, W * 0.18f, col);
+        // The head at the top right, where the eyes and the smoke are placed.
+        c.ellipseOutlined(W * 0.45f, H * 0.09f, W * 0.27f, H * 0.075f, col, line, 3);
+        c.arc(W * 0.5f, H * 0.07f, W * 0.14f, 30, 150, 3, line);
+        c.ellipse(W * 0.68f, H * 0.08f, W * 0.02f, W * 0.02f, line);
+        return true;
+    }
+    if (k == "dinoeyes") {
+        eyes(c, W / 2, H / 2, W * 0.25f, std::min(W * 0.2f, H * 0.42f), false, arg(1) == "big" ? 1.0f : -1.0f);
+        return true;
+    }
+    if (k == "butterfly") {
+        if (arg(1) == "big") {
+            butterfly(c, W / 2, H / 2, u * 0.45f, Color::rgb(255, 120, 200), 1.0f);
+        } else {
+            butterfly(c, W / 2, H / 2, u * 0.45f, Color::rgb(255, 170, 60), arg(1) == "1" ? 1.0f : 0.3f);
+        }
+        return true;
+    }
+    if (k == "flowers") {
+        int n = 5;
+        for (int i = 0; i < n; ++i) {
+            float x = W * (i + 0.5f) / n, y = H * (arg(1) == "1" ? 0.45f : 0.35f) + rng.next() * H * 0.1f;
+            c.line(x, y, x, H, 3, Color::rgb(60, 140, 50));
+            Color petal = i % 2 ? Color::rgb(255, 120, 160) : Color::rgb(255, 230, 90);
+            for (int p = 0; p < 5; ++p) {
+                float ang = p * 72 * kPi / 180;
+                c.ellipse(x + std::cos(ang) * H * 0.12f, y + std::sin(ang) * H * 0.12f, H * 0.1f, H * 0.1f, petal);
+            }
+            c.ellipse(x, y, H * 0.08f, H * 0.08f, Color::rgb(255, 170, 40));
+        }
+        return true;
+    }
+    if (k == "fire") {
+        // A flame blowing to the left, away from the right dinosaur's mouth.
+        c.polygon({{W, H * 0.35f}, {W * 0.05f, H * 0.1f}, {W * 0.3f, H * 0.5f}, {W * 0.0f, H * 0.9f}, {W, H * 0.65f}},
+                  Color::rgb(255, 120, 30));
+        c.polygon({{W, H * 0.42f}, {W * 0.3f, H * 0.3f}, {W * 0.45f, H * 0.5f}, {W * 0.25f, H * 0.72f}, {W, H * 0.58f}},
+                  Color::rgb(255, 220, 80));
+        return true;
+    }
+    if (k == "rightdino") {
+        Color col = arg(1) == "end2" ? Color::rgb(240, 150, 60) : Color::rgb(170, 110, 210);
+        if (arg(2) == "body") {
+            dinoBody(c, col, true);
+        } else {
+            dinoHead(c, col, arg(2) == "open", true);
+        }
+        return true;
+    }
+    if (k == "flydino") {
+        Color col = arg(1) == "end2" ? Color::rgb(240, 150, 60) : Color::rgb(100, 170, 220);
+        int n = std::atoi(arg(2).c_str());
+        float flap = std::sin(n * 2 * kPi / 25.0f);
+        c.polygon({{W * 0.45f, H * 0.5f}, {W * 0.2f, H * (0.5f - 0.45f * flap)}, {W * 0.05f, H * (0.45f - 0.4f * flap)},
+                   {W * 0.55f, H * 0.55f}},
+                  col.darker(0.8f));
+        c.ellipse(W * 0.5f, H * 0.55f, W * 0.25f, H * 0.12f, col);
+        c.polygon({{W * 0.28f, H * 0.55f}, {W * 0.0f, H * 0.6f}, {W * 0.28f, H * 0.62f}}, col);
+        c.line(W * 0.7f, H * 0.5f, W * 0.85f, H * 0.4f, H * 0.1f, col);
+        c.ellipse(W * 0.9f, H * 0.38f, W * 0.09f, H * 0.08f, col);
+        c.ellipse(W * 0.92f, H * 0.35f, W * 0.02f, W * 0.02f, kInk);
+        c.polygon({{W * 0.55f, H * 0.52f}, {W * 0.75f, H * (0.5f - 0.45f * flap)}, {W * 0.9f, H * (0.45f - 0.4f * flap)},
+                   {W * 0.45f, H * 0.55f}},
+                  col.lighter(0.15f));
+        return true;
+    }
+    if (k == "grasstuft") {
+        for (int i = 0; i < 14; ++i) {
+            float x = W * (i + 0.5f) / 14;
+            c.polygon({{x - W * 0.04f, H}, {x + (rng.next() - 0.5f) * W * 0.08f, H * (0.05f + 0.4f * rng.next())},
+                       {x + W * 0.04f, H}},
+                      Color::rgb(60 + static_cast<int>(rng.next() * 40), 150 + static_cast<int>(rng.next() * 40), 60));
+        }
+        return true;
+    }
+    if (k == "frog") {
+        bool right = arg(1) == "right";
+        std::string part = arg(2);
+        if (part == "body") {
+            frogBody(c, right);
+        } else if (part.rfind("face", 0) == 0) {
+            frogFace(c, right, std::atoi(part.c_str() + 4));
+        } else {
+            frogFace(c, right, 7);
+            int n = std::atoi(part.c_str() + 3);
+            butterfly(c, W / 2, H * 0.32f, H * 0.3f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
+        }
+        return true;
+    }
+    if (k == "tongue") {
+        bool left = arg(1) == "left";
+        Color pink = Color::rgb(255, 110, 140);
+        // The left tongue reaches up to the right, the right tongue up to the left.
+        float x0 = left ? W * 0.1f : W * 0.9f, x1 = left ? W * 0.9f : W * 0.1f;
+        c.line(x0, H * 0.9f, x1, H * 0.1f, u * 0.35f, pink);
+        if (arg(2) == "1") {
+            c.ellipse(x1, H * 0.15f, u * 0.28f, u * 0.28f, pink.darker(0.9f));
+        }
+        return true;
+    }
+    if (k == "worm") {
+        std::vector<Pt> pts;
+        for (int i = 0; i <= 20; ++i) {
+            float f = i / 20.0f;
+            pts.push_back({W * (0.1f + 0.75f * f), H * (0.6f + 0.2f * std::sin(f * 2 * kPi))});
+        }
+        c.polyline(pts, H * 0.28f, Color::rgb(240, 130, 150));
+        c.ellipse(W * 0.86f, H * 0.58f, H * 0.18f, H * 0.17f, Color::rgb(240, 130, 150));
+        c.ellipse(W * 0.89f, H * 0.52f, H * 0.05f, H * 0.05f, kInk);
+        return true;
+    }
+    if (k == "bug") {
+        int level = keyIndex(arg(1));
+        bug(c, t, level, arg(2), std::atoi(arg(3).c_str()));
+        return true;
+    }
+    if (k == "moth") {
+        int n = std::atoi(arg(1).c_str());
+        float open = 0.5f + 0.5f * std::cos(n * 2 * kPi / 12.0f);
+        butterfly(c, W / 2, H / 2, u * 0.45f, Color::rgb(200, 180, 150), open);
+        return true;
+    }
+    if (k == "ladybug") {
+        int n = std::atoi(arg(1).c_str());
+        float sw = std::sin(n * 2 * kPi / 12.0f) * u * 0.08f;
+        for (int i = 0; i < 3; ++i) {
+            float y = H * (0.35f + 0.2f * i);
+            c.line(W * 0.2f, y + (i % 2 ? sw : -sw), W * 0.8f, y - (i % 2 ? sw : -sw), u * 0.05f, kInk);
+        }
+        c.ellipse(W / 2, H * 0.2f, u * 0.2f, u * 0.15f, kInk);
+        c.ellipse(W / 2, H * 0.55f, u * 0.32f, u * 0.38f, Color::rgb(230, 40, 40));
+        c.line(W / 2, H * 0.2f, W / 2, H * 0.92f, u * 0.03f, kInk);
+        for (int i = 0; i < 4; ++i) {
+            c.ellipse(W * (i % 2 ? 0.65f : 0.35f), H * (i < 2 ? 0.45f : 0.7f), u * 0.07f, u * 0.07f, kInk);
+        }
+        return true;
+    }
+    error = "unknown art \"" + k + "\"";
+    return false;
+}
+
+Color jsonColor(const rapidjson::Value& colors, const char* key, const char* fallback) {
+    if (colors.IsObject() && colors.HasMember(key) && colors[key].IsString()) {
+        return Color::hex(colors[key].GetString());
+    }
+    return Color::hex(fallback);
+}
+
+} // namespace
+
+Theme neutralTheme() {
+    Theme t;
+    t.name = "rocket";
+    t.sky1 = Color::hex("#141a4a");
+    t.sky2 = Color::hex("#4a2b86");
+    t.ground = Color::hex("#2b2f6b");
+    t.accent = Color::hex("#ffd23f");
+    t.button = Color::hex("#ffb703");
+    t.buttonDark = Color::hex("#b86e00");
+    t.panel = Color::hex("#27307a");
+    t.panelEdge = Color::hex("#ffd23f");
+    t.ink = Color::hex("#ffffff");
+    t.characters = {Color::hex("#ffd23f"), Color::hex("#3fa7ff"), Color::hex("#4cd964"), Color::hex("#ff4d4d")};
+    return t;
+}
+
+bool parseTheme(const std::string& editionJson, Theme& t, std::string& error) {
+    rapidjson::Document d;
+    d.Parse(editionJson.c_str());
+    if (d.HasParseError() || !d.IsObject()) {
+        error = "edition file does not parse";
+        return false;
+    }
+    t = neutralTheme();
+    t.code = d.HasMember("code") && d["code"].IsString() ? d["code"].GetString() : "";
+    t.title = d.HasMember("title") && d["title"].IsString() ? d["title"].GetString() : "";
+    t.name = d.HasMember("theme") && d["theme"].IsString() ? d["theme"].GetString() : "rocket";
+    static const rapidjson::Value none;
+    const rapidjson::Value& c = d.HasMember("colors") ? d["colors"] : none;
+    t.sky1 = jsonColor(c, "sky1", "#141a4a");
+    t.sky2 = jsonColor(c, "sky2", "#4a2b86");
+    t.ground = jsonColor(c, "ground", "#2b2f6b");
+    t.accent = jsonColor(c, "accent", "#ffd23f");
+    t.button = jsonColor(c, "button", "#ffb703");
+    t.buttonDark = jsonColor(c, "buttonDark", "#b86e00");
+    t.panel = jsonColor(c, "panel", "#27307a");
+    t.panelEdge = jsonColor(c, "panelEdge", "#ffd23f");
+    t.ink = jsonColor(c, "ink", "#ffffff");
+    if (d.HasMember("characters") && d["characters"].IsArray()) {
+        t.characters.clear();
+        for (const auto& v : d["characters"].GetArray()) {
+            if (v.IsString()) {
+                t.characters.push_back(Color::hex(v.GetString()));
+            }
+        }
+    }
+    return true;
+}
+
+bool drawArt(const std::string& art, const std::string& emoji, const Theme& theme, Canvas& c, std::string& error) {
+    std::vector<std::string> a = args(art);
+    if (a.empty()) {
+        error = "empty art";
+        return false;
+    }
+    return draw(a, emoji, theme, c, error);
+}
+
+} // namespace gen

@@ -1,0 +1,203 @@
+#include "GameData.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cmath>
+
+namespace gen {
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+int round(double v) { return static_cast<int>(std::lround(v)); }
+
+void point(Writer& w, const char* kx, const char* ky, double x, double y) {
+    w.Key(kx);
+    w.Int(round(x));
+    w.Key(ky);
+    w.Int(round(y));
+}
+
+} // namespace
+
+std::string profilesJson(const pack::Pack& pack) {
+    rapidjson::StringBuffer buf;
+    Writer w(buf);
+    w.StartObject();
+    w.Key("screens");
+    w.StartArray();
+    for (const auto& p : pack.profiles) {
+        w.StartObject();
+        w.Key("width");
+        w.Int(p.width);
+        w.Key("height");
+        w.Int(p.height);
+        w.Key("profile");
+        w.String(p.name.c_str());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buf.GetString()) + "\n";
+}
+
+bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& json, std::string& error) {
+    rapidjson::Document d;
+    d.Parse(ed.sourceText.c_str());
+    if (d.HasParseError() || !d.IsObject()) {
+        error = ed.code + ": the edition file does not parse";
+        return false;
+    }
+    if (!d.HasMember("stars") || !d["stars"].IsArray() || !d.HasMember("durations") || !d["durations"].IsObject() ||
+        !d["durations"].HasMember("gameobject") || !d["durations"]["gameobject"].IsNumber() ||
+        !d["durations"].HasMember("mainmenu") || !d["durations"]["mainmenu"].IsArray() ||
+        d["durations"]["mainmenu"].Size() != ed.levels.size() || !d.HasMember("mainObject") ||
+        !d["mainObject"].IsString() || !d.HasMember("levelShadows") || !d["levelShadows"].IsBool()) {
+        error = ed.code + ": the edition file needs \"stars\", \"durations\" (one per level), \"mainObject\" and "
+                          "\"levelShadows\"";
+        return false;
+    }
+    const pack::Profile& first = pack.profiles.front();
+    bool shadows = d["levelShadows"].GetBool();
+    std::string mainObject = d["mainObject"].GetString();
+
+    rapidjson::StringBuffer buf;
+    Writer w(buf);
+    w.StartObject();
+    w.Key("screens");
+    w.StartArray();
+    for (const auto& p : pack.profiles) {
+        const double W = p.width, H = p.height;
+        const double s = H / first.height;
+        w.StartObject();
+        w.Key("profile");
+        w.String(p.name.c_str());
+        w.Key("fontSizeInstruction");
+        w.Int(round(96 * s));
+        w.Key("fontSizeRead");
+        w.Int(round(44 * s));
+        w.Key("anchors");
+        w.StartObject();
+        w.Key("stars");
+        w.StartArray();
+        for (const auto& st : d["stars"].GetArray()) {
+            w.StartObject();
+            point(w, "x", "y", st[0].GetDouble() * W, st[1].GetDouble() * H);
+            w.EndObject();
+        }
+        w.EndArray();
+        // Gameplay: the word picture above the letter row, the score strip at the right edge, the three
+        // answer buttons along the bottom, clear of the strip.
+        point(w, "gameCharacterX", "gameCharactery", W / 2, H * 0.6);
+        point(w, "gameObjectX", "gameObjectY", W - 75 * s, H / 2);
+        double centre = W / 2 - 30 * s;
+        point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 72 * s);
+        point(w, "gameButton2X", "gameButton2Y", centre, 72 * s);
+        point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 72 * s);
+        // The second menu: a column of icons at the left edge, the maker icon at the bottom.
+        point(w, "settingsx", "settingsy", 60 * s, H - 60 * s);
+        point(w, "guidex", "guidey", 60 * s, H - 160 * s);
+        point(w, "creditsx", "creditsy", 60 * s, H - 260 * s);
+        point(w, "kivx", "kivy", 60 * s, 60 * s);
+        w.Key("levels");
+        w.StartArray();
+        for (size_t i = 0; i < ed.levels.size(); ++i) {
+            double x = W / 2 + (static_cast<double>(i) - 1.5) * 210 * s;
+            double y = H * 0.45;
+            w.StartObject();
+            point(w, "x", "y", x, y);
+            std::string image = "levelButton" + std::to_string(i) + ".png";
+            std::string shadow = shadows ? "levelGlow" + std::to_string(i) + ".png" : "";
+            std::string number = "levelNumber" + std::to_string(i + 1) + ".png";
+            w.Key("imagename");
+            w.String(image.c_str());
+            w.Key("shadowname");
+            w.String(shadow.c_str());
+            w.Key("numbername");
+            w.String(number.c_str());
+            point(w, "numberx", "numbery", x + 62 * s, y + 72 * s);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("gameobject");
+        w.StartObject();
+        w.Key("imagename");
+        w.String(mainObject.c_str());
+        point(w, "x", "y", W - 110 * s, H - 120 * s);
+        w.EndObject();
+        w.EndObject();
+        w.EndObject();
+    }
+    w.EndArray();
+
+    w.Key("praises");
+    w.StartArray();
+    for (const auto& p : pack::praiseNames()) {
+        w.String((p + ".mp3").c_str());
+    }
+    w.EndArray();
+
+    w.Key("animations");
+    w.StartObject();
+    w.Key("gameobject");
+    w.StartObject();
+    w.Key("duration");
+    w.Double(d["durations"]["gameobject"].GetDouble());
+    w.EndObject();
+    w.Key("mainmenu");
+    w.StartArray();
+    for (const auto& v : d["durations"]["mainmenu"].GetArray()) {
+        w.StartObject();
+        w.Key("duration");
+        w.Double(v.GetDouble());
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+
+    w.Key("gameLevels");
+    w.StartArray();
+    for (int i = 0; i <= 5; ++i) {
+        w.String(("scoreStrip" + std::to_string(i) + ".png").c_str());
+    }
+    w.EndArray();
+
+    w.Key("levels");
+    w.StartArray();
+    for (const auto& l : ed.levels) {
+        w.StartObject();
+        w.Key("name");
+        w.String(l.name.c_str());
+        w.Key("cloudname");
+        w.String(l.cloudName.c_str());
+        w.Key("words");
+        w.StartArray();
+        for (const auto& word : l.words) {
+            w.StartObject();
+            w.Key("image");
+            w.String(("word-" + word.word + ".png").c_str());
+            w.Key("sound");
+            w.String((word.word + ".mp3").c_str());
+            w.Key("word");
+            w.String(word.word.c_str());
+            w.Key("components");
+            w.StartArray();
+            for (const auto& c : word.components) {
+                w.String(c.c_str());
+            }
+            w.EndArray();
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    json = std::string(buf.GetString()) + "\n";
+    return true;
+}
+
+} // namespace gen

@@ -1,0 +1,25 @@
+#pragma once
+// Turns the manifest's sound recipes into command lines for espeak-ng, sox and lame.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+using Command = std::vector<std::string>;
+
+struct SoundPlan {
+    std::vector<Command> commands; // run in order; the last one writes the MP3
+    std::string key;               // identifies the recipe, so that an unchanged sound is not made again
+};
+
+// `phonics` maps a component to its espeak-ng phonemes. `tmp` is a scratch file prefix for this sound.
+bool planSound(const std::string& art, const std::map<std::string, std::string>& values, const std::string& edition,
+               const std::map<std::string, std::string>& phonics, const std::string& tmp, const std::string& out,
+               SoundPlan& plan, std::string& error);
+
+// Runs one command without a shell; returns its exit status (-1 when it could not start).
+int runCommand(const Command& cmd);
+
+} // namespace gen

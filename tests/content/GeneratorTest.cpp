@@ -1,0 +1,287 @@
+// The generator's pieces: drawing, packing and frame lists, game data layout, sound recipes.
+
+#include "Audit.h"
+#include "Canvas.h"
+#include "GameData.h"
+#include "Pack.h"
+#include "Sheet.h"
+#include "Sound.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string firstExisting(std::initializer_list<const char*> paths) {
+    for (const char* p : paths) {
+        if (fs::exists(p)) {
+            return p;
+        }
+    }
+    return "";
+}
+
+const std::string kTextFont = firstExisting({"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
+                                             "/usr/share/fonts/opentype/texgyre/texgyreadventor-regular.otf"});
+const std::string kEmojiFont = firstExisting({"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"});
+
+float alphaAt(const gen::Canvas& c, int x, int y) { return c.pixels()[(static_cast<size_t>(y) * c.width() + x) * 4 + 3]; }
+
+TEST(CanvasTest, EllipseCoversItsInsideAndSoftensItsEdge) {
+    gen::Canvas c(40, 40);
+    c.ellipse(20, 20, 10, 10, gen::Color::rgb(255, 0, 0));
+    EXPECT_FLOAT_EQ(alphaAt(c, 20, 20), 1.0f);
+    EXPECT_FLOAT_EQ(alphaAt(c, 2, 2), 0.0f);
+    float edge = alphaAt(c, 29, 20); // the pixel the rim passes through
+    EXPECT_GT(edge, 0.0f);
+    EXPECT_LT(edge, 1.0f);
+}
+
+TEST(CanvasTest, MirrorSwapsLeftAndRight) {
+    gen::Canvas c(10, 4);
+    c.roundRect(0, 0, 3, 4, 0, gen::Color::rgb(0, 0, 255));
+    c.mirror();
+    EXPECT_FLOAT_EQ(alphaAt(c, 9, 2), 1.0f);
+    EXPECT_FLOAT_EQ(alphaAt(c, 0, 2), 0.0f);
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SDL_Init(0);
+        std::string error;
+        ready = !kTextFont.empty() && !kEmojiFont.empty() && gen::initFonts(kTextFont, kEmojiFont, error);
+        message = error;
+    }
+    static void TearDownTestSuite() {
+        gen::closeFonts();
+        SDL_Quit();
+    }
+    static bool ready;
+    static std::string message;
+};
+bool FontTest::ready = false;
+std::string FontTest::message;
+
+TEST_F(FontTest, EmojiRendersAtTheColourFontsFixedSize) {
+    ASSERT_TRUE(ready) << message;
+    std::string error;
+    SDL_Surface* s = gen::renderEmoji("\xF0\x9F\x90\x88", error); // a cat
+    ASSERT_NE(s, nullptr) << error;
+    // The bitmap strikes of the colour font are 136 x 128; anything far from that means the font was scaled.
+    EXPECT_NEAR(s->h, 128, 24);
+    EXPECT_GT(s->w, 100);
+    SDL_FreeSurface(s);
+    gen::Canvas c(64, 64);
+    SDL_Surface* again = gen::renderEmoji("\xF0\x9F\x90\x88", error);
+    c.blit(again, 0, 0, 64, 64);
+    SDL_FreeSurface(again);
+    EXPECT_GT(alphaAt(c, 32, 32), 0.5f);
+}
+
+TEST_F(FontTest, MissingEmojiIsReportedNotDrawn) {
+    ASSERT_TRUE(ready) << message;
+    std::string error;
+    EXPECT_EQ(gen::renderEmoji("\xEE\x80\x80", error), nullptr); // a private-use code point
+    EXPECT_NE(error.find("no picture"), std::string::npos);
+}
+
+TEST_F(FontTest, TextLeavesInkAndGrowsWithItsSize) {
+    ASSERT_TRUE(ready) << message;
+    gen::Canvas c(200, 80);
+    c.text("Great", 100, 40, 40, gen::Color::rgb(0, 0, 0));
+    float ink = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            ink += alphaAt(c, x, y);
+        }
+    }
+    EXPECT_GT(ink, 200.0f);
+    EXPECT_GT(gen::textWidth("Great", 40), 1.5f * gen::textWidth("Great", 20));
+}
+
+TEST(SheetTest, PackedFramesDoNotOverlapAndReadBackFromTheirFrameList) {
+    std::vector<gen::PackedFrame> frames;
+    const int sizes[][2] = {{300, 40}, {40, 300}, {120, 120}, {7, 9}, {120, 121}, {64, 64}, {500, 20}};
+    int i = 0;
+    for (const auto& s : sizes) {
+        gen::PackedFrame f;
+        f.name = "frame " + std::to_string(i++) + ".png";
+        f.picture = std::make_unique<gen::Canvas>(s[0], s[1]);
+        frames.push_back(std::move(f));
+    }
+    int w = 0, h = 0;
+    gen::packFrames(frames, w, h);
+    for (size_t a = 0; a < frames.size(); ++a) {
+        const auto& fa = frames[a];
+        EXPECT_LE(fa.x + fa.picture->width(), w);
+        EXPECT_LE(fa.y + fa.picture->height(), h);
+        for (size_t b = a + 1; b < frames.size(); ++b) {
+            const auto& fb = frames[b];
+            bool apart = fa.x + fa.picture->width() <= fb.x || fb.x + fb.picture->width() <= fa.x ||
+                         fa.y + fa.picture->height() <= fb.y || fb.y + fb.picture->height() <= fa.y;
+            EXPECT_TRUE(apart) << fa.name << " overlaps " << fb.name;
+        }
+    }
+    fs::path file = fs::temp_directory_path() / ("lumo-sheet-test-" + std::to_string(::getpid()) + ".plist");
+    std::ofstream(file) << gen::plistText(frames, "Some Sheet & Co.png", w, h);
+    audit::FrameList list;
+    std::string error;
+    ASSERT_TRUE(audit::readFrameList(file.string(), list, error)) << error;
+    fs::remove(file);
+    EXPECT_EQ(list.texture, "Some Sheet & Co.png");
+    EXPECT_EQ(list.width, w);
+    EXPECT_EQ(list.height, h);
+    ASSERT_EQ(list.frames.size(), frames.size());
+    for (const auto& f : frames) {
+        const audit::FrameRect& r = list.frames.at(f.name);
+        EXPECT_EQ(r.x, f.x);
+        EXPECT_EQ(r.y, f.y);
+        EXPECT_EQ(r.sourceW, f.picture->width());
+        EXPECT_EQ(r.sourceH, f.picture->height());
+        EXPECT_FALSE(r.rotated);
+    }
+}
+
+// The game data of every edition places the gameplay pieces on every profile's screen without overlaps.
+class GameDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ok = pack::loadPack(LUMO_CONTENT_SOURCE, pk, error);
+    }
+    // Size of a frame of an edition on a profile, from the manifest.
+    static bool frameSize(const std::string& edition, const std::string& profile, const std::string& frame, int& w,
+                          int& h) {
+        for (const auto& it : pk.items) {
+            if (it.kind == "frame" && it.edition == edition && it.profile == profile && it.frame == frame) {
+                w = it.width;
+                h = it.height;
+                return true;
+            }
+        }
+        return false;
+    }
+    static pack::Pack pk;
+    static bool ok;
+};
+pack::Pack GameDataTest::pk;
+bool GameDataTest::ok = false;
+
+struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool inside(double w, double h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
+};
+
+TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
+    ASSERT_TRUE(ok);
+    for (const auto& ed : pk.editions) {
+        std::string json, error;
+        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        rapidjson::Document d;
+        d.Parse(json.c_str());
+        ASSERT_FALSE(d.HasParseError());
+        ASSERT_EQ(d["screens"].Size(), pk.profiles.size());
+        for (rapidjson::SizeType i = 0; i < d["screens"].Size(); ++i) {
+            const pack::Profile& p = pk.profiles[i];
+            const auto& a = d["screens"][i]["anchors"];
+            int bw = 0, bh = 0, sw = 0, sh = 0, cw = 0, ch = 0;
+            ASSERT_TRUE(frameSize(ed.code, p.name, "gameButton0.png", bw, bh));
+            ASSERT_TRUE(frameSize(ed.code, p.name, "scoreStrip0.png", sw, sh));
+            ASSERT_TRUE(frameSize(ed.code, p.name, "characterShadow.png", cw, ch));
+            Box strip = {a["gameObjectX"].GetDouble() - sw / 2.0, a["gameObjectY"].GetDouble() - sh / 2.0,
+                         a["gameObjectX"].GetDouble() + sw / 2.0, a["gameObjectY"].GetDouble() + sh / 2.0};
+            Box picture = {a["gameCharacterX"].GetDouble() - cw / 2.0, a["gameCharactery"].GetDouble() - ch / 2.0,
+                           a["gameCharacterX"].GetDouble() + cw / 2.0, a["gameCharactery"].GetDouble() + ch / 2.0};
+            EXPECT_TRUE(strip.inside(p.width, p.height)) << ed.code << " " << p.name;
+            EXPECT_TRUE(picture.inside(p.width, p.height)) << ed.code << " " << p.name;
+            EXPECT_FALSE(strip.overlaps(picture)) << ed.code << " " << p.name;
+            std::vector<Box> buttons;
+            for (const char* k : {"gameButton1", "gameButton2", "gameButton3"}) {
+                double x = a[(std::string(k) + "X").c_str()].GetDouble();
+                double y = a[(std::string(k) + "Y").c_str()].GetDouble();
+                Box b = {x - bw / 2.0, y - bh / 2.0, x + bw / 2.0, y + bh / 2.0};
+                EXPECT_TRUE(b.inside(p.width, p.height)) << ed.code << " " << p.name << " " << k;
+                EXPECT_FALSE(b.overlaps(strip)) << ed.code << " " << p.name << " " << k;
+                EXPECT_FALSE(b.overlaps(picture)) << ed.code << " " << p.name << " " << k;
+                for (const Box& other : buttons) {
+                    EXPECT_FALSE(b.overlaps(other)) << ed.code << " " << p.name << " " << k;
+                }
+                buttons.push_back(b);
+            }
+            for (const auto& lv : a["levels"].GetArray()) {
+                Box b = {lv["x"].GetDouble() - 1, lv["y"].GetDouble() - 1, lv["x"].GetDouble() + 1,
+                         lv["y"].GetDouble() + 1};
+                EXPECT_TRUE(b.inside(p.width, p.height)) << ed.code << " " << p.name;
+            }
+        }
+        EXPECT_EQ(d["gameLevels"].Size(), 6u);
+        EXPECT_EQ(d["praises"].Size(), pack::praiseNames().size());
+        EXPECT_EQ(d["animations"]["mainmenu"].Size(), d["levels"].Size());
+    }
+}
+
+TEST(SoundPlanTest, AccentsUseDifferentVoicesAndTheKeyIgnoresScratchNames) {
+    std::map<std::string, std::string> phonics = {{"sh", "S::"}};
+    gen::SoundPlan au, us, again;
+    std::string error;
+    ASSERT_TRUE(gen::planSound("phonics:", {{"component", "sh"}, {"accent", "au"}}, "1A", phonics, "/tmp/a-", "o.mp3",
+                               au, error));
+    ASSERT_TRUE(gen::planSound("phonics:-us", {{"component", "sh"}, {"accent", "us"}}, "1A", phonics, "/tmp/b-",
+                               "o.mp3", us, error));
+    ASSERT_TRUE(gen::planSound("phonics:", {{"component", "sh"}, {"accent", "au"}}, "1A", phonics, "/tmp/c-",
+                               "o.mp3", again, error));
+    ASSERT_FALSE(au.commands.empty());
+    EXPECT_EQ(au.commands.front().front(), "espeak-ng");
+    EXPECT_EQ(au.commands.back().front(), "lame");
+    EXPECT_EQ(au.commands.back().back(), "o.mp3");
+    EXPECT_NE(au.key, us.key);
+    EXPECT_EQ(au.key, again.key);
+}
+
+TEST(SoundPlanTest, UnknownComponentsAndRecipesAreReported) {
+    gen::SoundPlan plan;
+    std::string error;
+    EXPECT_FALSE(gen::planSound("phonics:", {{"component", "igh"}}, "1A", {}, "/tmp/x-", "o.mp3", plan, error));
+    EXPECT_NE(error.find("igh"), std::string::npos);
+    EXPECT_FALSE(gen::planSound("hum:loud", {}, "1A", {}, "/tmp/x-", "o.mp3", plan, error));
+    EXPECT_NE(error.find("hum"), std::string::npos);
+}
+
+TEST(SoundPlanTest, EveryComponentOfTheRealWordsHasAPhonicsSound) {
+    pack::Pack pk;
+    std::string error;
+    ASSERT_TRUE(pack::loadPack(LUMO_CONTENT_SOURCE, pk, error)) << error;
+    std::string text;
+    ASSERT_TRUE(pack::readFile(std::string(LUMO_CONTENT_SOURCE) + "/phonics.txt", text));
+    std::map<std::string, std::string> phonics;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream ls(line);
+        std::string c, p;
+        if (line[0] != '#' && ls >> c >> p) {
+            phonics[c] = p;
+        }
+    }
+    for (const auto& ed : pk.editions) {
+        for (const auto& c : ed.components) {
+            gen::SoundPlan plan;
+            EXPECT_TRUE(gen::planSound("phonics:", {{"component", c}}, ed.code, phonics, "/tmp/x-", "o.mp3", plan,
+                                       error))
+                << ed.code << ": " << error;
+        }
+    }
+}
+
+} // namespace

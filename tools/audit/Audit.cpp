@@ -1,0 +1,622 @@
+#include "Audit.h"
+
+#include "Pack.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <pugixml.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace audit {
+
+namespace {
+
+bool parseInts(const std::string& text, std::vector<int>& out) {
+    out.clear();
+    std::string num;
+    for (char ch : text + ",") {
+        if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
+            num += ch;
+        } else if (!num.empty()) {
+            out.push_back(static_cast<int>(std::stod(num)));
+            num.clear();
+        }
+    }
+    return true;
+}
+
+pugi::xml_node valueAfter(const pugi::xml_node& dict, const char* key) {
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        if (std::string(k.text().get()) == key) {
+            return k.next_sibling();
+        }
+    }
+    return {};
+}
+
+struct Sheets {
+    // Loaded frame lists by plist path; absent on failure.
+    std::map<std::string, FrameList> lists;
+    std::map<std::string, std::string> failures;
+    const FrameList* get(const std::string& plist) {
+        auto it = lists.find(plist);
+        if (it != lists.end()) {
+            return &it->second;
+        }
+        if (failures.count(plist)) {
+            return nullptr;
+        }
+        FrameList fl;
+        std::string err;
+        if (!readFrameList(plist, fl, err)) {
+            failures[plist] = err;
+            return nullptr;
+        }
+        return &(lists[plist] = fl);
+    }
+};
+
+bool isPicture(const std::string& name) {
+    auto ends = [&](const char* e) {
+        size_t n = std::strlen(e);
+        return name.size() >= n && name.compare(name.size() - n, n, e) == 0;
+    };
+    return ends(".png") || ends(".jpg");
+}
+
+class Auditor {
+public:
+    Auditor(const Options& o, Result& r) : opt(o), res(r) {}
+
+    void problem(const std::string& line) { res.problems.push_back(line); }
+
+    std::string path(const std::string& rel) const { return (fs::path(opt.pack) / rel).string(); }
+
+    bool checkPicture(const std::string& rel, int w, int h) {
+        SDL_Surface* s = IMG_Load(path(rel).c_str());
+        if (!s) {
+            problem("BROKEN picture " + rel + ": " + IMG_GetError());
+            return false;
+        }
+        bool ok = s->w == w && s->h == h;
+        if (!ok) {
+            problem("WRONG SIZE " + rel + ": " + std::to_string(s->w) + "x" + std::to_string(s->h) + ", expected " +
+                    std::to_string(w) + "x" + std::to_string(h));
+        }
+        SDL_FreeSurface(s);
+        return ok;
+    }
+
+    bool checkSound(const std::string& rel) {
+        if (!fs::is_regular_file(path(rel))) {
+            problem("MISSING sound " + rel);
+            return false;
+        }
+        if (opt.skipSounds) {
+            return true;
+        }
+        // The mixer does not close its source when a load fails, so the audit closes it itself.
+        SDL_RWops* rw = SDL_RWFromFile(path(rel).c_str(), "rb");
+        Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+        if (rw) {
+            SDL_RWclose(rw);
+        }
+        if (!c) {
+            problem("BROKEN sound " + rel + ": " + Mix_GetError());
+            return false;
+        }
+        bool ok = c->alen > 0;
+        Mix_FreeChunk(c);
+        if (!ok) {
+            problem("BROKEN sound " + rel + ": decodes to nothing");
+        }
+        return ok;
+    }
+
+    void checkSheet(const pack::Item& it) {
+        std::string plist = path(it.file + ".plist");
+        if (!fs::is_regular_file(plist)) {
+            problem("MISSING sheet " + it.file + ".plist");
+            return;
+        }
+        const FrameList* fl = sheets.get(plist);
+        if (!fl) {
+            problem("BROKEN sheet " + it.file + ".plist: " + sheets.failures[plist]);
+            return;
+        }
+        std::string texture = (fs::path(plist).parent_path() / fl->texture).string();
+        if (fl->texture.empty() || !fs::is_regular_file(texture)) {
+            problem("MISSING texture of " + it.file + ".plist: \"" + fl->texture + "\"");
+            return;
+        }
+        SDL_Surface* s = IMG_Load(texture.c_str());
+        if (!s) {
+            problem("BROKEN texture " + texture + ": " + IMG_GetError());
+            return;
+        }
+        if (fl->width && (s->w != fl->width || s->h != fl->height)) {
+            problem("WRONG SIZE texture of " + it.file + ": " + std::to_string(s->w) + "x" + std::to_string(s->h) +
+                    ", the frame list says " + std::to_string(fl->width) + "x" + std::to_string(fl->height));
+        }
+        for (const auto& kv : fl->frames) {
+            const FrameRect& f = kv.second;
+            int w = f.rotated ? f.h : f.w, h = f.rotated ? f.w : f.h;
+            if (f.x < 0 || f.y < 0 || f.x + w > s->w || f.y + h > s->h) {
+                problem("BROKEN frame " + it.file + " > " + kv.first + ": outside its texture");
+            }
+        }
+        SDL_FreeSurface(s);
+    }
+
+    void checkFrame(const pack::Item& it) {
+        std::string plist = path(it.file + ".plist");
+        const FrameList* fl = fs::is_regular_file(plist) ? sheets.get(plist) : nullptr;
+        if (!fl) {
+            problem("MISSING frame " + it.file + " > " + it.frame + " (no readable sheet)");
+            return;
+        }
+        auto f = fl->frames.find(it.frame);
+        if (f == fl->frames.end()) {
+            problem("MISSING frame " + it.file + " > " + it.frame);
+            return;
+        }
+        if (f->second.sourceW != it.width || f->second.sourceH != it.height) {
+            problem("WRONG SIZE frame " + it.file + " > " + it.frame + ": " + std::to_string(f->second.sourceW) + "x" +
+                    std::to_string(f->second.sourceH) + ", expected " + std::to_string(it.width) + "x" +
+                    std::to_string(it.height));
+        }
+    }
+
+    bool parseJson(const std::string& rel, rapidjson::Document& d) {
+        std::string text;
+        if (!pack::readFile(path(rel), text)) {
+            problem("MISSING data " + rel);
+            return false;
+        }
+        d.Parse(text.c_str());
+        if (d.HasParseError() || !d.IsObject()) {
+            problem("BROKEN data " + rel + ": " +
+                    (d.HasParseError() ? rapidjson::GetParseError_En(d.GetParseError()) : "not an object"));
+            return false;
+        }
+        return true;
+    }
+
+    // Everything the game data names must be in the pack where the game will look.
+    void checkGameData(const pack::Item& it, const pack::Pack& pk) {
+        rapidjson::Document d;
+        if (!parseJson(it.file, d)) {
+            return;
+        }
+        const pack::Edition* ed = nullptr;
+        for (const auto& e : pk.editions) {
+            if (e.code == it.edition) {
+                ed = &e;
+            }
+        }
+        auto isArray = [&](const rapidjson::Value& v, const char* k) { return v.HasMember(k) && v[k].IsArray(); };
+        if (!ed || !isArray(d, "screens") || !isArray(d, "levels") || !isArray(d, "gameLevels") ||
+            !isArray(d, "praises")) {
+            problem("BROKEN data " + it.file + ": needs \"screens\", \"levels\", \"gameLevels\" and \"praises\"");
+            return;
+        }
+        if (d["screens"].Size() != pk.profiles.size()) {
+            problem("BROKEN data " + it.file + ": " + std::to_string(d["screens"].Size()) + " screens for " +
+                    std::to_string(pk.profiles.size()) + " profiles");
+            return;
+        }
+        std::vector<std::string> frames;
+        std::vector<std::string> sounds;
+        for (const auto& g : d["gameLevels"].GetArray()) {
+            frames.push_back(g.GetString());
+        }
+        if (d["gameLevels"].Size() < 6) {
+            problem("BROKEN data " + it.file + ": fewer than 6 score-strip pictures");
+        }
+        for (const auto& p : d["praises"].GetArray()) {
+            for (const char* f : {"praises/", "praises-uk/", "praises-us/"}) {
+                sounds.push_back(std::string(f) + p.GetString());
+            }
+        }
+        for (const auto& l : d["levels"].GetArray()) {
+            for (const auto& w : l["words"].GetArray()) {
+                frames.push_back(w["image"].GetString());
+                for (const char* f : {"words/", "words-uk/", "words-us/"}) {
+                    sounds.push_back(std::string(f) + w["sound"].GetString());
+                }
+                for (const auto& c : w["components"].GetArray()) {
+                    for (const char* f : {"letters/", "letters-uk/", "letters-us/"}) {
+                        sounds.push_back(std::string(f) + c.GetString() + ".mp3");
+                    }
+                }
+            }
+        }
+        for (const auto& s : sounds) {
+            ++res.checked;
+            if (!findFile(*ed, pk.profiles.front().name, s)) {
+                problem("MISSING " + s + " (named by " + it.file + ")");
+            }
+        }
+        for (size_t pi = 0; pi < pk.profiles.size(); ++pi) {
+            const pack::Profile& prof = pk.profiles[pi];
+            const rapidjson::Value& a = d["screens"][static_cast<rapidjson::SizeType>(pi)]["anchors"];
+            std::vector<std::string> names = frames;
+            for (const auto& lv : a["levels"].GetArray()) {
+                std::string img = lv["imagename"].GetString();
+                names.push_back(img);
+                names.push_back(img.substr(0, img.size() - 4) + "-pressed.png");
+                names.push_back(lv["numbername"].GetString());
+                if (lv["shadowname"].GetStringLength()) {
+                    names.push_back(lv["shadowname"].GetString());
+                }
+                checkOnScreen(it.file, prof, lv["x"].GetInt(), lv["y"].GetInt());
+            }
+            if (a["gameobject"]["imagename"].GetStringLength()) {
+                names.push_back(a["gameobject"]["imagename"].GetString());
+            }
+            for (const char* k : {"gameCharacter", "gameObject", "gameButton1", "gameButton2", "gameButton3"}) {
+                std::string kx = std::string(k) + "X";
+                std::string ky = std::string(k) + (std::string(k) == "gameCharacter" ? "y" : "Y");
+                checkOnScreen(it.file, prof, a[kx.c_str()].GetInt(), a[ky.c_str()].GetInt());
+            }
+            for (const auto& n : names) {
+                ++res.checked;
+                if (!findFrame(*ed, prof.name, n)) {
+                    problem("MISSING frame " + n + " for " + prof.name + " (named by " + it.file + ")");
+                }
+            }
+        }
+    }
+
+    void checkOnScreen(const std::string& file, const pack::Profile& p, int x, int y) {
+        ++res.checked;
+        if (x < 0 || y < 0 || x > p.width || y > p.height) {
+            problem("OFF SCREEN (" + std::to_string(x) + ", " + std::to_string(y) + ") on " + p.name + " in " + file);
+        }
+    }
+
+    // The game's lookup: the first search folder that holds the file wins.
+    bool findFile(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+        for (const auto& folder : pack::searchOrder(ed, profile)) {
+            if (fs::is_regular_file(fs::path(opt.pack) / folder / name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A frame counts when a sheet reachable through the search folders lists it.
+    bool findFrame(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+        for (const auto& folder : pack::searchOrder(ed, profile)) {
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(fs::path(opt.pack) / folder, ec)) {
+                if (e.path().extension() != ".plist") {
+                    continue;
+                }
+                const FrameList* fl = sheets.get(e.path().string());
+                if (fl && fl->frames.count(name)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    void checkAsked(const pack::Pack& pk) {
+        std::string text;
+        if (!pack::readFile(opt.asked, text)) {
+            problem("MISSING the list of asked names " + opt.asked);
+            return;
+        }
+        const pack::Edition* ed = nullptr;
+        for (const auto& e : pk.editions) {
+            if (e.code == opt.edition) {
+                ed = &e;
+            }
+        }
+        std::string profile = opt.profile.empty() ? pk.profiles.front().name : opt.profile;
+        if (!ed) {
+            problem("no edition \"" + opt.edition + "\" for the asked names (use --edition 1A..1D)");
+            return;
+        }
+        std::set<std::string> seen;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            start = end == std::string::npos ? text.size() : end + 1;
+            if (!name.empty() && name.back() == '\r') {
+                name.pop_back();
+            }
+            if (name.empty() || !seen.insert(name).second) {
+                continue;
+            }
+            ++res.checked;
+            if (findFile(*ed, profile, name) || (isPicture(name) && findFrame(*ed, profile, name))) {
+                continue;
+            }
+            problem("NOT FOUND \"" + name + "\", asked by the game in " + ed->code + " on " + profile);
+        }
+    }
+
+    void contactSheets(const pack::Pack& pk) {
+        std::string profile = opt.contactProfile.empty() ? pk.profiles.front().name : opt.contactProfile;
+        std::string fontPath = path("assets/fonts/Century-Gothic.ttf");
+        TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 13);
+        if (!font) {
+            problem("MISSING the pack's font for the contact sheets: " + fontPath);
+            return;
+        }
+        fs::create_directories(opt.contactDir);
+        std::vector<std::string> groups = {""};
+        for (const auto& e : pk.editions) {
+            groups.push_back(e.code);
+        }
+        for (const auto& g : groups) {
+            struct Cell {
+                std::string label;
+                SDL_Surface* picture = nullptr; // owned
+                SDL_Rect src{};
+            };
+            std::vector<Cell> cells;
+            std::map<std::string, SDL_Surface*> textures;
+            for (const auto& it : pk.items) {
+                if (it.edition != g || (!it.profile.empty() && it.profile != profile)) {
+                    continue;
+                }
+                if (it.kind == "image") {
+                    SDL_Surface* s = IMG_Load(path(it.file).c_str());
+                    if (s) {
+                        cells.push_back({fs::path(it.file).filename().string(), s, {0, 0, s->w, s->h}});
+                    }
+                } else if (it.kind == "frame") {
+                    std::string plist = path(it.file + ".plist");
+                    const FrameList* fl = fs::is_regular_file(plist) ? sheets.get(plist) : nullptr;
+                    if (!fl || !fl->frames.count(it.frame)) {
+                        continue;
+                    }
+                    std::string tex = (fs::path(plist).parent_path() / fl->texture).string();
+                    if (!textures.count(tex)) {
+                        textures[tex] = IMG_Load(tex.c_str());
+                    }
+                    SDL_Surface* t = textures[tex];
+                    if (!t) {
+                        continue;
+                    }
+                    const FrameRect& f = fl->frames.at(it.frame);
+                    SDL_Rect r = {f.x, f.y, f.rotated ? f.h : f.w, f.rotated ? f.w : f.h};
+                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
+                    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_NONE);
+                    SDL_BlitSurface(t, &r, s, nullptr);
+                    cells.push_back({it.sheet + " > " + it.frame, s, {0, 0, r.w, r.h}});
+                }
+            }
+            const int cw = 200, ch = 190, pic = 160, cols = 10;
+            int rows = static_cast<int>((cells.size() + cols - 1) / cols);
+            SDL_Surface* sheet =
+                SDL_CreateRGBSurfaceWithFormat(0, cw * cols, std::max(1, rows) * ch, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 236, 236, 240, 255));
+            for (size_t i = 0; i < cells.size(); ++i) {
+                int cx = static_cast<int>(i % cols) * cw, cy = static_cast<int>(i / cols) * ch;
+                SDL_Rect bg = {cx + 4, cy + 4, cw - 8, pic + 4};
+                // A checkerboard shows transparency.
+                for (int yy = 0; yy < bg.h; yy += 10) {
+                    for (int xx = 0; xx < bg.w; xx += 10) {
+                        SDL_Rect sq = {bg.x + xx, bg.y + yy, std::min(10, bg.w - xx), std::min(10, bg.h - yy)};
+                        bool dark = ((xx + yy) / 10) % 2;
+                        SDL_FillRect(sheet, &sq, SDL_MapRGBA(sheet->format, dark ? 200 : 225, dark ? 200 : 225,
+                                                              dark ? 205 : 230, 255));
+                    }
+                }
+                SDL_Surface* p = cells[i].picture;
+                double k = std::min({1.0, static_cast<double>(cw - 12) / p->w, static_cast<double>(pic) / p->h});
+                SDL_Rect dst = {cx + (cw - static_cast<int>(p->w * k)) / 2, cy + 6 + (pic - static_cast<int>(p->h * k)) / 2,
+                                static_cast<int>(p->w * k), static_cast<int>(p->h * k)};
+                SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
+                SDL_BlitScaled(p, nullptr, sheet, &dst);
+                std::string label = cells[i].label;
+                std::string size = std::to_string(p->w) + "x" + std::to_string(p->h);
+                for (int line = 0; line < 2; ++line) {
+                    std::string text = line == 0 ? label : size;
+                    while (text.size() > 4) {
+                        int tw = 0, th = 0;
+                        TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+                        if (tw <= cw - 6) {
+                            break;
+                        }
+                        text = "..." + text.substr(4);
+                    }
+                    SDL_Color ink = {30, 30, 40, 255};
+                    SDL_Surface* ts = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+                    if (ts) {
+                        SDL_Rect td = {cx + 3, cy + pic + 10 + line * 14, ts->w, ts->h};
+                        SDL_BlitSurface(ts, nullptr, sheet, &td);
+                        SDL_FreeSurface(ts);
+                    }
+                }
+                SDL_FreeSurface(p);
+            }
+            for (auto& kv : textures) {
+                if (kv.second) {
+                    SDL_FreeSurface(kv.second);
+                }
+            }
+            std::string out =
+                (fs::path(opt.contactDir) / ("contact-" + (g.empty() ? std::string("common") : g) + ".png")).string();
+            if (IMG_SavePNG(sheet, out.c_str()) == 0) {
+                res.written.push_back(out);
+            } else {
+                problem("cannot write the contact sheet " + out + ": " + IMG_GetError());
+            }
+            SDL_FreeSurface(sheet);
+        }
+        TTF_CloseFont(font);
+    }
+
+    void runAll() {
+        pack::Pack pk;
+        std::string err;
+        if (!pack::loadPack(opt.source, pk, err)) {
+            problem("BROKEN manifest: " + err);
+            return;
+        }
+        for (const auto& it : pk.items) {
+            ++res.checked;
+            if (it.kind == "sheet") {
+                checkSheet(it);
+            } else if (it.kind == "frame") {
+                checkFrame(it);
+            } else if (it.kind == "image") {
+                if (!fs::is_regular_file(path(it.file))) {
+                    problem("MISSING picture " + it.file);
+                } else {
+                    checkPicture(it.file, it.width, it.height);
+                }
+            } else if (it.kind == "sound") {
+                checkSound(it.file);
+            } else if (it.kind == "font") {
+                TTF_Font* f = TTF_OpenFont(path(it.file).c_str(), 20);
+                if (!f) {
+                    problem("BROKEN font " + it.file + ": " + TTF_GetError());
+                } else {
+                    TTF_CloseFont(f);
+                }
+            } else if (it.kind == "text") {
+                std::string text;
+                if (!pack::readFile(path(it.file), text) || text.empty()) {
+                    problem("MISSING text " + it.file);
+                }
+            } else if (it.kind == "data") {
+                if (!it.edition.empty()) {
+                    checkGameData(it, pk);
+                } else {
+                    rapidjson::Document d;
+                    if (parseJson(it.file, d) && (!d.HasMember("screens") || !d["screens"].IsArray() ||
+                                                  d["screens"].Size() != pk.profiles.size())) {
+                        problem("BROKEN data " + it.file + ": expected " + std::to_string(pk.profiles.size()) +
+                                " screens");
+                    }
+                }
+            }
+        }
+        if (!opt.asked.empty()) {
+            checkAsked(pk);
+        }
+        if (!opt.contactDir.empty()) {
+            contactSheets(pk);
+        }
+    }
+
+    const Options& opt;
+    Result& res;
+    Sheets sheets;
+};
+
+} // namespace
+
+bool readFrameList(const std::string& path, FrameList& list, std::string& error) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result pr = doc.load_file(path.c_str());
+    if (!pr) {
+        error = std::string("not readable XML: ") + pr.description();
+        return false;
+    }
+    pugi::xml_node root = doc.child("plist").child("dict");
+    pugi::xml_node frames = valueAfter(root, "frames");
+    if (!root || !frames || std::string(frames.name()) != "dict") {
+        error = "no \"frames\" dictionary";
+        return false;
+    }
+    list = FrameList();
+    pugi::xml_node meta = valueAfter(root, "metadata");
+    if (meta) {
+        pugi::xml_node tex = valueAfter(meta, "textureFileName");
+        if (!tex) {
+            tex = valueAfter(meta, "realTextureFileName");
+        }
+        list.texture = tex ? tex.text().get() : "";
+        std::vector<int> v;
+        pugi::xml_node size = valueAfter(meta, "size");
+        if (size && parseInts(size.text().get(), v) && v.size() == 2) {
+            list.width = v[0];
+            list.height = v[1];
+        }
+    }
+    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
+        pugi::xml_node d = k.next_sibling();
+        if (std::string(d.name()) != "dict") {
+            error = std::string("frame \"") + k.text().get() + "\" has no dictionary";
+            return false;
+        }
+        FrameRect f;
+        std::vector<int> v;
+        pugi::xml_node rect = valueAfter(d, "frame");
+        if (!rect) {
+            rect = valueAfter(d, "textureRect");
+        }
+        if (!rect || !parseInts(rect.text().get(), v) || v.size() != 4) {
+            error = std::string("frame \"") + k.text().get() + "\" has no rectangle";
+            return false;
+        }
+        f.x = v[0], f.y = v[1], f.w = v[2], f.h = v[3];
+        pugi::xml_node rot = valueAfter(d, "rotated");
+        if (!rot) {
+            rot = valueAfter(d, "textureRotated");
+        }
+        f.rotated = rot && std::string(rot.name()) == "true";
+        pugi::xml_node src = valueAfter(d, "sourceSize");
+        if (!src) {
+            src = valueAfter(d, "spriteSourceSize");
+        }
+        if (src && parseInts(src.text().get(), v) && v.size() == 2) {
+            f.sourceW = v[0], f.sourceH = v[1];
+        } else {
+            f.sourceW = f.w, f.sourceH = f.h;
+        }
+        list.frames[k.text().get()] = f;
+    }
+    return true;
+}
+
+Result run(const Options& options) {
+    Result res;
+    bool audio = !options.skipSounds;
+    // Sounds are only decoded, never played: no audio device is needed.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SDL_Init(audio ? SDL_INIT_AUDIO : 0);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    TTF_Init();
+    if (audio) {
+        Mix_Init(MIX_INIT_MP3);
+        if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
+            res.problems.push_back(std::string("cannot open audio to decode the sounds: ") + Mix_GetError() +
+                                   " (set SDL_AUDIODRIVER=dummy)");
+            return res;
+        }
+    }
+    Auditor a(options, res);
+    a.runAll();
+    if (audio) {
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    return res;
+}
+
+} // namespace audit

@@ -1,0 +1,42 @@
+#pragma once
+// The asset audit: checks a generated content pack against the manifest it was made from.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace audit {
+
+struct Options {
+    std::string source;      // content source folder (manifest.txt, profiles.json, editions/)
+    std::string pack;        // generated pack root (holds assets/ and expansion/)
+    std::string contactDir;  // when set, one contact sheet per edition is written here
+    std::string contactProfile; // profile shown on the contact sheets (default: the first)
+    std::string asked;       // when set, a file of names the running game asked for, one a line
+    std::string edition;     // edition of the asked names ("1A")
+    std::string profile;     // profile of the asked names
+    bool skipSounds = false; // for quick runs: presence only, no decoding
+};
+
+struct Result {
+    int checked = 0;
+    std::vector<std::string> problems; // one line each; empty means the pack is complete
+    std::vector<std::string> written;  // contact sheets
+};
+
+Result run(const Options& options);
+
+// A sprite-sheet frame list as the audit reads it (formats 0 to 3).
+struct FrameRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool rotated = false;
+    int sourceW = 0, sourceH = 0;
+};
+struct FrameList {
+    std::string texture;
+    int width = 0, height = 0;
+    std::map<std::string, FrameRect> frames;
+};
+bool readFrameList(const std::string& path, FrameList& list, std::string& error);
+
+} // namespace audit
