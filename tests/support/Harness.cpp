@@ -7,6 +7,8 @@
 #include "engine/Platform.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
@@ -39,6 +41,8 @@ void makeDirectories(const std::string& dir) {
 } // namespace
 
 Harness::Harness(const Size& frameSize) {
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
     Director::destroyInstance();
     AutoreleasePool::current().drain();
     NotificationCenter::getInstance()->clear();
@@ -77,6 +81,9 @@ Harness::Harness(const Size& frameSize) {
 }
 
 Harness::~Harness() {
+    // Background loads end before the director (their completions go through its scheduler).
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
     Director::destroyInstance();
     AutoreleasePool::current().drain();
     NotificationCenter::getInstance()->clear();

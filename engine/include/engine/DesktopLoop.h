@@ -20,7 +20,10 @@ struct DesktopLoopOptions {
 /// loop), then runs frames at the director's animation interval (1/60 s by default) with measured time.
 /// Minimising the window calls `applicationDidEnterBackground`, restoring it `applicationWillEnterForeground`;
 /// quitting ends the director; every other event goes to the SDL input translator. Runs until the director
-/// has ended, the window is closed or `maxFrames` frames were run. Returns the process exit status (0).
+/// has ended, the window is closed or `maxFrames` frames were run; then ends the director, empties the texture
+/// and sprite-frame caches, destroys the director and stops SDL. Returns the exit status: 0, or 1 when SDL or
+/// the window could not start or launching failed. A view already set on the director (an offscreen target)
+/// is used as it is.
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
 
 /// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments

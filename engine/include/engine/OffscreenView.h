@@ -9,6 +9,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class Node;
 class SdlRenderer;
 
 /// A view that draws into memory: an RGBA surface with SDL's software renderer (no window and no video
@@ -31,6 +32,8 @@ public:
     Color4B readPixel(int x, int y) const;
     /// The pixel under a design point (origin bottom-left, y up).
     Color4B readDesignPixel(const Vec2& designPoint) const;
+    /// Draws `root` and its subtree as one frame into this target (screenshots of a running scene).
+    void drawNode(Node* root);
     /// Writes the frame as PNG (SDL2_image); false and a log line on failure.
     bool saveFrameToPNG(const std::string& path) const;
     SDL_Surface* getSurface() const { return surface_; }

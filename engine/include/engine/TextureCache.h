@@ -35,6 +35,9 @@ public:
     void removeAllTextures();
     /// Background loads requested and not yet completed.
     std::size_t pendingAsyncLoads() const;
+    /// Blocks until the worker has decoded everything asked of it (completion still waits for the next
+    /// frame), at most `timeoutSeconds`; false on time-out. For loading screens, tools and tests.
+    bool waitForDecodes(double timeoutSeconds);
 
 private:
     TextureCache();

@@ -9,18 +9,36 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
 namespace engine {
 namespace {
 
+std::map<std::pair<std::string, int>, TTF_Font*>& openFonts() {
+    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    return fonts;
+}
+
+void closeFonts() {
+    for (auto& entry : openFonts()) {
+        TTF_CloseFont(entry.second);
+    }
+    openFonts().clear();
+    TTF_Quit();
+}
+
 /// Open fonts by (full path, point size), for the life of the process: labels share them.
 TTF_Font* fontFor(const std::string& fullPath, int pointSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: SDL2_ttf could not start: %s", TTF_GetError());
-        return nullptr;
+    auto& fonts = openFonts();
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            log("Label: SDL2_ttf could not start: %s", TTF_GetError());
+            return nullptr;
+        }
+        // Closed at exit, after every label is gone (labels keep rendered textures, never fonts).
+        std::atexit(closeFonts);
     }
     const auto key = std::make_pair(fullPath, pointSize);
     auto it = fonts.find(key);

@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/SdlRenderer.h"
 #include "sdl/RendererRegistry.h"
 
@@ -98,6 +99,17 @@ Color4B OffscreenView::readDesignPixel(const Vec2& p) const {
     const float px = p.x * getScaleX();
     const float py = frameSize_.height - p.y * getScaleY();
     return readPixel(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+}
+
+void OffscreenView::drawNode(Node* root) {
+    if (!renderer_) {
+        return;
+    }
+    renderer_->beginFrame();
+    if (root) {
+        root->visit(*renderer_, AffineTransform::identity());
+    }
+    renderer_->endFrame();
 }
 
 bool OffscreenView::saveFrameToPNG(const std::string& path) const {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <fstream>
@@ -60,7 +61,9 @@ struct TextureCache::Async {
 
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
     std::deque<std::string> todo;        // full paths, guarded
+    bool busy = false;                   // guarded: a decode is in progress
     std::vector<Decoded> decoded;        // guarded
     bool stopping = false;               // guarded
     std::thread worker;
@@ -77,16 +80,23 @@ struct TextureCache::Async {
                 std::unique_lock<std::mutex> lock(mutex);
                 wake.wait(lock, [this] { return stopping || !todo.empty(); });
                 if (stopping) {
+                    // SDL keeps per-thread error text for threads it did not start; free it here.
+                    SDL_TLSCleanup();
                     return;
                 }
                 path = std::move(todo.front());
                 todo.pop_front();
+                busy = true;
             }
             Decoded result;
             result.path = path;
             result.surface = decodeFile(path, result.error);
-            std::lock_guard<std::mutex> lock(mutex);
-            decoded.push_back(std::move(result));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                decoded.push_back(std::move(result));
+                busy = false;
+            }
+            idle.notify_all();
         }
     }
 
@@ -249,6 +259,16 @@ std::size_t TextureCache::pendingAsyncLoads() const {
         return 0;
     }
     return async_->waiting.size() + async_->ready.size();
+}
+
+bool TextureCache::waitForDecodes(double timeoutSeconds) {
+    if (!async_) {
+        return true;
+    }
+    Async& a = *async_;
+    std::unique_lock<std::mutex> lock(a.mutex);
+    return a.idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                           [&a] { return a.todo.empty() && !a.busy; });
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& key) const {

@@ -1,109 +1,333 @@
-// The engine on its own: a few nodes moving, turning and fading under sequences, a repeating timer and a
-// notification, stepped for a few seconds with fixed frames; the log tells what happened.
+// The engine on its own, in a real window: sprites from a generated sheet moving, turning and mirrored, labels,
+// a menu of two buttons to click, falling snow and a sparkle burst, looping music and a click effect.
+// `--frames N` ends it after N frames (CI runs it with SDL_VIDEODRIVER=offscreen); `--screenshot FILE`
+// also saves the scene as PNG two seconds in.
 
+#include "engine/AudioEngine.h"
 #include "engine/Engine.h"
+#include "engine/OffscreenView.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-const char* const kFadedNotification = "DEMO_FADED";
+constexpr float kPi = 3.14159265f;
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-Node* makeNode(const char* name, const Vec2& position) {
-    Node* node = Node::create();
-    node->setName(name);
-    node->setContentSize(Size(64, 64));
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    node->setPosition(position);
-    return node;
+// ---- generated assets ----
+
+void put(SDL_Surface* s, int x, int y, Color4B c) {
+    auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
 }
 
-Scene* makeFirstScene() {
-    Scene* scene = Scene::create();
-    Layer* layer = Layer::create();
-    scene->addChild(layer);
-
-    Node* mover = makeNode("mover", Vec2(100, 384));
-    layer->addChild(mover, 1);
-    mover->runAction(Sequence::create({MoveBy::create(1.0f, Vec2(300, 0)), CallFunc::create([mover] {
-                                           log("demo: mover reached (%.1f, %.1f)", mover->getPositionX(),
-                                               mover->getPositionY());
-                                       }),
-                                       EaseIn::create(MoveTo::create(1.5f, Vec2(800, 600)), 2.f),
-                                       CallFunc::create([mover] {
-                                           log("demo: mover eased to (%.1f, %.1f)", mover->getPositionX(),
-                                               mover->getPositionY());
-                                       })}));
-
-    Node* spinner = makeNode("spinner", Vec2(512, 200));
-    layer->addChild(spinner, 2);
-    spinner->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
-    spinner->runAction(Sequence::create({ScaleBy::create(2.0f, 2.f), ScaleTo::create(1.0f, 1.f)}));
-
-    Node* fader = makeNode("fader", Vec2(900, 100));
-    layer->addChild(fader, 0);
-    fader->runAction(Sequence::create({DelayTime::create(0.5f), FadeOut::create(1.0f), FadeIn::create(0.5f),
-                                       CallFunc::create([] {
-                                           NotificationCenter::getInstance()->postNotification(kFadedNotification);
-                                       })}));
-
-    layer->schedule(
-        [mover, spinner, fader](float) {
-            log("demo: t=%.2f mover (%.1f, %.1f) spinner %.1f deg x%.2f fader opacity %d",
-                Director::getInstance()->getTotalTime(), mover->getPositionX(), mover->getPositionY(),
-                spinner->getRotation(), spinner->getScale(), fader->getOpacity());
-        },
-        1.0f, "report");
-    return scene;
+/// A five-pointed star, a shaded ball, a rounded button in two states (the pressed one stored turned
+/// clockwise, as packers do) and a soft flake.
+bool writeSheet(const std::string& dir) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        return false;
+    }
+    SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch) * 256);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const float dx = x - 31.5f, dy = y - 31.5f;
+            const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+            const float edge = 18.f + 12.f * std::cos(5.f * (a + kPi / 2));
+            if (r < edge) {
+                put(s, x, y, Color4B(255, 210, 40, 255));
+            }
+            if (r < 30.f) {
+                const float light = 1.f - std::sqrt((dx + 10) * (dx + 10) + (dy + 10) * (dy + 10)) / 60.f;
+                put(s, 64 + x, y,
+                    Color4B(static_cast<std::uint8_t>(60 + 190 * light), static_cast<std::uint8_t>(120 + 120 * light),
+                            255, 255));
+            }
+        }
+    }
+    auto button = [](int x, int y, bool pressed) {
+        const float cx = std::fmin(std::fmax(static_cast<float>(x), 28.f), 132.f);
+        const float dx = x - cx, dy = y - 28.f;
+        if (dx * dx + dy * dy > 27.f * 27.f) {
+            return Color4B(0, 0, 0, 0);
+        }
+        const std::uint8_t shade = static_cast<std::uint8_t>(pressed ? 120 + y : 200 - y);
+        return pressed ? Color4B(40, shade, 90, 255) : Color4B(70, shade, 130, 255);
+    };
+    for (int y = 0; y < 56; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            put(s, x, 64 + y, button(x, y, false));
+            // Upright (x, y) of a 160 x 56 picture is stored at (55 - y, x) in a 56 x 160 block.
+            put(s, 160 + (55 - y), 64 + x, button(x, y, true));
+        }
+    }
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const float d = std::sqrt((x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f));
+            put(s, 128 + x, y, Color4B(255, 255, 255, static_cast<std::uint8_t>(std::fmax(0.f, 1.f - d / 8.f) * 255)));
+        }
+    }
+    bool ok = IMG_SavePNG(s, (dir + "demo.png").c_str()) == 0;
+    SDL_FreeSurface(s);
+    // Particles draw whole textures, so the flake is a picture of its own too.
+    SDL_Surface* flake = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!flake) {
+        return false;
+    }
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const float d = std::sqrt((x - 7.5f) * (x - 7.5f) + (y - 7.5f) * (y - 7.5f));
+            put(flake, x, y, Color4B(255, 255, 255, static_cast<std::uint8_t>(std::fmax(0.f, 1.f - d / 8.f) * 255)));
+        }
+    }
+    ok = IMG_SavePNG(flake, (dir + "flake.png").c_str()) == 0 && ok;
+    SDL_FreeSurface(flake);
+    std::ofstream plist(dir + "demo.plist");
+    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n"
+          << "<key>star.png</key><dict><key>frame</key><string>{{0,0},{64,64}}</string><key>offset</key>"
+             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
+          << "<key>ball.png</key><dict><key>frame</key><string>{{64,0},{64,64}}</string><key>offset</key>"
+             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
+          << "<key>flake.png</key><dict><key>frame</key><string>{{128,0},{16,16}}</string><key>offset</key>"
+             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{16,16}</string></dict>\n"
+          << "<key>button.png</key><dict><key>frame</key><string>{{0,64},{160,56}}</string><key>offset</key>"
+             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{160,56}</string></dict>\n"
+          << "<key>button-pressed.png</key><dict><key>frame</key><string>{{160,64},{160,56}}</string>"
+             "<key>offset</key><string>{0,0}</string><key>rotated</key><true/><key>sourceSize</key>"
+             "<string>{160,56}</string></dict>\n"
+          << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+             "<string>demo.png</string></dict></dict></plist>\n";
+    return ok && plist.good();
 }
 
-Scene* makeSecondScene() {
-    Scene* scene = Scene::create();
-    Node* marker = makeNode("marker", Vec2(512, 384));
-    scene->addChild(marker);
-    marker->runAction(Sequence::create({FadeTo::create(0.5f, 64), CallFunc::create([] {
-                                            log("demo: second scene's marker faded to 64");
-                                        })}));
-    return scene;
+/// 16-bit mono PCM at 22050 Hz: `notes` (Hz, 0 = rest) of `noteSeconds` each, softly enveloped.
+bool writeTune(const std::string& path, const std::vector<float>& notes, float noteSeconds, float volume) {
+    const int rate = 22050;
+    const int perNote = static_cast<int>(rate * noteSeconds);
+    std::vector<std::int16_t> samples;
+    for (float f : notes) {
+        for (int i = 0; i < perNote; ++i) {
+            const float t = static_cast<float>(i) / rate;
+            const float envelope = std::fmin(1.f, 20.f * t) * std::exp(-3.f * t);
+            const float v = f > 0 ? std::sin(2 * kPi * f * t) * envelope * volume : 0.f;
+            samples.push_back(static_cast<std::int16_t>(v * 32000));
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return out.good();
 }
+
+// ---- the scene ----
+
+class DemoApp : public Application {
+public:
+    std::string assets;
+    std::string screenshot;
+
+    void initContextAttributes() override { setContextAttributes(ContextAttributes()); }
+
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        director->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+        director->setAnimationInterval(1.0 / 60);
+        if (!writeSheet(assets) ||
+            !writeTune(assets + "music.wav", {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 0, 0, 0},
+                       0.25f, 0.3f) ||
+            !writeTune(assets + "click.wav", {1318, 1760}, 0.07f, 0.6f)) {
+            log("demo: cannot write its assets in %s", assets.c_str());
+            return false;
+        }
+        FileUtils::getInstance()->addSearchPath(assets);
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("demo.plist");
+        director->runWithScene(makeScene());
+        AudioEngine::getInstance()->preloadEffect("click.wav");
+        AudioEngine::getInstance()->playBackgroundMusic("music.wav", true);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        Director::getInstance()->stopAnimation();
+        AudioEngine::getInstance()->pauseBackgroundMusic();
+    }
+    void applicationWillEnterForeground() override {
+        Director::getInstance()->startAnimation();
+        AudioEngine::getInstance()->resumeBackgroundMusic();
+    }
+
+private:
+    Scene* makeScene() {
+        Scene* scene = Scene::create();
+        const Size win = Director::getInstance()->getWinSize();
+
+        Sprite* sky = Sprite::createWithSpriteFrameName("ball.png");
+        sky->setPosition(win.width / 2, win.height / 2);
+        sky->setScaleX(win.width / 40);   // the ball's flat middle, stretched far beyond the window
+        sky->setScaleY(win.height / 40);
+        sky->setColor(Color3B(30, 40, 90));
+        scene->addChild(sky, -10);
+
+        Label* title = Label::createWithTTF("Lumo Sprint engine", kFont, 56);
+        title->setPosition(win.width / 2, win.height - 70);
+        title->setTextColor(Color4B(255, 230, 120, 255));
+        scene->addChild(title, 5);
+        Label* counter = Label::createWithTTF("Click a button", kFont, 32);
+        counter->setPosition(win.width / 2, 150);
+        scene->addChild(counter, 5);
+
+        for (int i = 0; i < 5; ++i) {
+            Sprite* star = Sprite::createWithSpriteFrameName("star.png");
+            star->setPosition(140 + i * 185.f, 460);
+            star->setScale(0.8f + 0.2f * i);
+            star->setFlippedX(i % 2 == 1);
+            star->runAction(RepeatForever::create(RotateBy::create(2.0f + i * 0.5f, i % 2 ? -360 : 360)));
+            star->runAction(RepeatForever::create(Sequence::create(
+                {MoveBy::create(1.0f, Vec2(0, 60)), MoveBy::create(1.0f, Vec2(0, -60))})));
+            scene->addChild(star, 1);
+            Sprite* moon = Sprite::createWithSpriteFrameName("ball.png");
+            moon->setScale(0.35f);
+            moon->setPosition(64, 64);   // rides on the star's top-right corner
+            star->addChild(moon);
+        }
+
+        ParticleSnow* snow = ParticleSnow::create();
+        Texture* flake = TextureCache::getInstance()->addImage("flake.png");
+        snow->setTexture(flake);
+        snow->setEmissionRate(40);
+        snow->setSpeed(60);
+        snow->setLife(14);
+        snow->setLifeVar(2);
+        snow->setStartSize(6);
+        snow->setStartSizeVar(3);
+        scene->addChild(snow, 2);
+
+        ParticleSystem* sparkles = ParticleSystem::createWithTotalParticles(80);
+        sparkles->setDuration(0.6f);
+        sparkles->setEmissionRate(120);
+        sparkles->setLife(0.8f);
+        sparkles->setSpeed(220);
+        sparkles->setSpeedVar(80);
+        sparkles->setAngle(90);
+        sparkles->setAngleVar(60);
+        sparkles->setGravity(Vec2(0, -300));
+        sparkles->setStartSize(14);
+        sparkles->setStartSizeVar(6);
+        sparkles->setEndSize(2);
+        sparkles->setStartColor(Color4F(1, 0.9f, 0.3f, 1));
+        sparkles->setEndColor(Color4F(1, 0.3f, 0.1f, 0));
+        sparkles->setBlendAdditive(true);
+        sparkles->setTexture(flake);
+        sparkles->setPosition(win.width / 2, 250);
+        sparkles->stopSystem();
+        scene->addChild(sparkles, 6);
+
+        auto clicked = [counter, sparkles](Ref* sender) {
+            static int clicks = 0;
+            ++clicks;
+            const int tag = static_cast<Node*>(sender)->getTag();
+            char text[64];
+            std::snprintf(text, sizeof text, "%s: %d click%s", tag == 1 ? "Play" : "Sparkle", clicks,
+                          clicks == 1 ? "" : "s");
+            counter->setString(text);
+            sparkles->setPosition(static_cast<Node*>(sender)->getPosition());
+            sparkles->resetSystem();
+            AudioEngine::getInstance()->playEffect("click.wav");
+            log("demo: %s", text);
+        };
+        std::vector<MenuItem*> items;
+        const char* names[] = {"Play", "Sparkle"};
+        for (int i = 0; i < 2; ++i) {
+            MenuItemSprite* item =
+                MenuItemSprite::create(Sprite::createWithSpriteFrameName("button.png"),
+                                       Sprite::createWithSpriteFrameName("button-pressed.png"), clicked);
+            Label* text = Label::createWithTTF(names[i], kFont, 30);
+            text->setPosition(80, 28);
+            item->addChild(text, 1);
+            item->setTag(i + 1);
+            item->setPosition(win.width / 2 + (i == 0 ? -120.f : 120.f), 250);
+            items.push_back(item);
+        }
+        Menu* menu = Menu::createWithArray(items);
+        scene->addChild(menu, 4);
+        items[1]->runAction(RepeatForever::create(
+            Sequence::create({RotateBy::create(0.5f, 6), RotateBy::create(1.0f, -12), RotateBy::create(0.5f, 6)})));
+
+        if (!screenshot.empty()) {
+            const std::string path = screenshot;
+            scene->scheduleOnce(
+                [scene, path](float) {
+                    const Size frame = Director::getInstance()->getView()->getFrameSize();
+                    RefPtr<OffscreenView> shot(OffscreenView::create(frame));
+                    if (shot) {
+                        shot->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
+                        shot->drawNode(scene);
+                        if (shot->saveFrameToPNG(path)) {
+                            log("demo: screenshot saved to %s", path.c_str());
+                        }
+                    }
+                },
+                2.0f, "screenshot");
+        }
+        return scene;
+    }
+};
 
 } // namespace
 
-int main() {
-    Director* director = Director::getInstance();
-    View* view = View::create("Lumo Sprint engine demo", Size(1024, 768));
-    if (!view) {
-        std::fprintf(stderr, "demo: no view\n");
+int main(int argc, char** argv) {
+    DesktopLoopOptions options;
+    options.title = "Lumo Sprint engine demo";
+    if (!parseDesktopLoopArguments(argc, argv, options)) {
+        std::fprintf(stderr, "usage: lumo-demo [--frames N] [--screenshot FILE]\n");
+        return 2;
+    }
+    DemoApp app;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0) {
+            app.screenshot = argv[i + 1];
+        }
+    }
+    char pattern[] = "/tmp/lumo-demo-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    if (!dir) {
+        std::fprintf(stderr, "demo: no temporary folder\n");
         return 1;
     }
-    director->setView(view);
-    view->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
-
-    int notified = 0;
-    NotificationCenter::getInstance()->addObserver(&notified, kFadedNotification, [&notified](Ref*) {
-        ++notified;
-        log("demo: notification %s at t=%.2f", kFadedNotification, Director::getInstance()->getTotalTime());
-    });
-    director->setSceneChangeObserver(
-        [](Scene*) { log("demo: scene changed at t=%.2f", Director::getInstance()->getTotalTime()); });
-
-    log("demo: start");
-    director->runWithScene(makeFirstScene());
-    for (int frame = 0; frame < 240; ++frame) {
-        director->mainLoop(kFrame);
+    app.assets = std::string(dir) + "/";
+    const int status = runDesktopLoop(app, options);
+    AudioEngine::end();
+    const std::string cleanup = "rm -rf '" + app.assets + "'";
+    if (std::system(cleanup.c_str()) != 0) {
+        std::fprintf(stderr, "demo: could not remove %s\n", app.assets.c_str());
     }
-    director->replaceScene(TransitionFade::create(0.5f, makeSecondScene()));
-    for (int frame = 0; frame < 90; ++frame) {
-        director->mainLoop(kFrame);
-    }
-    log("demo: %llu frames, %.2f s, %d notification(s)", director->getTotalFrames(), director->getTotalTime(),
-        notified);
-    director->end();
-    NotificationCenter::getInstance()->removeAllObservers(&notified);
-    Director::destroyInstance();
-    log("demo: done");
-    return notified == 1 ? 0 : 1;
+    return status;
 }

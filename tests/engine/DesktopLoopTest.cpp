@@ -1,0 +1,126 @@
+#include "Harness.h"
+#include "MediaFixtures.h"
+
+#include "engine/Application.h"
+#include "engine/DesktopLoop.h"
+#include "engine/Director.h"
+#include "engine/OffscreenView.h"
+#include "engine/Scene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace test {
+namespace {
+
+/// Runs an empty scene whose update records each frame's time and, at chosen frames, posts window events.
+class LoopApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        hooks.push_back("launch");
+        if (!launchOk) {
+            return false;
+        }
+        Scene* scene = Scene::create();
+        scene->schedule(
+            [this](float dt) {
+                dts.push_back(dt);
+                const std::size_t frame = dts.size();
+                if (frame == 2) {
+                    post(SDL_WINDOWEVENT_MINIMIZED);
+                } else if (frame == 4) {
+                    post(SDL_WINDOWEVENT_RESTORED);
+                } else if (frame == quitAt) {
+                    SDL_Event quit{};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                }
+            },
+            0.f, "frames");
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void initContextAttributes() override { hooks.push_back("context"); }
+    void applicationDidEnterBackground() override { hooks.push_back("background"); }
+    void applicationWillEnterForeground() override { hooks.push_back("foreground"); }
+
+    static void post(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+
+    std::vector<std::string> hooks;
+    std::vector<float> dts;
+    bool launchOk = true;
+    std::size_t quitAt = 0;
+};
+
+class DesktopLoopTest : public EngineTest {
+protected:
+    void SetUp() override { OffscreenView::create(Size(32, 32))->attachToDirector(); }
+};
+
+TEST_F(DesktopLoopTest, RunsTheHooksAndTheGivenNumberOfClampedFrames) {
+    LoopApp app;
+    DesktopLoopOptions options;
+    options.maxFrames = 6;
+    options.maxFrameSeconds = 0.001;   // real frames take longer, so every measured step is clamped
+    EXPECT_EQ(runDesktopLoop(app, options), 0);
+    EXPECT_EQ(app.hooks, (std::vector<std::string>{"context", "launch", "background", "foreground"}));
+    ASSERT_EQ(app.dts.size(), 6u);
+    for (float dt : app.dts) {
+        EXPECT_LE(dt, 0.001f + 1e-6f);
+    }
+    EXPECT_EQ(Director::peekInstance(), nullptr) << "the loop tears the director down";
+}
+
+TEST_F(DesktopLoopTest, QuitEndsTheLoopAndAFailedLaunchRunsNoFrame) {
+    LoopApp quitting;
+    quitting.quitAt = 3;
+    DesktopLoopOptions options;
+    options.maxFrames = 600;
+    EXPECT_EQ(runDesktopLoop(quitting, options), 0);
+    EXPECT_EQ(quitting.dts.size(), 3u);
+
+    OffscreenView::create(Size(32, 32))->attachToDirector();
+    LoopApp failing;
+    failing.launchOk = false;
+    EXPECT_EQ(runDesktopLoop(failing, options), 1);
+    EXPECT_TRUE(failing.dts.empty());
+}
+
+TEST(DesktopLoopArguments, FrameCountIsReadFromTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        long long frames;
+    };
+    const Case cases[] = {
+        {{"demo"}, true, 0},
+        {{"demo", "--frames", "120"}, true, 120},
+        {{"demo", "--other", "--frames=7"}, true, 7},
+        {{"demo", "--frames"}, false, 0},
+        {{"demo", "--frames", "ten"}, false, 0},
+        {{"demo", "--frames", "-3"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        std::vector<std::string> storage = c.args;
+        for (std::string& a : storage) {
+            argv.push_back(a.data());
+        }
+        DesktopLoopOptions options;
+        EXPECT_EQ(parseDesktopLoopArguments(static_cast<int>(argv.size()), argv.data(), options), c.ok);
+        EXPECT_EQ(options.maxFrames, c.frames);
+    }
+}
+
+} // namespace
+} // namespace test
+} // namespace engine

@@ -1,0 +1,231 @@
+#include "Harness.h"
+#include "MediaFixtures.h"
+
+#include "engine/Director.h"
+#include "engine/OffscreenView.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace test {
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255), kYellow(255, 255, 0, 255);
+const Color4B kBlack(0, 0, 0, 255), kWhite(255, 255, 255, 255);
+
+class OffscreenViewTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        writeSolidPng(h.tempDir() + "assets/red16.png", 16, 16, kRed);
+        writeSolidPng(h.tempDir() + "assets/white64.png", 64, 64, kWhite);
+        // Left half red, right half blue.
+        writePng(h.tempDir() + "assets/halves.png", 16, 8, [](int x, int) { return x < 8 ? kRed : kBlue; });
+        scene = h.runEmptyScene();
+    }
+
+    void expectPixel(const Vec2& p, Color4B expected, int tolerance = 2) {
+        const Color4B actual = pixelAt(p);
+        EXPECT_TRUE(near(actual, expected, tolerance))
+            << "at (" << p.x << ", " << p.y << "): " << describe(actual) << " expected " << describe(expected);
+    }
+
+    Scene* scene = nullptr;
+};
+
+TEST_F(OffscreenViewTest, SpriteOfKnownColourLandsWhereItsTransformSays) {
+    Sprite* s = Sprite::create("red16.png");
+    s->setPosition(20, 40);
+    scene->addChild(s);
+    h.step();
+    expectPixel(Vec2(20, 40), kRed);
+    expectPixel(Vec2(13, 33), kRed);      // just inside the lower-left corner (12, 32)
+    expectPixel(Vec2(27, 47), kRed);
+    expectPixel(Vec2(30, 40), kBlack);    // beyond the right edge at 28
+    expectPixel(Vec2(20, 50), kBlack);    // above the top edge at 48
+    expectPixel(Vec2(20, 30), kBlack);
+
+    // A child of a turned, enlarged parent: its centre at the parent's corner, in the world where the
+    // transform puts it.
+    s->setRotation(90);
+    s->setScale(2);
+    Sprite* child = Sprite::create("red16.png");
+    child->setScale(0.25f);
+    child->setColor(Color3B(0, 255, 0));   // tints red to black, so check the tint on a white picture instead
+    s->addChild(child);
+    Sprite* marker = Sprite::create("white64.png");
+    marker->setScale(4.f / 64);
+    marker->setPosition(16, 0);             // the parent's bottom-right corner
+    marker->setColor(Color3B(0, 255, 0));
+    s->addChild(marker);
+    h.step();
+    // Bottom-right of the parent is (8, -8) from its anchor, doubled (16, -16), turned clockwise (-16, -16).
+    expectPixel(Vec2(4, 24), kGreen, 4);
+}
+
+TEST_F(OffscreenViewTest, HalfTransparentSpriteBlendsWithWhatIsBelow) {
+    Sprite* back = Sprite::create("white64.png");
+    back->setPosition(32, 32);
+    scene->addChild(back);
+    Sprite* s = Sprite::create("red16.png");
+    s->setPosition(32, 32);
+    s->setOpacity(128);
+    scene->addChild(s);
+    h.step();
+    expectPixel(Vec2(32, 32), Color4B(255, 127, 127, 255), 3);
+    expectPixel(Vec2(5, 5), kWhite);
+}
+
+TEST_F(OffscreenViewTest, HigherZIsDrawnOnTopWhateverTheOrderOfAddition) {
+    Sprite* top = Sprite::create("red16.png");
+    Sprite* bottom = Sprite::create("white64.png");
+    top->setPosition(32, 32);
+    bottom->setPosition(32, 32);
+    scene->addChild(top, 2);
+    scene->addChild(bottom, 1);
+    h.step();
+    expectPixel(Vec2(32, 32), kRed);
+    expectPixel(Vec2(60, 60), kWhite);
+}
+
+TEST_F(OffscreenViewTest, MirroredSpriteShowsItsPictureReversed) {
+    Sprite* s = Sprite::create("halves.png");
+    s->setPosition(32, 32);
+    s->setScale(2);
+    scene->addChild(s);
+    h.step();
+    expectPixel(Vec2(26, 32), kRed);
+    expectPixel(Vec2(38, 32), kBlue);
+    s->setFlippedX(true);
+    h.step();
+    expectPixel(Vec2(26, 32), kBlue);
+    expectPixel(Vec2(38, 32), kRed);
+}
+
+TEST_F(OffscreenViewTest, RotatedAndTrimmedFramesFromASheetShowUpright) {
+    // The upright picture: 8 x 6 in four coloured quarters (top-left red, top-right green, bottom-left blue,
+    // bottom-right yellow). The sheet stores it turned clockwise at (2, 3), so 6 wide and 8 high.
+    auto quarter = [](int x, int y) {
+        const bool left = x < 4, topHalf = y < 3;
+        return topHalf ? (left ? kRed : kGreen) : (left ? kBlue : kYellow);
+    };
+    writePng(h.tempDir() + "assets/quarters.png", 32, 32, [&](int sx, int sy) {
+        // A 16 x 16 picture with transparent margins trimmed to its 8 x 6 middle at (20, 2)...
+        if (sx >= 20 && sx < 28 && sy >= 2 && sy < 8) {
+            return quarter(sx - 20, sy - 2);
+        }
+        // ...and the turned copy: stored (X, Y) shows upright (Y, 5 - X).
+        if (sx >= 2 && sx < 8 && sy >= 3 && sy < 11) {
+            const int X = sx - 2, Y = sy - 3;
+            return quarter(Y, 5 - X);
+        }
+        return Color4B(0, 0, 0, 0);
+    });
+    PlistFrame turned{"turned.png", Rect(2, 3, 8, 6), true, Vec2(), Size(8, 6)};
+    // Trimmed from 16 x 16: its centre 2 right of and 3 above the untrimmed centre.
+    PlistFrame trimmed{"trimmed.png", Rect(20, 2, 8, 6), false, Vec2(2, 3), Size(16, 16)};
+    h.writeFile("assets/quarters.plist", plistFormat2({turned, trimmed}, "quarters.png"));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("quarters.plist");
+
+    Sprite* a = Sprite::createWithSpriteFrameName("turned.png");
+    a->setScale(2);
+    a->setPosition(16, 48);
+    scene->addChild(a);
+    Sprite* b = Sprite::createWithSpriteFrameName("trimmed.png");
+    b->setScale(2);
+    b->setPosition(40, 16);
+    scene->addChild(b);
+    h.step();
+    // a covers x 8..24, y 42..54.
+    expectPixel(Vec2(10, 52), kRed);
+    expectPixel(Vec2(22, 52), kGreen);
+    expectPixel(Vec2(10, 44), kBlue);
+    expectPixel(Vec2(22, 44), kYellow);
+    // b: untrimmed 32 x 32 box at 24..56, 0..32; the trimmed 16 x 12 part centred 4 right of and 6 above
+    // the box centre: x 36..52, y 16..28.
+    EXPECT_EQ(b->getContentSize(), Size(16, 16));
+    expectPixel(Vec2(38, 26), kRed);
+    expectPixel(Vec2(50, 26), kGreen);
+    expectPixel(Vec2(38, 18), kBlue);
+    expectPixel(Vec2(50, 18), kYellow);
+    expectPixel(Vec2(34, 22), kBlack);
+    expectPixel(Vec2(44, 14), kBlack);
+}
+
+TEST_F(OffscreenViewTest, DesignAreaIsStretchedToTheTargetExactly) {
+    h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    useTarget(Size(128, 64));
+    Sprite* s = Sprite::create("red16.png");
+    s->setScale(0.5f);           // 8 x 8 design units
+    s->setPosition(8, 24);       // covers x 4..12, y 20..28
+    scene->addChild(s);
+    h.step();
+    EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 24), kRed);      // design (8, 24) in pixels
+    EXPECT_EQ(target->readPixel(4 * 4 + 1, 64 - 2 * 28 + 1), kRed);
+    EXPECT_EQ(target->readPixel(4 * 14, 64 - 2 * 24), kBlack);
+    EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 18), kBlack);
+}
+
+TEST_F(OffscreenViewTest, SpritesOfOneSheetGoOutInOneBatch) {
+    for (int i = 0; i < 20; ++i) {
+        Sprite* s = Sprite::create("red16.png");
+        s->setPosition(static_cast<float>(i * 3), 10);
+        scene->addChild(s);
+    }
+    h.step();
+    EXPECT_EQ(target->getRenderer()->getBatchesLastFrame(), 1u);
+    Sprite* other = Sprite::create("white64.png");
+    scene->addChild(other, 0);
+    Sprite* again = Sprite::create("red16.png");
+    scene->addChild(again, 0);
+    h.step();
+    EXPECT_EQ(target->getRenderer()->getBatchesLastFrame(), 3u);
+}
+
+TEST_F(OffscreenViewTest, SavedPngHoldsTheFrame) {
+    Sprite* s = Sprite::create("red16.png");
+    s->setPosition(8, 56);
+    scene->addChild(s);
+    h.step();
+    const std::string path = h.tempDir() + "frame.png";
+    ASSERT_TRUE(target->saveFrameToPNG(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    Texture* t = Texture::createWithSurface(loaded, path);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelsWide(), 64);
+    EXPECT_EQ(t->getPixel(8, 8), kRed);
+    EXPECT_EQ(t->getPixel(40, 40), kBlack);
+
+    EXPECT_FALSE(target->saveFrameToPNG(h.tempDir() + "no/such/folder/frame.png"));
+    EXPECT_TRUE(h.logContains("cannot save"));
+}
+
+TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
+    // Loaded while the director has no renderer at all, then drawn by a target made later.
+    h.director()->setRenderer(nullptr);
+    Texture* t = TextureCache::getInstance()->addImage("red16.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getContentSize(), Size(16, 16));
+    useTarget(Size(64, 64));
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(32, 32);
+    scene->addChild(s);
+    h.step();
+    expectPixel(Vec2(32, 32), kRed);
+    // A second target (a new renderer) uploads again rather than reuse the first one's texture.
+    useTarget(Size(64, 64));
+    h.step();
+    expectPixel(Vec2(32, 32), kRed);
+}
+
+} // namespace
+} // namespace test
+} // namespace engine
