@@ -40,7 +40,7 @@ TEST_F(GameButtonTest, WordIsCentredOnTheButtonAtTheEditionsHeight) {
     for (const LabelCase& c : cases) {
         SCOPED_TRACE("edition " + std::to_string(c.edition) + ", " + c.components.front());
         host->setEdition(c.edition);
-        button->setLabel({"f", "r", "o", "g"});  // four labels in use before
+        button->setLabel({"f", "r", "o", "g"}); // four labels in use before
         button->setLabel(c.components);
         const int n = static_cast<int>(c.components.size());
         float total = 0;

@@ -31,7 +31,8 @@ protected:
     double nextTurnAfter(double limit) {
         const double from = now();
         const std::size_t before = countLogged("GamePlayLayer presentWordSequence");
-        const double at = advanceUntil([&] { return countLogged("GamePlayLayer presentWordSequence") > before; }, limit);
+        const double at =
+            advanceUntil([&] { return countLogged("GamePlayLayer presentWordSequence") > before; }, limit);
         return at < 0 ? -1 : at - from;
     }
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(GamePlayLayerAnswersTest, RightAnswerPraisesScoresAndAsksTheNextWordThreeSecondsLater) {
     GamePlayLayer* layer = askWith(1);
     ASSERT_EQ(layer->correctOption, 1);
-    h.queueRandom({2});  // the praise
+    h.queueRandom({2}); // the praise
     audio->clear();
     touch(layer, 1);
     EXPECT_EQ(effects().front(), "praises/great job.mp3");
@@ -72,7 +73,7 @@ TEST_F(GamePlayLayerAnswersTest, RightAnswerPraisesScoresAndAsksTheNextWordThree
 
 TEST_F(GamePlayLayerAnswersTest, FirstWrongAnswerDimsThatButtonAndWaitsAsLongAsItTakes) {
     GamePlayLayer* layer = askWith(0);
-    h.queueRandom({1});  // odd: "give it another go"
+    h.queueRandom({1}); // odd: "give it another go"
     audio->clear();
     touch(layer, 2);
     EXPECT_EQ(effects(), std::vector<std::string>{"instructions/give it another go.mp3"});
@@ -197,7 +198,7 @@ TEST_F(GamePlayLayerAnswersTest, NavigationMovesTheHighlightAndSelectsLikeATouch
     h.advance(3.0);
     EXPECT_FALSE(layer->optionsShown);
     layer->selectedItem = 0;
-    layer->answerMenu->setEnabled(true);  // even with the menu live, sliding buttons are not answers
+    layer->answerMenu->setEnabled(true); // even with the menu live, sliding buttons are not answers
     events->dispatchKeyReleased(engine::KEY_ENTER);
     EXPECT_EQ(layer->correctCount, 1) << "select while the buttons slide away does nothing";
 }

@@ -27,7 +27,7 @@ public:
 
 TEST_F(GamePlayLayerLeavingTest, BackKeyPausesOnceAndAgainResumes) {
     GamePlayLayer* layer = startCat();
-    h.advance(4.6);  // component 0 is fading in
+    h.advance(4.6); // component 0 is fading in
     events()->dispatchKeyReleased(engine::KEY_ESCAPE);
     EXPECT_TRUE(layer->isPaused);
     EXPECT_EQ(confirmations(), 1u) << "one back key, one request";
@@ -51,7 +51,8 @@ TEST_F(GamePlayLayerLeavingTest, EveryWayOfAskingPausesTheSameWay) {
         std::function<void(GamePlayLayerLeavingTest&, GamePlayLayer*)> ask;
     };
     const Way ways[] = {
-        {"controller B", [](GamePlayLayerLeavingTest& t, GamePlayLayer*) {
+        {"controller B",
+         [](GamePlayLayerLeavingTest& t, GamePlayLayer*) {
              engine::Controller pad;
              t.events()->dispatchControllerButtonUp(&pad, engine::CONTROLLER_BUTTON_B);
          }},
@@ -78,7 +79,7 @@ TEST_F(GamePlayLayerLeavingTest, EveryWayOfAskingPausesTheSameWay) {
 
 TEST_F(GamePlayLayerLeavingTest, StayAfterAPauseInTheMiddleOfTheRow) {
     GamePlayLayer* layer = startCat();
-    h.advance(5.5);  // component 0 shown and spoken at 5.5
+    h.advance(5.5); // component 0 shown and spoken at 5.5
     layer->backButtonCallback();
     h.advance(20.0);
     EXPECT_EQ(effectTime("letters/a.mp3"), -1);
@@ -93,7 +94,7 @@ TEST_F(GamePlayLayerLeavingTest, StayAfterAPauseInTheMiddleOfTheRow) {
 
 TEST_F(GamePlayLayerLeavingTest, ExitWhileLettersShowStopsAtOnceAndShowsTheMenuOneSecondLater) {
     GamePlayLayer* layer = startCat();
-    h.advance(4.9);  // component 0 fading in (4.5 to 5.5)
+    h.advance(4.9); // component 0 fading in (4.5 to 5.5)
     audio->clear();
     const double exitAt = now();
     post("DID_EXIT");
@@ -164,12 +165,11 @@ TEST_F(GamePlayLayerLeavingTest, LeavingIsRetriedABoundedNumberOfTimes) {
 
     made = 0;
     h.advance(1.0);
-    GamePlayLayer::setExitSceneFactory([&made]() -> engine::Scene* {
-        return ++made < 3 ? nullptr : MainMenuScene::create();
-    });
+    GamePlayLayer::setExitSceneFactory(
+        [&made]() -> engine::Scene* { return ++made < 3 ? nullptr : MainMenuScene::create(); });
     startCat();
     post("DID_EXIT");
-    h.advance(2.0 + kFrame);  // attempts at 1.0, 1.5 and 2.0 s
+    h.advance(2.0 + kFrame); // attempts at 1.0, 1.5 and 2.0 s
     EXPECT_EQ(made, 3) << "the third attempt succeeds";
     ASSERT_NE(fade(), nullptr);
     EXPECT_NE(dynamic_cast<MainMenuScene*>(fade()->getIncomingScene()), nullptr);

@@ -25,8 +25,7 @@ struct TurnCase {
 // The turn's timeline, from the next-word effect to the buttons in place.
 TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
     const TurnCase cases[] = {
-        {2, 2, 1.5, 9.0},  {0, 3, 4.5, 24.0}, {1, 0, 3.0, 15.0},
-        {2, 3, 1.5, 12.0}, {0, 2, 4.5, 15.0}, {1, 3, 3.0, 18.0},
+        {2, 2, 1.5, 9.0}, {0, 3, 4.5, 24.0}, {1, 0, 3.0, 15.0}, {2, 3, 1.5, 12.0}, {0, 2, 4.5, 15.0}, {1, 3, 3.0, 18.0},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + ", word " + std::to_string(c.word));
@@ -69,7 +68,7 @@ TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
 }
 
 TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
-    GamePlayLayer* layer = start(0, {2, 0}, 2);  // "at": 2 components, fast
+    GamePlayLayer* layer = start(0, {2, 0}, 2); // "at": 2 components, fast
     const KIVGameAnchor& anchors = *GameManger::gameAnchors;
     const double turn = 1.0;
     const double quiz = turn + 4.0 + 2 * 1.5;
@@ -149,8 +148,7 @@ TEST_F(GamePlayLayerTest, SetUpBuildsTheTreeInItsDrawingOrder) {
         EXPECT_EQ(label->getFontSize(), 60.f);
     }
     EXPECT_EQ(layer->comet->getLocalZOrder(), 5);
-    EXPECT_EQ(layer->comet->getPosition(),
-              engine::Vec2(-GameplayContent::kCometWidth, -GameplayContent::kCometHeight));
+    EXPECT_EQ(layer->comet->getPosition(), engine::Vec2(-GameplayContent::kCometWidth, -GameplayContent::kCometHeight));
     EXPECT_EQ(layer->characterShadow->getLocalZOrder(), 2);
     EXPECT_EQ(layer->characterShadow->getPosition(), GameManger::gameAnchors->gameCharacter);
     EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
@@ -266,7 +264,7 @@ TEST_F(GamePlayLayerTest, LetterRowIsCentredTouchingAndShiftedOnlyWhereItShould)
 }
 
 TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
-    GamePlayLayer* layer = start(0, {3, 2, 0}, 2);  // "frog" (4), then "at" (2)
+    GamePlayLayer* layer = start(0, {3, 2, 0}, 2); // "frog" (4), then "at" (2)
     playToOptions(layer);
     EXPECT_EQ(layer->letterLabels[3]->getString(), "g");
     layer->mainCallback(layer->correctOption);
@@ -274,7 +272,7 @@ TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
     EXPECT_EQ(layer->currentWord, GameManger::plevels[0]->words[2].get());
     EXPECT_EQ(layer->letterLabels[0]->getString(), "a");
     EXPECT_EQ(layer->letterLabels[1]->getString(), "t");
-    h.advance(3.7);  // both components shown, the picture not yet
+    h.advance(3.7); // both components shown, the picture not yet
     EXPECT_EQ(layer->letterLabels[0]->getOpacity(), 255);
     EXPECT_EQ(layer->letterLabels[1]->getOpacity(), 255);
     EXPECT_EQ(layer->letterLabels[2]->getOpacity(), 0);

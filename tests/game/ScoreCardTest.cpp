@@ -84,8 +84,8 @@ struct StepSounds {
 };
 
 TEST_F(ScoreCardTest, EachStepFillsWobblesAndPlaysTheEditionsSounds) {
-    const StepSounds cases[] = {{0, true, true, false}, {1, true, false, false}, {2, true, true, false},
-                                {3, false, false, true}};
+    const StepSounds cases[] = {
+        {0, true, true, false}, {1, true, false, false}, {2, true, true, false}, {3, false, false, true}};
     for (const StepSounds& c : cases) {
         SCOPED_TRACE("edition " + std::to_string(c.edition));
         ScoreCard* card = makeCard(c.edition);
@@ -114,9 +114,9 @@ TEST_F(ScoreCardTest, EachStepFillsWobblesAndPlaysTheEditionsSounds) {
             EXPECT_FALSE(card->peekCharacter->isVisible());
             EXPECT_NEAR(card->strip->getRotation(), 0, 1e-3) << "the wobble ends where it began";
             if (c.pops) {
-                EXPECT_EQ(effects(), (std::vector<std::string>{"effects/characterPop.mp3",
-                                                               "effects/correct word effect.mp3",
-                                                               "effects/characterPop.mp3"}));
+                EXPECT_EQ(effects(),
+                          (std::vector<std::string>{"effects/characterPop.mp3", "effects/correct word effect.mp3",
+                                                    "effects/characterPop.mp3"}));
                 const auto calls = audio->callsOf(Op::PlayEffect);
                 EXPECT_NEAR(calls[1].time - calls[0].time, 0.5, 1.5 / 60);
                 EXPECT_NEAR(calls[2].time - calls[0].time, 2.0, 1.5 / 60);

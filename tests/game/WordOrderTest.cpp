@@ -19,8 +19,7 @@ protected:
         }
     }
     /// The scene the running fade brings in, or null.
-    template <class T>
-    T* fadingTo() const {
+    template <class T> T* fadingTo() const {
         auto* fade = dynamic_cast<engine::TransitionFade*>(director->getRunningScene());
         if (!fade) {
             fade = dynamic_cast<engine::TransitionFade*>(director->getNextScene());
@@ -29,7 +28,7 @@ protected:
     }
     /// What the end scene does when it continues the level: a new gameplay scene on the same order.
     GamePlayLayer* nextPass() {
-        h.advance(1.0);  // the fade to the end scene is over
+        h.advance(1.0); // the fade to the end scene is over
         scene = GamePlayScene::create();
         director->replaceScene(scene);
         director->mainLoop(0);
@@ -74,7 +73,7 @@ TEST_F(WordOrderTest, ShuffleOfAnEmptyLevelDrawsNothingAndAStuckSourceCannotHang
     EXPECT_EQ(h.randomDraws(), before);
 
     GameManger::currentLevel = 0;
-    h.setRandomFallback(2);  // every draw is 2
+    h.setRandomFallback(2); // every draw is 2
     GameManger::arrangeRandomIndexes();
     EXPECT_EQ(GameManger::unAnsweredIndexes, (std::vector<int>{2, 0, 1, 3, 4}));
     EXPECT_TRUE(h.logContains("the random source repeats itself"));
@@ -101,7 +100,7 @@ TEST_F(WordOrderTest, RightAnswersLeaveTheOrderAndAFailedWordComesBackAfterTheWr
         EXPECT_EQ(GameManger::currentIndex, s.cursor);
     }
     EXPECT_EQ(layer->correctCount, 4);
-    answer(layer, false);  // nothing left but word 0: the cursor wrapped to it
+    answer(layer, false); // nothing left but word 0: the cursor wrapped to it
     EXPECT_EQ(layer->currentWord, GameManger::plevels[0]->words[0].get());
     EXPECT_EQ(GameManger::currentIndex, 1);
 }
