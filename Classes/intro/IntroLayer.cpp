@@ -12,6 +12,9 @@
 #include "engine/InputCodes.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Transition.h"
 
 bool adjustForLogoAndKIV = false;
@@ -26,14 +29,17 @@ bool IntroLayer::init() {
     }
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    (void)visible;
 
     engine::EventListenerKeyboard* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     const std::string profile = GameManger::getProfileName();
-    (void)profile;
+    splash = engine::Sprite::create("splash-" + profile + ".png");
+    if (splash) {
+        splash->setPosition(visible.width / 2, visible.height / 2);
+        addChild(splash, -2);
+    }
 
     adjustForLogoAndKIV = false;
     wiatForExapnsionFile();
@@ -54,8 +60,22 @@ void IntroLayer::loadSheets(float) {
     GameManger::addSearchPathsAndroid();
     GameManger::readGameData();
     GameManger::saveValues();
-    IntroScene::addIntroSheets();
+    IntroScene::addIntroSheets(); // now through every search path; lists already loaded are skipped
+
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("intro background.png");
+    if (background) {
+        background->setPosition(visible.width / 2, visible.height / 2);
+        addChild(background, -3);
+    }
+
     engine::log("Starting LOADING...");
+    // Loaded now, behind the splash, so that the menus open without waiting.
+    for (const char* sheet : {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"}) {
+        const std::string name(sheet);
+        engine::TextureCache::getInstance()->addImage(name + ".png");
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");
+    }
     beginIntro();
 }
 

@@ -24,7 +24,7 @@ public:
     /// Starts the logo animation, whose end leads to the main menu.
     void beginIntro();
 
-    engine::Node* splash = nullptr; ///< The splash picture (a child).
+    engine::Sprite* splash = nullptr; ///< The splash picture (a child).
 
 private:
     void onKeyReleased(int keyCode, engine::Event* event);

@@ -8,8 +8,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -109,6 +112,48 @@ TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
         EXPECT_EQ(harness.exitStatuses(), std::vector<int>{0});
         EXPECT_TRUE(harness.director()->hasEnded());
     }
+}
+
+TEST_F(IntroTest, TheSecondIntroSheetIsUsedOnlyWhereItsFrameListExists) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "with Intro2.plist" : "without Intro2.plist");
+        frames->removeSpriteFrames();
+        h.writeFile("assets/Intro1.plist", fixture("startup/Intro1.plist"));
+        h.writeFile("assets/Intro1.png", fixture("startup/sheet.png"));
+        if (second) {
+            h.writeFile("assets/Intro2.plist", fixture("startup/Intro2.plist"));
+            h.writeFile("assets/Intro2.png", fixture("startup/sheet.png"));
+        }
+        {
+            engine::RefPtr<IntroScene> scene(IntroScene::create());
+            EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("Intro1.plist"));
+            EXPECT_EQ(frames->isSpriteFramesWithFileLoaded("Intro2.plist"), second);
+            EXPECT_EQ(frames->findSpriteFrame("intro extra.png") != nullptr, second);
+            h.director()->runWithScene(scene.get());
+            GameApp::isExpansionLoaded.store(true);
+            h.advance(1.0);
+            EXPECT_TRUE(frames->findSpriteFrame("intro background.png"));
+            h.director()->replaceScene(engine::Scene::create());
+            h.advance(1.0);
+        }
+        h.step();
+        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("Intro1.plist")) << "removed with the scene";
+        EXPECT_FALSE(frames->isSpriteFramesWithFileLoaded("Intro2.plist"));
+        std::remove((h.tempDir() + "assets/Intro2.plist").c_str());
+    }
+}
+
+TEST_F(IntroTest, TheSplashIsTheProfilesPictureAtTheCentreBehindEverything) {
+    h.writeFile("assets/splash-ipad.png", fixture("startup/sheet.png"));
+    startIntro();
+    h.step();
+    auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->splash, nullptr);
+    EXPECT_EQ(layer->splash->getContentSize(), engine::Size(4, 4)) << "the file splash-ipad.png";
+    EXPECT_EQ(layer->splash->getPosition(), engine::Vec2(512, 384));
+    EXPECT_EQ(layer->splash->getLocalZOrder(), -2);
 }
 
 TEST_F(IntroTest, TheLayerClearsTheLogoAdjustmentFlag) {

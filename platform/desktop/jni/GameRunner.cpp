@@ -8,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/View.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,32 @@ void exitJava(JNIEnv* env, int status) {
     info.env->DeleteLocalRef(info.classRef);
 }
 
+namespace {
+
+// Headless frames at the director's interval, with measured time. The windowed desktop loop replaces this
+// once it is available; the start-up calls are the same.
+void runFrames(engine::Application& application) {
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getView()) {
+        director->setView(engine::View::create("Lumo Sprint", engine::Size(1280, 720)));
+    }
+    application.initContextAttributes();
+    if (!application.applicationDidFinishLaunching()) {
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!director->hasEnded()) {
+        const auto now = Clock::now();
+        // A stall is not made up for: at most a tenth of a second per frame.
+        director->mainLoop(std::min(0.1f, std::chrono::duration<float>(now - last).count()));
+        last = now;
+        std::this_thread::sleep_until(now + std::chrono::duration<double>(director->getAnimationInterval()));
+    }
+}
+
+} // namespace
+
 void run(JNIEnv* env, const std::string& assetRoot) {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(assetRoot);
     engine::Application* application = engine::Application::getInstance();
@@ -36,19 +63,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
         exitJava(env, status);
     });
 
-    engine::Director* director = engine::Director::getInstance();
-    application->initContextAttributes();
-    director->setView(engine::View::create("Lumo Sprint", engine::Size(1280, 720)));
-    application->applicationDidFinishLaunching();
-    // Headless frames at the frame interval until the window layer provides the real loop.
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!director->hasEnded()) {
-        const auto now = Clock::now();
-        director->mainLoop(std::chrono::duration<float>(now - last).count());
-        last = now;
-        std::this_thread::sleep_until(now + std::chrono::duration<double>(director->getAnimationInterval()));
-    }
+    runFrames(*application);
     engine::platform::setExitHandler(nullptr);
 }
 
