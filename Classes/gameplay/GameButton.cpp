@@ -50,4 +50,6 @@ void GameButton::setLabel(std::vector<std::string> components) {
     LetterRow::place(wordLabels, components, box.size.width / 2, box.size.height * f, edition);
 }
 
-void GameButton::activate() { engine::MenuItemSprite::activate(); }
+void GameButton::activate() {
+    engine::MenuItemSprite::activate();
+}

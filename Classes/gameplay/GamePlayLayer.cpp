@@ -38,9 +38,17 @@ std::string frameName(const char* pattern, int level) {
     return buffer;
 }
 
+// Without loaded game data every anchor is the origin (set-up logs it once).
 engine::Vec2 buttonAnchor(int k) {
-    const KIVGameAnchor& anchors = *GameManger::gameAnchors;
-    return k == 0 ? anchors.gameButton1 : (k == 1 ? anchors.gameButton2 : anchors.gameButton3);
+    const KIVGameAnchor* anchors = GameManger::gameAnchors.get();
+    if (!anchors) {
+        return engine::Vec2();
+    }
+    return k == 0 ? anchors->gameButton1 : (k == 1 ? anchors->gameButton2 : anchors->gameButton3);
+}
+
+engine::Vec2 characterAnchor() {
+    return GameManger::gameAnchors ? GameManger::gameAnchors->gameCharacter : engine::Vec2();
 }
 
 KIVLevel* levelInPlay() {
@@ -50,7 +58,9 @@ KIVLevel* levelInPlay() {
     return GameManger::plevels[GameManger::currentLevel].get();
 }
 
-int componentCount(const KIVWord* word) { return word ? static_cast<int>(word->components.size()) : 0; }
+int componentCount(const KIVWord* word) {
+    return word ? static_cast<int>(word->components.size()) : 0;
+}
 
 std::function<engine::Scene*()>& exitSceneFactory() {
     static std::function<engine::Scene*()> factory;
@@ -63,7 +73,9 @@ void GamePlayLayer::setExitSceneFactory(std::function<engine::Scene*()> factory)
     exitSceneFactory() = std::move(factory);
 }
 
-GamePlayLayer* GamePlayLayer::create() { return engine::createAutoreleased<GamePlayLayer>(); }
+GamePlayLayer* GamePlayLayer::create() {
+    return engine::createAutoreleased<GamePlayLayer>();
+}
 
 bool GamePlayLayer::init() {
     if (!KIVControllerLayer::init()) {
@@ -73,8 +85,7 @@ bool GamePlayLayer::init() {
     isPaused = false;
     correctCount = 0;
     if (!GameManger::gameAnchors) {
-        engine::log("GamePlayLayer init: the game data has no gameplay anchors");
-        return false;
+        engine::log("GamePlayLayer init: the game data has no gameplay anchors; everything stands at the origin");
     }
 
     engine::NotificationCenter* notifications = engine::NotificationCenter::getInstance();
@@ -103,10 +114,10 @@ bool GamePlayLayer::init() {
     background->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(background, -1);
 
-    auto* backItem = engine::MenuItemSprite::create(
-        engine::Sprite::createWithSpriteFrameName("backButton.png"),
-        engine::Sprite::createWithSpriteFrameName("backButtonHighlited.png"),
-        [this](engine::Ref*) { backButtonCallback(); });
+    auto* backItem =
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("backButton.png"),
+                                       engine::Sprite::createWithSpriteFrameName("backButtonHighlited.png"),
+                                       [this](engine::Ref*) { backButtonCallback(); });
     backItem->setPosition(static_cast<float>(backItem->getContentSize().width * 0.6), winSize.height / 2);
     engine::Menu* backMenu = engine::Menu::create({backItem});
     backMenu->setPosition(0, 0);
@@ -126,12 +137,11 @@ bool GamePlayLayer::init() {
     comet->setPosition(0 - comet->getContentSize().width, 0 - comet->getContentSize().height);
 
     characterShadow = engine::Sprite::createWithSpriteFrameName("characterShadow.png");
-    characterShadow->setPosition(GameManger::gameAnchors->gameCharacter);
+    characterShadow->setPosition(characterAnchor());
     characterShadow->setOpacity(0);
 
     wordPicture = engine::Sprite::create();
-    wordPicture->setPosition(characterShadow->getContentSize().width / 2,
-                             characterShadow->getContentSize().height / 2);
+    wordPicture->setPosition(characterShadow->getContentSize().width / 2, characterShadow->getContentSize().height / 2);
     wordPicture->setOpacity(0);
     characterShadow->addChild(wordPicture, 1);
 
@@ -139,10 +149,9 @@ bool GamePlayLayer::init() {
     pressedButtonFrame = frameName("gameButtonPressed%d.png", GameManger::currentLevel);
 
     for (int k = 0; k < 3; ++k) {
-        GameButton* button =
-            GameButton::create(engine::Sprite::createWithSpriteFrameName(normalButtonFrame),
-                               engine::Sprite::createWithSpriteFrameName(pressedButtonFrame),
-                               [this, k](engine::Ref*) { mainCallback(k); });
+        GameButton* button = GameButton::create(engine::Sprite::createWithSpriteFrameName(normalButtonFrame),
+                                                engine::Sprite::createWithSpriteFrameName(pressedButtonFrame),
+                                                [this, k](engine::Ref*) { mainCallback(k); });
         button->setPosition(buttonAnchor(k).x, -button->getContentSize().height / 2);
         answerButtons[k] = button;
     }
@@ -203,7 +212,7 @@ void GamePlayLayer::presentWordSequence() {
         const long long seconds = engine::platform::wallClockSeconds() - startTime;
         ActivityController::getSharedInstance()->durationOfGame(static_cast<int>(seconds * 1000));
         ActivityController::getSharedInstance()->levelDuration(GameManger::selectedLevel,
-                                                                static_cast<int>(seconds * 1000));
+                                                               static_cast<int>(seconds * 1000));
         EndGameScene* ending = EndGameScene::create();
         if (!ending) {
             engine::log("GamePlayLayer presentWordSequence: the end scene could not be made");
@@ -243,10 +252,9 @@ void GamePlayLayer::presentWordSequence() {
         engine::log("GamePlayLayer presentWordSequence: no word left to ask in level %d", GameManger::currentLevel);
         return;
     }
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.5f),
-                                        engine::CallFunc::create([this] { giveInstruction(); }),
-                                        engine::DelayTime::create(1.0f),
-                                        engine::CallFunc::create([this] { presentLetterSequence(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(1.5f), engine::CallFunc::create([this] { giveInstruction(); }),
+         engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { presentLetterSequence(); })}));
 }
 
 void GamePlayLayer::giveInstruction() {
@@ -282,8 +290,8 @@ void GamePlayLayer::addLetter() {
     if (letterIndex < 0 || letterIndex >= n || letterIndex > 3) {
         return;
     }
-    letterLabels[letterIndex]->runAction(engine::Sequence::create(
-        {engine::FadeIn::create(1.0f), engine::CallFunc::create([this] { speakLetter(); })}));
+    letterLabels[letterIndex]->runAction(
+        engine::Sequence::create({engine::FadeIn::create(1.0f), engine::CallFunc::create([this] { speakLetter(); })}));
 }
 
 void GamePlayLayer::speakLetter() {

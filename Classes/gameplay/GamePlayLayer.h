@@ -37,32 +37,32 @@ public:
     ~GamePlayLayer() override;
 
     // ---- navigation ----
-    void menuLeft() override;    ///< Highlight moves to the previous button (wrapping).
-    void menuRight() override;   ///< Highlight moves to the next button (wrapping).
-    void menuSelect() override;  ///< Answers with the highlighted button, when it could be touched.
-    void menuCancel() override;  ///< The back key: ask to leave, or go on when already asking.
+    void menuLeft() override;   ///< Highlight moves to the previous button (wrapping).
+    void menuRight() override;  ///< Highlight moves to the next button (wrapping).
+    void menuSelect() override; ///< Answers with the highlighted button, when it could be touched.
+    void menuCancel() override; ///< The back key: ask to leave, or go on when already asking.
 
     // ---- leaving and resuming ----
     /// Replaces the scene by the main menu (retried a bounded number of times when that fails).
     virtual void exitGameGamePlay();
     /// Play goes on after the host's "stay" or a second back key.
     virtual void resumeGame();
-    void backButtonCallback();   ///< Pauses and asks the host to confirm leaving.
-    void backButtonPressed();    ///< Toggles between asking to leave and going on.
-    void exitGameDelay();        ///< The host confirmed: stop everything, leave 1.0 s later.
+    void backButtonCallback(); ///< Pauses and asks the host to confirm leaving.
+    void backButtonPressed();  ///< Toggles between asking to leave and going on.
+    void exitGameDelay();      ///< The host confirmed: stop everything, leave 1.0 s later.
 
     // ---- the turn ----
-    void presentWordSequence();  ///< Starts a turn, or ends the pass after five right answers.
-    void giveInstruction();      ///< "read the word"
-    void presentLetterSequence();///< Fills and places the letter row and starts its timers.
-    void addLetter();            ///< Fades in the next component.
-    void speakLetter();          ///< Speaks the component just shown.
-    void presentGameQuize();     ///< The picture fades in, the row fades out.
-    void speakWord();            ///< The whole word, then the answer buttons.
-    void presentOptions();       ///< Labels the three buttons and slides them in.
+    void presentWordSequence();    ///< Starts a turn, or ends the pass after five right answers.
+    void giveInstruction();        ///< "read the word"
+    void presentLetterSequence();  ///< Fills and places the letter row and starts its timers.
+    void addLetter();              ///< Fades in the next component.
+    void speakLetter();            ///< Speaks the component just shown.
+    void presentGameQuize();       ///< The picture fades in, the row fades out.
+    void speakWord();              ///< The whole word, then the answer buttons.
+    void presentOptions();         ///< Labels the three buttons and slides them in.
     void mainCallback(int option); ///< Judges a press on answer button `option`.
-    KIVWord* getNextWord();      ///< The word at the play-order cursor (wrapped to 0 past the end).
-    void incrementPlayerLevel(); ///< The score card shows `correctCount`.
+    KIVWord* getNextWord();        ///< The word at the play-order cursor (wrapped to 0 past the end).
+    void incrementPlayerLevel();   ///< The score card shows `correctCount`.
 
     engine::Size winSize;
     KIVWord* currentWord = nullptr;
@@ -87,7 +87,7 @@ public:
 private:
     void removeObservers();
     int exitAttempts_ = 0;
-    bool leaving_ = false;  // set once the host confirmed leaving
+    bool leaving_ = false; // set once the host confirmed leaving
 };
 
 // Ownership: every sprite, label, menu and the score card is a child in the node tree; the members are

@@ -6,7 +6,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
-GamePlayScene* GamePlayScene::create() { return engine::createAutoreleased<GamePlayScene>(); }
+GamePlayScene* GamePlayScene::create() {
+    return engine::createAutoreleased<GamePlayScene>();
+}
 
 bool GamePlayScene::init() {
     if (!Scene::init()) {

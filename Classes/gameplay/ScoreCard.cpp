@@ -29,7 +29,9 @@ std::string stripFrame(int n) {
 
 } // namespace
 
-ScoreCard* ScoreCard::create() { return engine::createAutoreleased<ScoreCard>(); }
+ScoreCard* ScoreCard::create() {
+    return engine::createAutoreleased<ScoreCard>();
+}
 
 bool ScoreCard::init() {
     if (!Layer::init()) {
@@ -79,7 +81,7 @@ bool ScoreCard::init() {
     }
     peekCharacter->setVisible(false);
     if (edition_ != k1A) {
-        secondPeekCharacter = nullptr;  // never added: the pool frees it
+        secondPeekCharacter = nullptr; // never added: the pool frees it
     }
 
     fillPicture = engine::Sprite::createWithSpriteFrameName(stripFrame(0));
@@ -161,11 +163,11 @@ void ScoreCard::incrementScore(int n) {
     if (edition_ == k1A && (engine::platform::random32() & 1u) == 0) {
         character = secondPeekCharacter;
     }
-    auto* wobble = engine::Sequence::create({engine::RotateBy::create(0.05f, 3), engine::RotateBy::create(0.1f, -6),
-                                             engine::RotateBy::create(0.05f, 3)});
-    strip->runAction(engine::Sequence::create({engine::CallFunc::create([character] { character->setVisible(true); }),
-                                               engine::Repeat::create(wobble, 10),
-                                               engine::CallFunc::create([character] { character->setVisible(false); })}));
+    auto* wobble = engine::Sequence::create(
+        {engine::RotateBy::create(0.05f, 3), engine::RotateBy::create(0.1f, -6), engine::RotateBy::create(0.05f, 3)});
+    strip->runAction(engine::Sequence::create(
+        {engine::CallFunc::create([character] { character->setVisible(true); }), engine::Repeat::create(wobble, 10),
+         engine::CallFunc::create([character] { character->setVisible(false); })}));
 
     if (edition_ != k1D) {
         SoundController::playCharacterEffect(GameManger::currentLevel);
@@ -197,5 +199,9 @@ void ScoreCard::incrementScore(int n) {
     sparkles->resetSystem();
 }
 
-void ScoreCard::playCorrectWord() { SoundController::playCorrectWordEffect(); }
-void ScoreCard::playCharPop() { SoundController::playCharacterPop(); }
+void ScoreCard::playCorrectWord() {
+    SoundController::playCorrectWordEffect();
+}
+void ScoreCard::playCharPop() {
+    SoundController::playCharacterPop();
+}

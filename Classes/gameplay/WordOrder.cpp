@@ -14,12 +14,26 @@ void GameManger::arrangeRandomIndexes() {
         return;
     }
     const int wordCount = static_cast<int>(plevels[currentLevel]->words.size());
-    // Rejection sampling: each place takes the first uniform draw that is not already in the order.
+    const auto taken = [](int a) {
+        return std::find(unAnsweredIndexes.begin(), unAnsweredIndexes.end(), a) != unAnsweredIndexes.end();
+    };
+    // Rejection sampling: each place takes the first uniform draw that is not already in the order. A uniform
+    // source needs a handful of draws per place; a source that keeps repeating itself must not hang the game.
+    const long maxDraws = 1000L * wordCount;
     for (int i = 0; i < wordCount; ++i) {
         int a = 0;
+        long draws = 0;
         do {
             a = static_cast<int>(engine::platform::random32() % static_cast<std::uint32_t>(wordCount));
-        } while (std::find(unAnsweredIndexes.begin(), unAnsweredIndexes.end(), a) != unAnsweredIndexes.end());
+        } while (taken(a) && ++draws < maxDraws);
+        if (taken(a)) {
+            a = 0;
+            while (taken(a)) {
+                ++a;
+            }
+            engine::log("GameManger arrangeRandomIndexes: the random source repeats itself; word %d placed in order",
+                        a);
+        }
         unAnsweredIndexes.push_back(a);
     }
 }

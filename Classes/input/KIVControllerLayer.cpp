@@ -87,12 +87,24 @@ void KIVControllerLayer::onKeyReleased(int keyCode, engine::Event* event) {
     event->stopPropagation();
 }
 
-void KIVControllerLayer::keyboardUp() { menuUp(); }
-void KIVControllerLayer::keyboardDown() { menuDown(); }
-void KIVControllerLayer::keyboardLeft() { menuLeft(); }
-void KIVControllerLayer::keyboardRight() { menuRight(); }
-void KIVControllerLayer::keyboardEnter() { menuSelect(); }
-void KIVControllerLayer::keyboardEscape() { menuCancel(); }
+void KIVControllerLayer::keyboardUp() {
+    menuUp();
+}
+void KIVControllerLayer::keyboardDown() {
+    menuDown();
+}
+void KIVControllerLayer::keyboardLeft() {
+    menuLeft();
+}
+void KIVControllerLayer::keyboardRight() {
+    menuRight();
+}
+void KIVControllerLayer::keyboardEnter() {
+    menuSelect();
+}
+void KIVControllerLayer::keyboardEscape() {
+    menuCancel();
+}
 
 void KIVControllerLayer::onControllerKeyDown(engine::Controller*, int keyCode, engine::Event* event) {
     controllerConnected = true;
@@ -184,15 +196,31 @@ void KIVControllerLayer::onDisconnectedController(engine::Controller*, engine::E
     event->stopPropagation();
 }
 
-void KIVControllerLayer::menuUp() { engine::log("up"); }
-void KIVControllerLayer::menuDown() { engine::log("down"); }
-void KIVControllerLayer::menuLeft() { engine::log("left"); }
-void KIVControllerLayer::menuRight() { engine::log("right"); }
-void KIVControllerLayer::menuSelect() { engine::log("select"); }
-void KIVControllerLayer::menuCancel() { engine::log("cancel"); }
+void KIVControllerLayer::menuUp() {
+    engine::log("up");
+}
+void KIVControllerLayer::menuDown() {
+    engine::log("down");
+}
+void KIVControllerLayer::menuLeft() {
+    engine::log("left");
+}
+void KIVControllerLayer::menuRight() {
+    engine::log("right");
+}
+void KIVControllerLayer::menuSelect() {
+    engine::log("select");
+}
+void KIVControllerLayer::menuCancel() {
+    engine::log("cancel");
+}
 
-void KIVControllerLayer::highlightOption() { setItemsSelected(true); }
-void KIVControllerLayer::unhighlightOption() { setItemsSelected(false); }
+void KIVControllerLayer::highlightOption() {
+    setItemsSelected(true);
+}
+void KIVControllerLayer::unhighlightOption() {
+    setItemsSelected(false);
+}
 
 void KIVControllerLayer::setItemsSelected(bool selected) {
     engine::Node* menu = getChildByTag(selectedMode);

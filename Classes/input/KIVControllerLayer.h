@@ -19,24 +19,24 @@ public:
     /// Sets up the layer and registers its keyboard and controller listeners; false when the layer fails.
     bool init() override;
 
-    virtual void onKeyPressed(int keyCode, engine::Event* event);   ///< Logs only; navigation waits for release.
-    virtual void onKeyReleased(int keyCode, engine::Event* event);  ///< The key mapping.
+    virtual void onKeyPressed(int keyCode, engine::Event* event);  ///< Logs only; navigation waits for release.
+    virtual void onKeyReleased(int keyCode, engine::Event* event); ///< The key mapping.
 
-    virtual void keyboardUp();      ///< menuUp
-    virtual void keyboardDown();    ///< menuDown
-    virtual void keyboardLeft();    ///< menuLeft
-    virtual void keyboardRight();   ///< menuRight
-    virtual void keyboardEnter();   ///< menuSelect
-    virtual void keyboardEscape();  ///< menuCancel
+    virtual void keyboardUp();     ///< menuUp
+    virtual void keyboardDown();   ///< menuDown
+    virtual void keyboardLeft();   ///< menuLeft
+    virtual void keyboardRight();  ///< menuRight
+    virtual void keyboardEnter();  ///< menuSelect
+    virtual void keyboardEscape(); ///< menuCancel
     /// The stick latch: one navigation step per push, with a 0.5 / 0.25 hysteresis band.
     virtual void onControllerAxisEvent(engine::Controller* controller, int axisCode, engine::Event* event);
 
-    virtual void menuUp();          ///< Logs "up".
-    virtual void menuDown();        ///< Logs "down".
-    virtual void menuLeft();        ///< Logs "left".
-    virtual void menuRight();       ///< Logs "right".
-    virtual void menuSelect();      ///< Logs "select".
-    virtual void menuCancel();      ///< Logs "cancel".
+    virtual void menuUp();     ///< Logs "up".
+    virtual void menuDown();   ///< Logs "down".
+    virtual void menuLeft();   ///< Logs "left".
+    virtual void menuRight();  ///< Logs "right".
+    virtual void menuSelect(); ///< Logs "select".
+    virtual void menuCancel(); ///< Logs "cancel".
 
     /// Puts the items tagged `selectedItem` of the child menu tagged `selectedMode` into their selected state.
     virtual void highlightOption();
@@ -48,9 +48,9 @@ public:
     void onControllerKeyDown(engine::Controller* controller, int keyCode, engine::Event* event);
     void onControllerKeyUp(engine::Controller* controller, int keyCode, engine::Event* event);
 
-    std::int32_t heldDirection = kNone;   ///< The latched stick direction.
-    std::int32_t selectedMode = 0;        ///< Tag of the direct child menu that navigation highlights.
-    std::int32_t selectedItem = 0;        ///< Tag of the highlighted item(s) in that menu.
+    std::int32_t heldDirection = kNone; ///< The latched stick direction.
+    std::int32_t selectedMode = 0;      ///< Tag of the direct child menu that navigation highlights.
+    std::int32_t selectedItem = 0;      ///< Tag of the highlighted item(s) in that menu.
 
     /// True once a game controller has connected or sent a button or stick event; false on disconnect.
     static bool controllerConnected;

@@ -17,9 +17,13 @@ enum class Speech { Letters, Words, Praises, Instructions };
 constexpr int kEdition1C = 2;
 constexpr int kBritish = 1;
 
-int accent() { return engine::UserSettings::getInstance()->getIntegerForKey("ACCENT", 0); }
+int accent() {
+    return engine::UserSettings::getInstance()->getIntegerForKey("ACCENT", 0);
+}
 
-bool musicOn() { return engine::UserSettings::getInstance()->getBoolForKey("MUSIC", false); }
+bool musicOn() {
+    return engine::UserSettings::getInstance()->getBoolForKey("MUSIC", false);
+}
 
 // The folder of one kind of speech for the stored accent; empty for an accent the settings never store.
 std::string speechFolder(Speech kind, int accentValue) {
@@ -57,7 +61,9 @@ void restartMusic(const char* path, bool loop) {
 
 } // namespace
 
-void SoundController::speakLetter(std::string name) { speak(Speech::Letters, name + ".mp3"); }
+void SoundController::speakLetter(std::string name) {
+    speak(Speech::Letters, name + ".mp3");
+}
 
 void SoundController::speakWord(std::string name) {
     const int accentValue = accent();
@@ -77,7 +83,9 @@ void SoundController::speakWord(std::string name) {
     playEffect(folder + name);
 }
 
-void SoundController::readeTheWord() { speak(Speech::Instructions, "read the word.mp3"); }
+void SoundController::readeTheWord() {
+    speak(Speech::Instructions, "read the word.mp3");
+}
 
 void SoundController::instructRetry() {
     const std::uint32_t r = engine::platform::random32();
@@ -93,7 +101,9 @@ void SoundController::praise() {
     speak(Speech::Praises, GameManger::praises[r % GameManger::praises.size()]);
 }
 
-void SoundController::playPraise(std::string name) { speak(Speech::Praises, name); }
+void SoundController::playPraise(std::string name) {
+    speak(Speech::Praises, name);
+}
 
 void SoundController::playMainMusic() {
     if (!musicOn()) {
@@ -146,17 +156,33 @@ void SoundController::pauseBackgroundMusic() {
     }
 }
 
-void SoundController::resumeBackgroundMusic() { engine::AudioEngine::getInstance()->resumeBackgroundMusic(); }
+void SoundController::resumeBackgroundMusic() {
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
 
-void SoundController::playCorrectWordEffect() { playEffect("effects/correct word effect.mp3"); }
-void SoundController::playCharacterPop() { playEffect("effects/characterPop.mp3"); }
-void SoundController::playNextWordEffect() { playEffect("effects/next word effect.mp3"); }
+void SoundController::playCorrectWordEffect() {
+    playEffect("effects/correct word effect.mp3");
+}
+void SoundController::playCharacterPop() {
+    playEffect("effects/characterPop.mp3");
+}
+void SoundController::playNextWordEffect() {
+    playEffect("effects/next word effect.mp3");
+}
 
 void SoundController::playCharacterEffect(int n) {
     playEffect("effects/characterSound" + std::to_string(n) + ".mp3");
 }
 
-void SoundController::playMainMenuEffect() { playEffect("effects/rocket laser.mp3"); }
-void SoundController::playRocketBlastEffect() { playEffect("effects/rocket blast off.mp3"); }
-void SoundController::stopEffects() { engine::AudioEngine::getInstance()->stopAllEffects(); }
-void SoundController::preLoadEffects() { engine::AudioEngine::getInstance()->preloadEffect("effects/rocket blast off.mp3"); }
+void SoundController::playMainMenuEffect() {
+    playEffect("effects/rocket laser.mp3");
+}
+void SoundController::playRocketBlastEffect() {
+    playEffect("effects/rocket blast off.mp3");
+}
+void SoundController::stopEffects() {
+    engine::AudioEngine::getInstance()->stopAllEffects();
+}
+void SoundController::preLoadEffects() {
+    engine::AudioEngine::getInstance()->preloadEffect("effects/rocket blast off.mp3");
+}

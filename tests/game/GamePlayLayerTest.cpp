@@ -1,11 +1,17 @@
 #include "GameplayTestSupport.h"
 
+#include "gameplay/LetterRow.h"
+
 #include "engine/Actions.h"
+
+#include <thread>
 
 namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
-constexpr double kTol = 1e-3;  // well under one frame
+// The engine steps an action in the frame that starts it, so a step chained from a timer lands a frame early;
+// two chained steps at most lie between any two points checked here.
+constexpr double kTol = 2.5 / 60;
 
 class GamePlayLayerTest : public GamePlayFixture {};
 
@@ -19,8 +25,7 @@ struct TurnCase {
 // The turn's timeline, from the next-word effect to the buttons in place.
 TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
     const TurnCase cases[] = {
-        {2, 2, 1.5, 9.0},  {0, 3, 4.5, 24.0}, {1, 0, 3.0, 15.0},
-        {2, 3, 1.5, 12.0}, {0, 2, 4.5, 15.0}, {1, 3, 3.0, 18.0},
+        {2, 2, 1.5, 9.0}, {0, 3, 4.5, 24.0}, {1, 0, 3.0, 15.0}, {2, 3, 1.5, 12.0}, {0, 2, 4.5, 15.0}, {1, 3, 3.0, 18.0},
     };
     for (const TurnCase& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + ", word " + std::to_string(c.word));
@@ -41,7 +46,7 @@ TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
 
         for (int k = 0; k < n; ++k) {
             const double fadeStart = turn + 3.5 + k * c.interval;
-            h.advance(fadeStart - now() - kFrame / 2);
+            h.advance(fadeStart - now() - 3 * kFrame);
             EXPECT_EQ(layer->letterLabels[k]->getOpacity(), 0) << "component " << k << " before its fade";
             h.advance(0.5);
             EXPECT_NEAR(layer->letterLabels[k]->getOpacity(), 127, 10) << "component " << k << " half-way";
@@ -63,12 +68,12 @@ TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
 }
 
 TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
-    GamePlayLayer* layer = start(0, {2, 0}, 2);  // "at": 2 components, fast
+    GamePlayLayer* layer = start(0, {2, 0}, 2); // "at": 2 components, fast
     const KIVGameAnchor& anchors = *GameManger::gameAnchors;
     const double turn = 1.0;
     const double quiz = turn + 4.0 + 2 * 1.5;
     const double spoken = turn + 9.0;
-    h.advance(quiz - now() - kFrame / 2);
+    h.advance(quiz - now() - 3 * kFrame);
     EXPECT_EQ(layer->wordPicture->getOpacity(), 0);
     EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
     h.advance(0.5);
@@ -78,17 +83,19 @@ TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
     EXPECT_TRUE(showsFrame(layer->wordPicture, "at.png"));
 
     const float below = -GameplayContent::kButtonHeight / 2;
-    h.advance(spoken - now() - kFrame / 2);
+    h.advance(spoken - now() - 3 * kFrame);
     for (GameButton* b : layer->answerButtons) {
         EXPECT_FLOAT_EQ(b->getPositionY(), below) << "the first turn has nothing to slide down";
     }
     EXPECT_FALSE(layer->optionsShown);
+    const double shown = advanceUntil([layer] { return layer->optionsShown; }, 0.2);
+    EXPECT_NEAR(shown, spoken, kTol);
+    EXPECT_NEAR(effectTime("words/at.mp3"), shown, 1e-9) << "the buttons come with the word";
     h.advance(0.05);
-    EXPECT_TRUE(layer->optionsShown);
     EXPECT_GT(layer->answerButtons[0]->getPositionY(), below) << "button 0 starts at once";
     EXPECT_FLOAT_EQ(layer->answerButtons[1]->getPositionY(), below) << "button 1 waits 0.1 s";
     EXPECT_FLOAT_EQ(layer->answerButtons[2]->getPositionY(), below) << "button 2 waits 0.2 s";
-    h.advance(spoken + 0.7 - now() + kFrame / 2);
+    h.advance(shown + 0.7 - now() + kFrame / 2);
     EXPECT_EQ(layer->answerButtons[0]->getPosition(), anchors.gameButton1);
     EXPECT_NE(layer->answerButtons[2]->getPosition(), anchors.gameButton3);
     h.advance(0.2);
@@ -141,8 +148,7 @@ TEST_F(GamePlayLayerTest, SetUpBuildsTheTreeInItsDrawingOrder) {
         EXPECT_EQ(label->getFontSize(), 60.f);
     }
     EXPECT_EQ(layer->comet->getLocalZOrder(), 5);
-    EXPECT_EQ(layer->comet->getPosition(),
-              engine::Vec2(-GameplayContent::kCometWidth, -GameplayContent::kCometHeight));
+    EXPECT_EQ(layer->comet->getPosition(), engine::Vec2(-GameplayContent::kCometWidth, -GameplayContent::kCometHeight));
     EXPECT_EQ(layer->characterShadow->getLocalZOrder(), 2);
     EXPECT_EQ(layer->characterShadow->getPosition(), GameManger::gameAnchors->gameCharacter);
     EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
@@ -179,12 +185,14 @@ TEST_F(GamePlayLayerTest, SetUpBuildsTheTreeInItsDrawingOrder) {
 TEST_F(GamePlayLayerTest, SceneLoadsItsSheetsAndPreparesTheEndScreen) {
     GameplayContent::writeSheet(assets, "End Screen", {{"rocket.png", {30, 60}}});
     GameplayContent::writeSheet(assets, "Praises", {{"praise0.png", {40, 20}}});
-    start(0, {0, 1, 2, 3, 4});
+    GameManger::unAnsweredIndexes = {0, 1, 2, 3, 4};
+    scene = GamePlayScene::create();
     auto* frames = engine::SpriteFrameCache::getInstance();
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("Game Screen.plist"));
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("Words.plist"));
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("Words1.plist"));
     EXPECT_EQ(frames->findSpriteFrame("rocket.png"), nullptr) << "loaded in the background, not at once";
+    runScene(scene);
     // The worker thread decodes at its own pace; the frames keep coming meanwhile (no clock is asserted).
     for (long i = 0; i < 200000 && !frames->findSpriteFrame("praise0.png"); ++i) {
         director->mainLoop(0);
@@ -256,7 +264,7 @@ TEST_F(GamePlayLayerTest, LetterRowIsCentredTouchingAndShiftedOnlyWhereItShould)
 }
 
 TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
-    GamePlayLayer* layer = start(0, {3, 2, 0}, 2);  // "frog" (4), then "at" (2)
+    GamePlayLayer* layer = start(0, {3, 2, 0}, 2); // "frog" (4), then "at" (2)
     playToOptions(layer);
     EXPECT_EQ(layer->letterLabels[3]->getString(), "g");
     layer->mainCallback(layer->correctOption);
@@ -264,8 +272,9 @@ TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
     EXPECT_EQ(layer->currentWord, GameManger::plevels[0]->words[2].get());
     EXPECT_EQ(layer->letterLabels[0]->getString(), "a");
     EXPECT_EQ(layer->letterLabels[1]->getString(), "t");
-    h.advance(6.0);
+    h.advance(3.7); // both components shown, the picture not yet
     EXPECT_EQ(layer->letterLabels[0]->getOpacity(), 255);
+    EXPECT_EQ(layer->letterLabels[1]->getOpacity(), 255);
     EXPECT_EQ(layer->letterLabels[2]->getOpacity(), 0);
     EXPECT_EQ(layer->letterLabels[3]->getOpacity(), 0);
     EXPECT_EQ(layer->letterLabels[3]->getString(), "g") << "left from the earlier turn, invisible";

@@ -19,7 +19,9 @@ std::string fixture(const std::string& relative) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int rounded(float v) { return static_cast<int>(v + 0.5f); }
+int rounded(float v) {
+    return static_cast<int>(v + 0.5f);
+}
 
 } // namespace
 
@@ -75,8 +77,12 @@ void writeGameplayAssets(const std::string& dir) {
         screen.push_back({"strip" + std::to_string(n) + ".png", {kStripWidth, kStripHeight}});
     }
     writeSheet(dir, "Game Screen", screen);
-    writeSheet(dir, "Words", {{"cat.png", {150, 120}}, {"ship.png", {150, 120}}, {"at.png", {150, 120}},
-                              {"frog.png", {150, 120}}, {"light.png", {150, 120}}});
+    writeSheet(dir, "Words",
+               {{"cat.png", {150, 120}},
+                {"ship.png", {150, 120}},
+                {"at.png", {150, 120}},
+                {"frog.png", {150, 120}},
+                {"light.png", {150, 120}}});
     std::vector<Frame> more;
     for (int i = 0; i < 12; ++i) {
         more.push_back({"w" + std::to_string(i) + ".png", {100, 100}});
@@ -86,8 +92,18 @@ void writeGameplayAssets(const std::string& dir) {
     std::filesystem::rename(dir + "/particles.png", dir + "/smoke.png");
     writeSheet(dir, "particles", {{"sparkle.png", {16, 16}}});
     std::filesystem::rename(dir + "/particles.png", dir + "/sparkle.png");
-    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/Century-Gothic.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
+    // The geometric sans of the content pack (fonts-texgyre), wherever the distribution keeps it.
+    const char* const kFonts[] = {"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
+                                  "/usr/share/fonts/opentype/texgyre/texgyreadventor-regular.otf"};
+    bool copied = false;
+    for (const char* font : kFonts) {
+        std::error_code error;
+        if (!copied && std::filesystem::exists(font)) {
+            copied = std::filesystem::copy_file(font, dir + "/Century-Gothic.ttf",
+                                                std::filesystem::copy_options::overwrite_existing, error);
+        }
+    }
+    ASSERT_TRUE(copied) << "TeX Gyre Adventor not found: run scripts/setup (fonts-texgyre)";
 }
 
 void loadGameData() {

@@ -109,7 +109,9 @@ jobject JNICALL callStaticObjectMethodV(JNIEnv*, jclass, jmethodID id, va_list a
 }
 
 void JNICALL deleteLocalRef(JNIEnv*, jobject) {}
-jboolean JNICALL exceptionCheck(JNIEnv*) { return JNI_FALSE; }
+jboolean JNICALL exceptionCheck(JNIEnv*) {
+    return JNI_FALSE;
+}
 void JNICALL exceptionClear(JNIEnv*) {}
 void JNICALL exceptionDescribe(JNIEnv*) {}
 
@@ -139,7 +141,9 @@ jint JNICALL attachCurrentThread(JavaVM*, void** out, void*) {
     *out = &env;
     return JNI_OK;
 }
-jint JNICALL detachCurrentThread(JavaVM*) { return JNI_OK; }
+jint JNICALL detachCurrentThread(JavaVM*) {
+    return JNI_OK;
+}
 
 } // namespace
 

@@ -9,10 +9,10 @@
 class GameplayFakeHost {
 public:
     struct Call {
-        std::string className;          ///< "AppActivity" or "GAnalyticsHandler".
+        std::string className; ///< "AppActivity" or "GAnalyticsHandler".
         std::string method;
-        std::vector<std::string> args;  ///< Each argument as text (integers in decimal).
-        double time = 0.0;              ///< Director::getTotalTime at the call.
+        std::vector<std::string> args; ///< Each argument as text (integers in decimal).
+        double time = 0.0;             ///< Director::getTotalTime at the call.
     };
 
     /// Installs a fresh fake as the bridge's VM.

@@ -82,6 +82,7 @@ protected:
 };
 
 #include "GameplayContent.h"
+#include "gameplay/LetterRow.h"
 
 #include "gameplay/GameButton.h"
 #include "gameplay/GamePlayLayer.h"
@@ -140,8 +141,7 @@ protected:
     }
 
     /// Steps frame by frame until `condition` holds, at most `seconds`; the engine time it first held, or -1.
-    template <class F>
-    double advanceUntil(F condition, double seconds) {
+    template <class F> double advanceUntil(F condition, double seconds) {
         const long frames = std::lround(seconds * 60.0);
         for (long i = 0; i <= frames; ++i) {
             if (condition()) {
@@ -164,6 +164,9 @@ protected:
 
     /// Plays on to the moment the answer buttons are labelled and enabled (the word has been spoken).
     void playToOptions(GamePlayLayer* layer, double limit = 40) {
+        if (layer->optionsShown) { // still the buttons of the turn answered last
+            ASSERT_GE(advanceUntil([layer] { return !layer->optionsShown; }, limit), 0) << "no next turn";
+        }
         ASSERT_GE(advanceUntil([layer] { return layer->optionsShown; }, limit), 0) << "the buttons never came";
     }
 

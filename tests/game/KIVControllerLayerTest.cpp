@@ -49,16 +49,23 @@ protected:
 
 struct KeyCase {
     int code;
-    const char* line;       // the mapping's own log line
+    const char* line; // the mapping's own log line
     Calls calls;
 };
 
 TEST_F(KIVControllerLayerTest, KeyReleaseMapsToOneNavigationCallAndLogsBothLines) {
     const KeyCase cases[] = {
-        {6, "keyboard esc", {"cancel"}},     {28, "keyboard up", {"up"}},        {161, "keyboard up", {"up"}},
-        {29, "keyboard down", {"down"}},     {162, "keyboard down", {"down"}},   {26, "keyboard left", {"left"}},
-        {159, "keyboard left", {"left"}},    {27, "keyboard right", {"right"}},  {160, "keyboard right", {"right"}},
-        {164, "keyboard enter", {"select"}}, {163, "Key with keycode 163 released", {}},
+        {6, "keyboard esc", {"cancel"}},
+        {28, "keyboard up", {"up"}},
+        {161, "keyboard up", {"up"}},
+        {29, "keyboard down", {"down"}},
+        {162, "keyboard down", {"down"}},
+        {26, "keyboard left", {"left"}},
+        {159, "keyboard left", {"left"}},
+        {27, "keyboard right", {"right"}},
+        {160, "keyboard right", {"right"}},
+        {164, "keyboard enter", {"select"}},
+        {163, "Key with keycode 163 released", {}},
         {50, "Key with keycode 50 released", {}},
     };
     for (const KeyCase& c : cases) {
@@ -87,8 +94,8 @@ TEST_F(KIVControllerLayerTest, HeldEnterSelectsOnceOnRelease) {
 
 TEST_F(KIVControllerLayerTest, ControllerButtonsNavigateOnReleaseOnly) {
     const std::pair<int, Calls> cases[] = {
-        {1004, {"select"}}, {1005, {"cancel"}}, {1010, {"up"}},  {1011, {"down"}},
-        {1012, {"left"}},   {1013, {"right"}},  {1006, {}},      {1014, {}},
+        {1004, {"select"}}, {1005, {"cancel"}}, {1010, {"up"}}, {1011, {"down"}},
+        {1012, {"left"}},   {1013, {"right"}},  {1006, {}},     {1014, {}},
     };
     for (const auto& [code, calls] : cases) {
         SCOPED_TRACE(code);
@@ -105,7 +112,7 @@ TEST_F(KIVControllerLayerTest, ControllerButtonsNavigateOnReleaseOnly) {
 
 struct StickCase {
     const char* name;
-    std::vector<std::pair<int, float>> events;  // axis, value
+    std::vector<std::pair<int, float>> events; // axis, value
     Calls calls;
 };
 
@@ -121,12 +128,14 @@ TEST_F(KIVControllerLayerTest, StickLatchFiresOncePerPushWithHysteresis) {
         {"left push and release at -0.25 boundary",
          {{X, -0.6f}, {X, -0.25f}, {X, -0.9f}, {X, -0.2f}, {X, -0.7f}},
          {"left", "left"}},
-        {"vertical up and down", {{Y, -0.8f}, {Y, -0.1f}, {Y, 0.8f}, {Y, 0.3f}, {Y, 0.1f}, {Y, 0.6f}},
+        {"vertical up and down",
+         {{Y, -0.8f}, {Y, -0.1f}, {Y, 0.8f}, {Y, 0.3f}, {Y, 0.1f}, {Y, 0.6f}},
          {"up", "down", "down"}},
         {"latched left ignores the vertical axis until released",
          {{X, -0.8f}, {Y, 1.0f}, {Y, 0.0f}, {X, -0.1f}, {Y, 0.9f}},
          {"left", "down"}},
-        {"latched down ignores the horizontal axis", {{Y, 0.9f}, {X, 0.9f}, {X, -0.9f}, {Y, 0.0f}, {X, 0.9f}},
+        {"latched down ignores the horizontal axis",
+         {{Y, 0.9f}, {X, 0.9f}, {X, -0.9f}, {Y, 0.0f}, {X, 0.9f}},
          {"down", "right"}},
         {"other axes only mark the controller", {{1002, 0.9f}, {1003, -0.9f}, {1016, 1.0f}}, {}},
     };

@@ -30,11 +30,11 @@ protected:
 
 struct SpeechCase {
     const char* what;
-    int accent;                       // -1: "ACCENT" absent
+    int accent; // -1: "ACCENT" absent
     int edition;
     std::function<void()> speak;
     std::vector<std::uint32_t> draws;
-    const char* expected;             // the one effect asked for; null: nothing plays
+    const char* expected; // the one effect asked for; null: nothing plays
 };
 
 TEST_F(SoundControllerTest, SpeechPathFollowsAccentAndEdition) {
@@ -49,18 +49,39 @@ TEST_F(SoundControllerTest, SpeechPathFollowsAccentAndEdition) {
         {"word, British 1B renamed", 1, 1, [] { SoundController::speakWord("dog.ogg"); }, {}, "words-uk/dog.mp3"},
         {"word, British 1C kept", 1, 2, [] { SoundController::speakWord("dog.ogg"); }, {}, "words-uk/dog.ogg"},
         {"word, British 1D renamed", 1, 3, [] { SoundController::speakWord("cat.wav"); }, {}, "words-uk/cat.mp3"},
-        {"word, British unknown edition renamed", 1, -1, [] { SoundController::speakWord("dog.ogg"); }, {},
+        {"word, British unknown edition renamed",
+         1,
+         -1,
+         [] { SoundController::speakWord("dog.ogg"); },
+         {},
          "words-uk/dog.mp3"},
         {"word, British mp3 unchanged", 1, 1, [] { SoundController::speakWord("sun.mp3"); }, {}, "words-uk/sun.mp3"},
         {"word, American 1B kept", 2, 1, [] { SoundController::speakWord("dog.ogg"); }, {}, "words-us/dog.ogg"},
-        {"instruction, accent absent", -1, 0, [] { SoundController::readeTheWord(); }, {},
+        {"instruction, accent absent",
+         -1,
+         0,
+         [] { SoundController::readeTheWord(); },
+         {},
          "instructions/read the word.mp3"},
-        {"instruction, British", 1, 0, [] { SoundController::readeTheWord(); }, {},
+        {"instruction, British",
+         1,
+         0,
+         [] { SoundController::readeTheWord(); },
+         {},
          "instructions-uk/read the word.mp3"},
-        {"retry, odd draw", 2, 0, [] { SoundController::instructRetry(); }, {7}, "instructions-us/give it another go.mp3"},
+        {"retry, odd draw",
+         2,
+         0,
+         [] { SoundController::instructRetry(); },
+         {7},
+         "instructions-us/give it another go.mp3"},
         {"retry, even draw", 0, 0, [] { SoundController::instructRetry(); }, {4}, "instructions/try again.mp3"},
         {"praise, draw 4 of 3 names", 1, 0, [] { SoundController::praise(); }, {4}, "praises-uk/super.mp3"},
-        {"praise, draw 0xFFFFFFFF of 3 names", 0, 0, [] { SoundController::praise(); }, {0xFFFFFFFFu},
+        {"praise, draw 0xFFFFFFFF of 3 names",
+         0,
+         0,
+         [] { SoundController::praise(); },
+         {0xFFFFFFFFu},
          "praises/well done.mp3"},
         {"named praise", 2, 0, [] { SoundController::playPraise("yay.mp3"); }, {}, "praises-us/yay.mp3"},
         {"letter, accent never stored", 5, 0, [] { SoundController::speakLetter("a"); }, {}, nullptr},
@@ -164,9 +185,9 @@ TEST_F(SoundControllerTest, MainMenuLoopStartsOnceWhileItIsTheMusic) {
     EXPECT_EQ(audio->currentMusic(), "music/in game loop.mp3");
     EXPECT_TRUE(audio->isMusicLooping());
     SoundController::playMainMusic();
-    EXPECT_EQ(audio->namesOf(Op::PlayMusic),
-              (std::vector<std::string>{"music/main menu loop.mp3", "music/in game loop.mp3",
-                                        "music/main menu loop.mp3"}));
+    EXPECT_EQ(
+        audio->namesOf(Op::PlayMusic),
+        (std::vector<std::string>{"music/main menu loop.mp3", "music/in game loop.mp3", "music/main menu loop.mp3"}));
     EXPECT_EQ(audio->count(Op::StopMusic), 2u) << "each restart stops the music that plays";
 }
 
@@ -239,7 +260,7 @@ TEST_F(SoundControllerTest, EffectNames) {
     };
     for (const auto& [play, name] : cases) {
         audio->clear();
-        setAccent(2);  // effects ignore the accent
+        setAccent(2); // effects ignore the accent
         play();
         EXPECT_EQ(effects(), std::vector<std::string>{name});
     }
