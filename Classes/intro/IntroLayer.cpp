@@ -1,6 +1,7 @@
 #include "intro/IntroLayer.h"
 
 #include "intro/IntroScene.h"
+#include "menus/MainMenuScene.h"
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
@@ -14,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "engine/Transition.h"
 
 bool adjustForLogoAndKIV = false;
 
@@ -78,8 +80,17 @@ void IntroLayer::loadSheets(float) {
 }
 
 void IntroLayer::beginIntro() {
-    // The logo animation and the main menu it leads to are not part of the game yet: the intro stays here.
-    engine::log("IntroLayer: the logo animation and the main menu are not built yet; staying on the intro");
+    // Until the logo animation exists, the splash fades and the main menu follows through a 0.5 s fade.
+    if (splash) {
+        splash->runAction(engine::FadeOut::create(0.5f));
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
+                                            engine::log("Going to Main Menu");
+                                            if (MainMenuScene* menu = MainMenuScene::create()) {
+                                                engine::Director::getInstance()->replaceScene(
+                                                    engine::TransitionFade::create(0.5f, menu));
+                                            }
+                                        })}));
 }
 
 void IntroLayer::onKeyReleased(int keyCode, engine::Event*) {

@@ -65,6 +65,10 @@ public:
     static int currentIndex;
     static std::string selectedCharacter;
     static std::string selectedLevel;
+    /// The still unanswered word indexes of the level in play, in play order (see arrangeRandomIndexes).
+    static std::vector<int> unAnsweredIndexes;
+    /// A new random order of all word indexes of level `currentLevel` into `unAnsweredIndexes`.
+    static void arrangeRandomIndexes();
 
     /// Back to the state at process start (tests run several loads in one process).
     static void resetForTesting();

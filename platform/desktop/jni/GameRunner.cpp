@@ -1,5 +1,7 @@
 #include "GameRunner.h"
 
+#include "testing/TestControl.h"
+
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace GameRunner {
@@ -35,6 +39,14 @@ void runFrames(engine::Application& application) {
     }
     application.initContextAttributes();
     if (!application.applicationDidFinishLaunching()) {
+        return;
+    }
+    // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
+    const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
+    if (fixedStep && *fixedStep && std::string(fixedStep) != "0") {
+        while (!director->hasEnded()) {
+            director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        }
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -63,6 +75,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
         exitJava(env, status);
     });
 
+    TestControl::installFromEnvironment();
     runFrames(*application);
     engine::platform::setExitHandler(nullptr);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/Scene.h"
+
+#include <string>
+#include <vector>
+
+/// The rocket celebration: the rocket shakes, lifts off and fades away, a cloud covers the sky, then the space
+/// character crosses the top while a praise grows and is spoken and two dancers bob; 13 s after the start the
+/// exit rule leads to the next pass or to the main menu. It takes no input.
+class EndGameLayer : public engine::Layer {
+public:
+    static EndGameLayer* create();
+    bool init() override;
+    ~EndGameLayer() override;
+
+    void addCharacters();     ///< Second half: space character, praise, dancers.
+    void mainMenuDealy();     ///< Stops the layer and schedules the exit half a second later.
+    void playEndGameEffect(); ///< The rocket blast sound.
+    void moveToMainMenu();    ///< The exit rule: another pass while more than four words are left, else the menu.
+
+    /// The eleven praises, in pick order; the picture is name + ".png", the sound name + ".mp3".
+    static const std::vector<std::string>& praiseList();
+    /// The praise for one random draw (draw modulo the list size).
+    static const std::string& praiseForDraw(std::uint32_t draw);
+    const std::string& getChosenPraise() const { return chosenPraise_; }
+
+private:
+    engine::Size winSize;
+    std::vector<std::string> praiseNames;
+    std::string chosenPraise_;
+};
+
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer.

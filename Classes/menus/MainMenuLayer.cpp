@@ -1,0 +1,517 @@
+#include "menus/MainMenuLayer.h"
+
+#include "gameplay/GamePlayScene.h"
+#include "host/ActivityController.h"
+#include "sound/SoundController.h"
+#include "startup/GameManger.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Events.h"
+#include "engine/InputCodes.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Notifications.h"
+#include "engine/Platform.h"
+#include "engine/Sprite.h"
+#include "engine/Transition.h"
+
+#include <array>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSecondMenuIcons = 4;  // navigation covers settings, guide, credits and maker information
+constexpr int kEditionDinosaurs = 2; // 1C
+constexpr int kEditionRocking = 3;   // 1D
+
+const std::array<const char*, 4> kCharacterNames = {"Yellow", "Blue", "Green", "Red"};
+const std::array<const char*, 4> kLevelLabels = {"1:s,a,t,p,i,n", "2:c,h,r,e,m,d", "3:g,o,u,l,f,b",
+                                                 "4:w,j,v,k,z,y,q,x"};
+
+// One swing right, two left, one right: the button ends where it started.
+ActionInterval* wiggle(float degrees) {
+    return Sequence::create(
+        {RotateBy::create(0.05f, degrees), RotateBy::create(0.1f, -2 * degrees), RotateBy::create(0.05f, degrees)});
+}
+
+// `then` after `times` wiggles; with none it still runs on the next frame, after the caller has finished.
+Action* wiggleThen(unsigned times, float degrees, std::function<void()> then) {
+    if (times == 0) {
+        return Sequence::create({CallFunc::create(std::move(then))});
+    }
+    return Sequence::create({Repeat::create(wiggle(degrees), times), CallFunc::create(std::move(then))});
+}
+
+// A pair of rocks around the rest position with holds between: 2 s a cycle.
+Action* rocking(float firstDegrees) {
+    return RepeatForever::create(
+        Sequence::create({RotateBy::create(0.5f, firstDegrees), RotateBy::create(0.5f, 0.f),
+                          RotateBy::create(0.5f, -firstDegrees), RotateBy::create(0.5f, 0.f)}));
+}
+
+Action* dinosaurRocking(float firstDegrees) {
+    return RepeatForever::create(
+        Sequence::create({RotateBy::create(1.f, firstDegrees), RotateBy::create(1.f, -firstDegrees)}));
+}
+
+std::string pressedFrameName(const std::string& imageName) {
+    // "x.png" -> "x-pressed.png"
+    if (imageName.size() < 4) {
+        return imageName + "-pressed.png";
+    }
+    return imageName.substr(0, imageName.size() - 4) + "-pressed.png";
+}
+
+} // namespace
+
+MainMenuLayer* MainMenuLayer::create() {
+    return createAutoreleased<MainMenuLayer>();
+}
+
+std::string MainMenuLayer::characterNameForLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(kCharacterNames.size())) {
+        return std::string();
+    }
+    return kCharacterNames[static_cast<std::size_t>(level)];
+}
+
+std::string MainMenuLayer::levelLabelForLevel(int level) {
+    if (level < 0 || level >= static_cast<int>(kLevelLabels.size())) {
+        return std::string();
+    }
+    return kLevelLabels[static_cast<std::size_t>(level)];
+}
+
+unsigned MainMenuLayer::wiggleCount(double seconds) {
+    const double count = seconds / 0.2;
+    if (!(count >= 1.0)) {
+        return 0;
+    }
+    return static_cast<unsigned>(count);
+}
+
+bool MainMenuLayer::init() {
+    log("MainMenuLayer init start");
+    if (!KIVControllerLayer::init()) {
+        return false;
+    }
+
+    auto* backListener = EventListenerKeyboard::create();
+    backListener->onKeyReleased = [](int keyCode, Event*) {
+        if (keyCode == KEY_ESCAPE) {
+            NotificationCenter::getInstance()->postNotification("BACK");
+        }
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(backListener, this);
+    NotificationCenter::getInstance()->addObserver(this, "BACK", [this](Ref*) { backButtonPressed(); });
+
+    SoundController::playMainMusic();
+
+    winSize = Director::getInstance()->getVisibleSize();
+    const float W = winSize.width;
+    const float H = winSize.height;
+
+    auto* background = Sprite::createWithSpriteFrameName("mainmenubackground.jpg");
+    background->setPosition(W / 2, H / 2);
+    addChild(background, -1);
+
+    const std::size_t n = GameManger::stars.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* star = Sprite::createWithSpriteFrameName("star.png");
+        star->setPosition(GameManger::stars[i]);
+        addChild(star, 1);
+        auto* flash = Spawn::create({Sequence::create({ScaleBy::create(1.f, 3.f), ScaleBy::create(1.f, 1.f / 3.f)}),
+                                     RotateBy::create(2.f, 180.f)});
+        star->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(static_cast<float>(i + 1) * 4.f), flash,
+                              n - i - 1 > 0 ? DelayTime::create(static_cast<float>(n - i - 1) * 4.f) : nullptr})));
+    }
+
+    ActivityController::getSharedInstance()->homeViewed();
+
+    addMainMenu();
+    addSecondMenu();
+
+    selectedMode = kSecondMenuTag;
+    selectedItem = 0;
+    if (KIVControllerLayer::controllerConnected) {
+        highlightOption();
+    }
+    settingsOverlay = nullptr;
+    guideOverlay = nullptr;
+    creditsOverlay = nullptr;
+    infoOverlay = nullptr;
+    return true;
+}
+
+MainMenuLayer::~MainMenuLayer() {
+    log("MainMenuLayer Destructor");
+    NotificationCenter::getInstance()->removeObserver(this, "BACK");
+    NotificationCenter::getInstance()->removeAllObservers(this);
+    // The node's own destructor stops the layer's actions and timers (safely, also during engine teardown).
+    SoundController::stopEffects();
+}
+
+void MainMenuLayer::addMainMenu() {
+    const auto& levels = GameManger::levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LSLevel& level = *levels[i];
+        int offset = 0;
+        if (!level.shadowName.empty()) {
+            auto* shadow = Sprite::createWithSpriteFrameName(level.shadowName);
+            shadow->setPosition(level.position);
+            addChild(shadow, 1);
+            offset = static_cast<int>(shadow->getContentSize().height * 0.05f);
+            shadow->setOpacity(64);
+            shadow->runAction(
+                RepeatForever::create(Sequence::create({FadeTo::create(0.8f, 192), DelayTime::create(0.25f),
+                                                        FadeTo::create(0.8f, 64), DelayTime::create(1.75f)})));
+        }
+
+        auto* number = Sprite::createWithSpriteFrameName(level.numberName);
+        number->setPosition(level.numberPosition);
+        addChild(number, 2);
+
+        const int index = static_cast<int>(i);
+        auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(level.imageName),
+                                            Sprite::createWithSpriteFrameName(pressedFrameName(level.imageName)),
+                                            nullptr, [this, index](Ref*) { mainMenuCallback(index); });
+        item->setTag(index);
+        item->setPosition(level.position.x, level.position.y - static_cast<float>(offset));
+        levelItems.push_back(item);
+    }
+    if (levels.size() > kCharacterNames.size()) {
+        log("MainMenuLayer: %zu level buttons, but character names exist for %zu; the others record none",
+            levels.size(), kCharacterNames.size());
+    }
+
+    const int edition = ActivityController::getSharedInstance()->getBuildConstant();
+    if (edition == kEditionDinosaurs) {
+        auto* back = Menu::create();
+        dinoMenuBack = back;
+        back->setPosition(0, 0);
+        addChild(back, 2);
+    }
+
+    levelMenu = Menu::createWithArray(levelItems);
+    levelMenu->setPosition(0, 0);
+    addChild(levelMenu, 3, kLevelMenuTag);
+
+    if (edition == kEditionDinosaurs) {
+        addDinosaurs();
+    } else if (edition == kEditionRocking) {
+        addRocking();
+    }
+}
+
+void MainMenuLayer::addDinosaurs() {
+    auto* front = Menu::create();
+    dinoMenuFront = front;
+    front->setPosition(0, 0);
+    addChild(front, 3);
+
+    if (levelItems.size() < 2) {
+        log("MainMenuLayer: the dinosaurs need two level buttons, the game data has %zu; none added",
+            levelItems.size());
+        return;
+    }
+    const Vec2 p0 = levelItems[0]->getPosition();
+    const Vec2 p1 = levelItems[1]->getPosition();
+
+    struct Dino {
+        const char* frame;
+        int level;
+        Vec2 base;
+        float fx, fy; // offset from the button in the dinosaur's own widths and heights
+        bool front;
+        float rockFirst;
+    };
+    const Dino dinos[] = {
+        {"dino-red-2.png", 1, p1, -0.73f, -0.23f, false, +10.f},
+        {"dino-red-1.png", 1, p1, 0.86f, -0.15f, true, -10.f},
+        {"dino-blue-2.png", 0, p0, -0.525f, -0.385f, false, -10.f},
+        {"dino-blue-1.png", 0, p0, 0.825f, -0.625f, false, +10.f},
+    };
+    for (const Dino& d : dinos) {
+        const int level = d.level;
+        auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(d.frame),
+                                            Sprite::createWithSpriteFrameName(d.frame), nullptr,
+                                            [this, level](Ref*) { mainMenuCallback(level); });
+        const Size size = item->getBoundingBox().size;
+        item->setPosition(d.base.x + d.fx * size.width, d.base.y + d.fy * size.height);
+        item->runAction(dinosaurRocking(d.rockFirst));
+        if (d.front) {
+            dinoItemsFront.push_back(item);
+            dinoMenuFront->addChild(item);
+        } else {
+            dinoItemsBack.push_back(item);
+            dinoMenuBack->addChild(item);
+        }
+    }
+}
+
+void MainMenuLayer::addRocking() {
+    if (levelItems.size() < 4) {
+        log("MainMenuLayer: the rocking needs four level buttons, the game data has %zu; rocking those there are",
+            levelItems.size());
+    }
+    for (std::size_t i = 0; i < levelItems.size() && i < 4; ++i) {
+        levelItems[i]->runAction(rocking(i % 2 == 0 ? -5.f : 5.f));
+    }
+}
+
+void MainMenuLayer::addSecondMenu() {
+    struct Icon {
+        const char* normal;
+        const char* selected;
+        Vec2 position;
+        float scale;
+    };
+    const Icon icons[kSecondMenuIcons] = {
+        {"settingicon.png", "settingicon-pressed.png", GameManger::settingAnchor, 1.f},
+        {"guideicon.png", "guideicon-pressed.png", GameManger::guideAnchor, 1.f},
+        {"crediticon.png", "crediticon-pressed.png", GameManger::creditAnchor, 1.f},
+        {"kivicon.png", "kivicon-pressed.png", GameManger::kivAnchor, 0.5f},
+    };
+    for (int i = 0; i < kSecondMenuIcons; ++i) {
+        const Icon& icon = icons[i];
+        auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(icon.normal),
+                                            Sprite::createWithSpriteFrameName(icon.selected), nullptr,
+                                            [this, i](Ref*) { secondMenuCallback(i); });
+        item->setScale(icon.scale);
+        item->setPosition(icon.position);
+        item->setTag(i);
+        secondItems.push_back(item);
+    }
+    if (GameManger::mainObject && !GameManger::mainObject->imageName.empty()) {
+        const std::string& frame = GameManger::mainObject->imageName;
+        auto* item =
+            MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame),
+                                   nullptr, [this](Ref*) { secondMenuCallback(4); });
+        item->setPosition(GameManger::mainObject->position);
+        secondItems.push_back(item);
+    }
+    secondMenu = Menu::createWithArray(secondItems);
+    secondMenu->setPosition(0, 0);
+    addChild(secondMenu, 2, kSecondMenuTag);
+}
+
+void MainMenuLayer::setMenusEnabled(bool enabled) {
+    levelMenu->setEnabled(enabled);
+    secondMenu->setEnabled(enabled);
+    if (dinoMenuBack) {
+        dinoMenuBack->setEnabled(enabled);
+    }
+    if (dinoMenuFront) {
+        dinoMenuFront->setEnabled(enabled);
+    }
+}
+
+void MainMenuLayer::mainMenuCallback(int level) {
+    if (level < 0 || level >= static_cast<int>(levelItems.size())) {
+        log("MainMenuLayer mainMenuCallback: no level button %d", level);
+        return;
+    }
+    if (ActivityController::getSharedInstance()->getBuildConstant() == kEditionRocking) {
+        for (std::size_t i = 0; i < levelItems.size() && i < 4; ++i) {
+            levelItems[i]->stopAllActions();
+            levelItems[i]->setRotation(0.f);
+        }
+    }
+
+    const auto& durations = GameManger::animations ? GameManger::animations->mainMenuDurations : std::vector<double>();
+    double duration = 0.0;
+    if (static_cast<std::size_t>(level) < durations.size()) {
+        duration = durations[static_cast<std::size_t>(level)];
+    } else {
+        log("MainMenuLayer: no wiggle duration for level %d; play starts at once", level);
+    }
+    levelItems[static_cast<std::size_t>(level)]->runAction(
+        wiggleThen(wiggleCount(duration), 3.f, [this, level] { moveToGamePlay(level); }));
+
+    SoundController::playCharacterEffect(level);
+    setMenusEnabled(false);
+
+    GameManger::selectedCharacter = characterNameForLevel(level);
+    GameManger::selectedLevel = levelLabelForLevel(level);
+    ActivityController::getSharedInstance()->characterSelected(GameManger::selectedCharacter);
+    ActivityController::getSharedInstance()->levelSelected(GameManger::selectedLevel);
+}
+
+void MainMenuLayer::moveToGamePlay(int level) {
+    NotificationCenter::getInstance()->removeObserver(this, "BACK");
+    stopAllActions();
+    unscheduleAllCallbacks();
+    SoundController::stopEffects();
+    setMenusEnabled(true);
+
+    GameManger::currentIndex = 0;
+    GameManger::currentLevel = level;
+    GameManger::arrangeRandomIndexes();
+
+    auto* next = GamePlayScene::create();
+    if (!next) {
+        log("MainMenuLayer moveToGamePlay: the gameplay scene could not be set up; staying on the menu");
+        return;
+    }
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
+}
+
+void MainMenuLayer::secondMenuCallback(int index) {
+    if (index == 4) {
+        if (secondItems.size() <= 4) {
+            return;
+        }
+        secondMenu->setEnabled(false);
+        SoundController::playMainMenuEffect();
+        const double duration = GameManger::animations ? GameManger::animations->gameObjectDuration : 0.0;
+        secondItems[4]->runAction(wiggleThen(wiggleCount(duration), 5.f, [this] { secondMenu->setEnabled(true); }));
+        return;
+    }
+    static const char* const names[kSecondMenuIcons] = {"settings", "guide", "credits", "maker information"};
+    if (index < 0 || index >= kSecondMenuIcons) {
+        return;
+    }
+    // The overlays are not part of this build yet: the choice is only recorded in the log.
+    log("MainMenuLayer secondMenuCallback %d: the %s overlay is not available yet", index, names[index]);
+}
+
+bool MainMenuLayer::isOverlayOpen() const {
+    return settingsOverlay || guideOverlay || creditsOverlay || infoOverlay;
+}
+
+void MainMenuLayer::closeOpenOverlay() {
+    // The first one set, in this order; its delegate operation is not called.
+    if (settingsOverlay) {
+        settingsOverlay = nullptr;
+    } else if (guideOverlay) {
+        guideOverlay = nullptr;
+    } else if (creditsOverlay) {
+        creditsOverlay = nullptr;
+    } else if (infoOverlay) {
+        infoOverlay = nullptr;
+    }
+    if (openOverlay_) {
+        removeChild(openOverlay_, true);
+        openOverlay_ = nullptr;
+    }
+    secondMenu->setEnabled(true);
+    levelMenu->setEnabled(true);
+    if (dinoMenuBack) {
+        dinoMenuBack->setEnabled(true);
+    }
+    if (dinoMenuFront) {
+        dinoMenuFront->setEnabled(true);
+    }
+}
+
+void MainMenuLayer::backButtonPressed() {
+    if (isOverlayOpen()) {
+        closeOpenOverlay();
+        return;
+    }
+    Director::getInstance()->end();
+    platform::exitProcess(0);
+}
+
+void MainMenuLayer::settingsDidDismiss() {
+    settingsOverlay = nullptr;
+    openOverlay_ = nullptr;
+    setMenusEnabled(true);
+}
+
+void MainMenuLayer::KIVInfoDidDismiss() {
+    infoOverlay = nullptr;
+    openOverlay_ = nullptr;
+    setMenusEnabled(true);
+}
+
+void MainMenuLayer::creditsDidDismiss() {
+    creditsOverlay = nullptr;
+    openOverlay_ = nullptr;
+    setMenusEnabled(true);
+}
+
+void MainMenuLayer::guideDidDismiss() {
+    guideOverlay = nullptr;
+    openOverlay_ = nullptr;
+    setMenusEnabled(true);
+}
+
+void MainMenuLayer::menuUp() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuUp();
+    unhighlightOption();
+    if (selectedMode == kSecondMenuTag) {
+        selectedItem = selectedItem - 1 < 0 ? selectedItem - 1 + kSecondMenuIcons : selectedItem - 1;
+    } else if (!levelItems.empty()) {
+        selectedItem = (selectedItem + 1) % static_cast<int>(levelItems.size());
+    }
+    highlightOption();
+}
+
+void MainMenuLayer::menuDown() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuDown();
+    unhighlightOption();
+    if (selectedMode == kSecondMenuTag) {
+        selectedItem = (selectedItem + 1) % kSecondMenuIcons;
+    } else if (!levelItems.empty()) {
+        const int n = static_cast<int>(levelItems.size());
+        selectedItem = selectedItem - 1 < 0 ? selectedItem - 1 + n : selectedItem - 1;
+    }
+    highlightOption();
+}
+
+void MainMenuLayer::menuLeft() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuLeft();
+    unhighlightOption();
+    selectedMode = selectedMode == kSecondMenuTag ? kLevelMenuTag : kSecondMenuTag;
+    selectedItem = 0;
+    highlightOption();
+}
+
+void MainMenuLayer::menuRight() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuRight();
+    unhighlightOption();
+    selectedMode = selectedMode == kSecondMenuTag ? kLevelMenuTag : kSecondMenuTag;
+    selectedItem = 0;
+    highlightOption();
+}
+
+void MainMenuLayer::menuSelect() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuSelect();
+    Menu* menu = selectedMode == kSecondMenuTag ? secondMenu : levelMenu;
+    if (!menu->isEnabled()) {
+        return;
+    }
+    if (selectedMode == kSecondMenuTag) {
+        secondMenuCallback(selectedItem);
+    } else {
+        mainMenuCallback(selectedItem);
+    }
+}
+
+void MainMenuLayer::menuCancel() {
+    if (isOverlayOpen()) {
+        return;
+    }
+    KIVControllerLayer::menuCancel();
+    platform::exitProcess(0);
+}

@@ -1,0 +1,216 @@
+// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
+//
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
+//              [--shot SECONDS:PATH]... [--screenshot PATH]
+
+#include "WatchHost.h"
+
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GamePlayScene.h"
+#include "startup/GameManger.h"
+
+#include "engine/Application.h"
+#include "engine/DesktopLoop.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Node.h"
+#include "engine/OffscreenView.h"
+#include "engine/Scheduler.h"
+#include "engine/UserSettings.h"
+#include "engine/View.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shot {
+    double at = 0;
+    std::string path;
+    bool taken = false;
+};
+
+struct Options {
+    std::string edition = "1A";
+    int level = 0;
+    int speed = 2;
+    engine::Size window{1024, 768};
+    bool autoplay = false;
+    std::vector<Shot> shots;
+    std::string finalShot;
+};
+
+const char* const kUsage =
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
+    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--edition" && hasValue) {
+            o.edition = argv[++i];
+        } else if (arg == "--level" && hasValue) {
+            o.level = std::atoi(argv[++i]);
+        } else if (arg == "--speed" && hasValue) {
+            o.speed = std::atoi(argv[++i]);
+        } else if (arg == "--window" && hasValue) {
+            float w = 0, h = 0;
+            if (std::sscanf(argv[++i], "%fx%f", &w, &h) != 2 || w <= 0 || h <= 0) {
+                return false;
+            }
+            o.window = engine::Size(w, h);
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--shot" && hasValue) {
+            const std::string value = argv[++i];
+            const auto colon = value.find(':');
+            if (colon == std::string::npos) {
+                return false;
+            }
+            o.shots.push_back(Shot{std::atof(value.substr(0, colon).c_str()), value.substr(colon + 1)});
+        } else if (arg == "--screenshot" && hasValue) {
+            o.finalShot = argv[++i];
+        } else if (arg == "--frames" && hasValue) {
+            ++i; // read by the desktop loop
+        } else {
+            return false;
+        }
+    }
+    return o.edition.size() == 2 && o.edition[0] == '1' && o.edition[1] >= 'A' && o.edition[1] <= 'D';
+}
+
+std::string identifierOf(const std::string& edition) {
+    std::string lower = edition;
+    lower[1] = static_cast<char>(lower[1] - 'A' + 'a');
+    return "org.kiv.lumosprint.edition" + lower;
+}
+
+class WatchApp : public engine::Application {
+public:
+    explicit WatchApp(Options options) : options_(std::move(options)) {}
+
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
+        WatchHost::install(identifierOf(options_.edition), std::string(LUMO_CONTENT_DIR) + "/expansion");
+
+        // A settings file of its own, so watching never changes the player's settings.
+        engine::UserSettings* settings = engine::UserSettings::getInstance();
+        settings->setFilePath(engine::UserSettings::defaultFilePath("lumo-watch"));
+        settings->setIntegerForKey("SPEED", options_.speed);
+
+        const engine::Size design = GameManger::getDesignSize();
+        if (design.width > 0 && design.height > 0) {
+            director->getView()->setDesignResolutionSize(design.width, design.height,
+                                                         engine::ResolutionPolicy::ExactFit);
+        }
+        GameManger::addSearchPathsAndroid();
+        GameManger::readGameData();
+        GameManger::saveValues();
+        if (options_.level < 0 || options_.level >= static_cast<int>(GameManger::plevels.size())) {
+            engine::log("lumo-watch: edition %s has no level %d", options_.edition.c_str(), options_.level);
+            return false;
+        }
+        GameManger::currentLevel = options_.level;
+        GameManger::currentIndex = 0;
+        GameManger::selectedLevel = "Level " + std::to_string(options_.level + 1);
+        GameManger::arrangeRandomIndexes();
+
+        watcher_ = engine::Node::create();
+        watcher_->retain();
+        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
+        director->runWithScene(GamePlayScene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    void finish() {
+        if (!options_.finalShot.empty()) {
+            save(options_.finalShot);
+        }
+    }
+
+private:
+    void watch() {
+        engine::Director* director = engine::Director::getInstance();
+        const double now = director->getTotalTime();
+        for (Shot& shot : options_.shots) {
+            if (!shot.taken && now >= shot.at) {
+                shot.taken = save(shot.path) || true;
+            }
+        }
+        if (!options_.autoplay) {
+            return;
+        }
+        GamePlayLayer* layer = currentLayer();
+        if (layer && layer->optionsShown && layer->answerMenu && layer->answerMenu->isEnabled()) {
+            if (answerDue_ < 0) {
+                answerDue_ = now + 1.5;
+            } else if (now >= answerDue_) {
+                layer->mainCallback(layer->correctOption);
+                answerDue_ = -1;
+            }
+        }
+    }
+
+    static GamePlayLayer* currentLayer() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) {
+            return nullptr;
+        }
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
+    }
+
+    static bool save(const std::string& path) {
+        auto* view = dynamic_cast<engine::OffscreenView*>(engine::Director::getInstance()->getView());
+        if (!view) {
+            engine::log("lumo-watch: screenshots need the offscreen view (give a --shot or --screenshot first)");
+            return false;
+        }
+        const bool saved = view->saveFrameToPNG(path);
+        std::printf("lumo-watch: %s %s at %.2f s\n", saved ? "saved" : "could not save", path.c_str(),
+                    engine::Director::getInstance()->getTotalTime());
+        return saved;
+    }
+
+    Options options_;
+    engine::Node* watcher_ = nullptr;
+    double answerDue_ = -1;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    engine::DesktopLoopOptions loop;
+    loop.title = "Lumo Sprint - watching a level";
+    if (!parse(argc, argv, options) || !engine::parseDesktopLoopArguments(argc, argv, loop)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    loop.windowSize = options.window;
+    if (!options.shots.empty() || !options.finalShot.empty()) {
+        engine::OffscreenView* view = engine::OffscreenView::create(options.window);
+        if (!view) {
+            std::fputs("lumo-watch: no offscreen view\n", stderr);
+            return 1;
+        }
+        view->attachToDirector();
+    }
+    WatchApp app(options);
+    const int status = engine::runDesktopLoop(app, loop);
+    app.finish();
+    return status;
+}
