@@ -65,7 +65,7 @@ TEST_F(GamePlayLayerAnswersTest, RightAnswerPraisesScoresAndAsksTheNextWordThree
     touch(layer, 1);
     touch(layer, 0);
     EXPECT_EQ(layer->correctCount, 1) << "no further press counts in this turn";
-    EXPECT_NEAR(nextTurnAfter(4.0), 3.0, 2.5 / 60);
+    EXPECT_NEAR(nextTurnAfter(4.0), 3.0, 0.5 / 60);
     EXPECT_TRUE(showsFrame(layer->answerButtons[1]->getNormalImage(), "gameButtonPressed0.png"))
         << "pressed look kept through the pause";
     EXPECT_EQ(layer->currentWord, &word(0, 1));
@@ -94,7 +94,7 @@ TEST_F(GamePlayLayerAnswersTest, FirstWrongAnswerDimsThatButtonAndWaitsAsLongAsI
     EXPECT_EQ(layer->correctCount, 1) << "right after one wrong scores like a first right";
     EXPECT_EQ(GameManger::unAnsweredIndexes, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_TRUE(showsFrame(layer->scoreCard->fillPicture, "strip1.png"));
-    EXPECT_NEAR(nextTurnAfter(4.0), 3.0, 2.5 / 60);
+    EXPECT_NEAR(nextTurnAfter(4.0), 3.0, 0.5 / 60);
 }
 
 TEST_F(GamePlayLayerAnswersTest, SecondWrongAnswerShowsTheRightButtonAndMovesTheCursorOn) {
@@ -115,7 +115,7 @@ TEST_F(GamePlayLayerAnswersTest, SecondWrongAnswerShowsTheRightButtonAndMovesThe
     EXPECT_EQ(layer->correctCount, 0);
     EXPECT_EQ(GameManger::unAnsweredIndexes, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(GameManger::currentIndex, 1);
-    EXPECT_NEAR(nextTurnAfter(3.0), 2.0, 2.5 / 60);
+    EXPECT_NEAR(nextTurnAfter(3.0), 2.0, 0.5 / 60);
     EXPECT_EQ(layer->wrongTries, 0);
     EXPECT_EQ(layer->currentWord, &word(0, 1));
 

@@ -9,7 +9,7 @@
 namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
-constexpr double kTol = 2.5 / 60;
+constexpr double kTol = 0.5 / 60;
 
 class GamePlayLayerLeavingTest : public GamePlayFixture {
 public:

@@ -9,9 +9,8 @@
 namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
-// The engine steps an action in the frame that starts it, so a step chained from a timer lands a frame early;
-// two chained steps at most lie between any two points checked here.
-constexpr double kTol = 2.5 / 60;
+// Every step lands on its own frame; the tolerance only absorbs rounding of times to whole frames.
+constexpr double kTol = 0.5 / 60;
 
 class GamePlayLayerTest : public GamePlayFixture {};
 
@@ -48,7 +47,7 @@ TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
             const double fadeStart = turn + 3.5 + k * c.interval;
             h.advance(fadeStart - now() - 3 * kFrame);
             EXPECT_EQ(layer->letterLabels[k]->getOpacity(), 0) << "component " << k << " before its fade";
-            h.advance(0.5);
+            h.advance(3 * kFrame + 0.5);
             EXPECT_NEAR(layer->letterLabels[k]->getOpacity(), 127, 10) << "component " << k << " half-way";
             EXPECT_EQ(layer->letterLabels[k]->getString(), LetterRow::shownText(word.components[k]));
         }
@@ -76,7 +75,7 @@ TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
     h.advance(quiz - now() - 3 * kFrame);
     EXPECT_EQ(layer->wordPicture->getOpacity(), 0);
     EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
-    h.advance(0.5);
+    h.advance(3 * kFrame + 0.5);
     EXPECT_NEAR(layer->wordPicture->getOpacity(), 127, 10);
     EXPECT_NEAR(layer->characterShadow->getOpacity(), 127, 10);
     EXPECT_LT(layer->letterLabels[0]->getOpacity(), 255) << "the row fades out meanwhile";

@@ -2,6 +2,7 @@
 
 #include "intro/IntroLayer.h"
 #include "intro/IntroScene.h"
+#include "menus/MainMenuScene.h"
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
@@ -74,7 +75,7 @@ TEST_F(IntroTest, WithoutTheHostTheSplashWaitsIndefinitely) {
     EXPECT_EQ(h.logCount("Expansion loaded is false."), static_cast<std::size_t>(waited / 0.5) + 1);
 }
 
-TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndSaysTheMenuIsMissing) {
+TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndGoesOnToTheMainMenu) {
     GameApp::isExpansionLoaded.store(true);
     startIntro();
     h.advance(1.0);
@@ -83,11 +84,11 @@ TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndSaysTheMenuIsMissing) 
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
     EXPECT_LT(at("Adding search paths android ..."), at("Starting LOADING..."));
-    EXPECT_EQ(h.logCount("not built yet"), 1u);
+    EXPECT_LT(at("Starting LOADING..."), at("Going to Main Menu"));
     EXPECT_EQ(GameManger::fontSizeRead, 52) << "screen entry 0 for the 4:3 surface";
     h.advance(5.0);
-    EXPECT_EQ(h.logCount("not built yet"), 1u) << "said once; the intro stays";
-    EXPECT_TRUE(dynamic_cast<IntroScene*>(h.director()->getRunningScene()));
+    EXPECT_EQ(h.logCount("Going to Main Menu"), 1u);
+    EXPECT_TRUE(dynamic_cast<MainMenuScene*>(h.director()->getRunningScene()));
 }
 
 TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
@@ -95,7 +96,7 @@ TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
         const char* state;
         bool flag;
         double after;
-    } cases[] = {{"waiting", false, 0.7}, {"just loaded", true, 0.3}, {"after loading", true, 3.0}};
+    } cases[] = {{"waiting", false, 0.7}, {"just loaded", true, 0.3}, {"after loading, splash fading", true, 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         engine::test::Harness harness;
