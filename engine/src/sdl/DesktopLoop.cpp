@@ -1,6 +1,7 @@
 #include "engine/DesktopLoop.h"
 
 #include "engine/Application.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
@@ -125,6 +126,9 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         if (dt > options.maxFrameSeconds) {
             dt = options.maxFrameSeconds;
         }
+        if (options.fixedStep) {
+            dt = director->getAnimationInterval();
+        }
         director->mainLoop(static_cast<float>(dt));
         ++frames;
         if (options.maxFrames > 0 && frames >= options.maxFrames) {
@@ -132,7 +136,7 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         }
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         const double wait = director->getAnimationInterval() - spent;
-        if (wait > 0.001) {
+        if (wait > 0.001 && !options.fixedStep) {
             SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
     }
@@ -144,6 +148,8 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     Director::destroyInstance();
+    // Audio goes before SDL stops: the mixer's device belongs to SDL's audio subsystem.
+    AudioEngine::end();
     SDL_Quit();
     return status;
 }

@@ -3,6 +3,7 @@
 #include "testing/TestControl.h"
 
 #include "engine/Application.h"
+#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
@@ -10,11 +11,8 @@
 #include "engine/Platform.h"
 #include "engine/View.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace GameRunner {
 
@@ -30,34 +28,9 @@ void exitJava(JNIEnv* env, int status) {
 
 namespace {
 
-// Headless frames at the director's interval, with measured time. The windowed desktop loop replaces this
-// once it is available; the start-up calls are the same.
-void runFrames(engine::Application& application) {
-    engine::Director* director = engine::Director::getInstance();
-    if (!director->getView()) {
-        director->setView(engine::View::create("Lumo Sprint", engine::Size(1280, 720)));
-    }
-    application.initContextAttributes();
-    if (!application.applicationDidFinishLaunching()) {
-        return;
-    }
-    // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
+bool fixedStepRequested() {
     const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
-    if (fixedStep && *fixedStep && std::string(fixedStep) != "0") {
-        while (!director->hasEnded()) {
-            director->mainLoop(static_cast<float>(director->getAnimationInterval()));
-        }
-        return;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    while (!director->hasEnded()) {
-        const auto now = Clock::now();
-        // A stall is not made up for: at most a tenth of a second per frame.
-        director->mainLoop(std::min(0.1f, std::chrono::duration<float>(now - last).count()));
-        last = now;
-        std::this_thread::sleep_until(now + std::chrono::duration<double>(director->getAnimationInterval()));
-    }
+    return fixedStep && *fixedStep && std::string(fixedStep) != "0";
 }
 
 } // namespace
@@ -76,7 +49,11 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     });
 
     TestControl::installFromEnvironment();
-    runFrames(*application);
+    engine::DesktopLoopOptions options;
+    options.title = "Lumo Sprint";
+    // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
+    options.fixedStep = fixedStepRequested();
+    engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
 }
 
