@@ -12,6 +12,9 @@ struct SDL_Texture;
 namespace engine {
 
 class View;
+namespace sdl {
+struct PixelCorner;
+}
 
 /// engine::Renderer on an SDL_Renderer: every quad goes through SDL_RenderGeometry with its full affine
 /// transform; consecutive quads of one texture and blend mode are sent as one batch. The design area
@@ -47,7 +50,6 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
 
 private:
-    struct Vertex { float x, y; std::uint8_t r, g, b, a; float u, v; };
     void append(const QuadVertex* corners, std::size_t quadCount);
 
     SDL_Renderer* renderer_;
@@ -58,9 +60,10 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
+    bool software_ = false;             // SDL's software rasteriser: big quads are drawn in pieces
     Texture* batchTexture_ = nullptr;   // weak, only while a batch is pending within a frame
     BlendMode batchBlend_ = BlendMode::Alpha;
-    std::vector<Vertex> vertices_;
+    std::vector<sdl::PixelCorner> vertices_;
     std::vector<int> indices_;
     unsigned batches_ = 0, batchesLast_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/Texture.h"
 #include "engine/View.h"
 #include "sdl/RendererRegistry.h"
+#include "sdl/SoftwareQuads.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,8 @@
 namespace engine {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(sdl::registerRenderer()) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     vertices_.reserve(4 * 1024);
     indices_.reserve(6 * 1024);
 }
@@ -78,15 +81,35 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
 
 void SdlRenderer::append(const QuadVertex* corners, std::size_t quadCount) {
     const float h = static_cast<float>(outH_);
+    const int textureWide = batchTexture_ ? batchTexture_->getPixelsWide() : 0;
+    const int textureHigh = batchTexture_ ? batchTexture_->getPixelsHigh() : 0;
     for (std::size_t q = 0; q < quadCount; ++q) {
-        const int base = static_cast<int>(vertices_.size());
+        sdl::PixelCorner quad[4];
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = corners[4 * q + static_cast<std::size_t>(i)];
-            vertices_.push_back(Vertex{c.position.x * sx_, h - c.position.y * sy_, c.color.r, c.color.g, c.color.b,
-                                       c.color.a, c.texCoord.x, c.texCoord.y});
+            quad[i] = sdl::PixelCorner{c.position.x * sx_, h - c.position.y * sy_, c.texCoord.x, c.texCoord.y,
+                                       c.color.r, c.color.g, c.color.b, c.color.a};
         }
-        const int quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        indices_.insert(indices_.end(), quad, quad + 6);
+        if (software_) {
+            const sdl::QuadFit fit =
+                sdl::fitQuadForSoftwareRaster(quad, textureWide, textureHigh, outW_, outH_, vertices_, indices_);
+            if (fit == sdl::QuadFit::Split) {
+                continue;
+            }
+            if (fit == sdl::QuadFit::Unusable) {
+                static bool reported = false;
+                if (!reported) {
+                    reported = true;
+                    log("SdlRenderer: skipped a quad that cannot be drawn (corners (%g, %g) (%g, %g) (%g, %g))",
+                        quad[0].x, quad[0].y, quad[1].x, quad[1].y, quad[2].x, quad[2].y);
+                }
+                continue;
+            }
+        }
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.insert(vertices_.end(), quad, quad + 4);
+        const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+        indices_.insert(indices_.end(), indices, indices + 6);
     }
 }
 
@@ -109,10 +132,11 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    const Vertex* v = vertices_.data();
+    const sdl::PixelCorner* v = vertices_.data();
+    constexpr int stride = sizeof(sdl::PixelCorner);
     static_assert(sizeof(SDL_Color) == 4, "SDL_Color is four bytes");
-    if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &v->x, sizeof(Vertex), reinterpret_cast<const SDL_Color*>(&v->r),
-                              sizeof(Vertex), &v->u, sizeof(Vertex), static_cast<int>(vertices_.size()),
+    if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
+                              &v->u, stride, static_cast<int>(vertices_.size()),
                               indices_.data(), static_cast<int>(indices_.size()), sizeof(int)) != 0) {
         static bool reported = false;
         if (!reported) {

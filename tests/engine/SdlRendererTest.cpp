@@ -1,0 +1,207 @@
+#include "Harness.h"
+#include "MediaFixtures.h"
+
+#include "engine/Director.h"
+#include "engine/OffscreenView.h"
+#include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace test {
+namespace {
+
+const Color4B kBlack(0, 0, 0, 255), kWhite(255, 255, 255, 255);
+
+// Every 8-pixel block of the picture has its own colour, so a pixel read back tells where it came from.
+Color4B blockColour(int x, int y) {
+    return Color4B(static_cast<std::uint8_t>((x / 8) * 2 % 256), static_cast<std::uint8_t>((y / 8) * 3 % 256),
+                   static_cast<std::uint8_t>(64 + (x / 8 + y / 8) % 2 * 128), 255);
+}
+
+// A picture of `sourceSize`, of which the part `kept` (top-left origin) is stored in a sheet of `sheetSize`
+// at `stored`, turned clockwise when `rotated`. Everything else in the sheet is opaque white.
+struct SheetCase {
+    const char* name;
+    Size sheetSize;
+    Vec2 stored;
+    bool rotated;
+    Rect kept;
+    Size sourceSize;
+    Size targetSize;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SdlRendererTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        scene = h.runEmptyScene();
+    }
+
+    // Writes the sheet and its frame list, loads them and returns a sprite of the frame "back.jpg".
+    Sprite* loadSheetFrame(const SheetCase& c) {
+        const int keptX = static_cast<int>(c.kept.origin.x), keptY = static_cast<int>(c.kept.origin.y);
+        const int keptW = static_cast<int>(c.kept.size.width), keptH = static_cast<int>(c.kept.size.height);
+        const int storedX = static_cast<int>(c.stored.x), storedY = static_cast<int>(c.stored.y);
+        const int storedW = c.rotated ? keptH : keptW, storedH = c.rotated ? keptW : keptH;
+        writePng(h.tempDir() + "assets/sheet.png", static_cast<int>(c.sheetSize.width),
+                 static_cast<int>(c.sheetSize.height), [&](int sx, int sy) {
+                     const int X = sx - storedX, Y = sy - storedY;
+                     if (X < 0 || Y < 0 || X >= storedW || Y >= storedH) {
+                         return kWhite;
+                     }
+                     // Turned clockwise, stored (X, Y) shows the kept part's (Y, keptH - 1 - X).
+                     return c.rotated ? blockColour(keptX + Y, keptY + keptH - 1 - X)
+                                      : blockColour(keptX + X, keptY + Y);
+                 });
+        // The kept part's centre relative to the picture's centre, y up.
+        const Vec2 offset(c.kept.origin.x + c.kept.size.width / 2 - c.sourceSize.width / 2,
+                          c.sourceSize.height / 2 - (c.kept.origin.y + c.kept.size.height / 2));
+        h.writeFile(
+            "assets/sheet.plist",
+            plistFormat2({PlistFrame{"back.jpg", Rect(c.stored.x, c.stored.y, c.kept.size.width, c.kept.size.height),
+                                     c.rotated, offset, c.sourceSize},
+                          PlistFrame{"white.png", Rect(c.sheetSize.width - 16, c.sheetSize.height - 16, 16, 16), false,
+                                     Vec2(), Size(16, 16)}},
+                         "sheet.png"));
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
+        return Sprite::createWithSpriteFrameName("back.jpg");
+    }
+
+    // Compares the frame with the picture at the centre of every block of the picture that `sprite` shows
+    // at one design unit per picture pixel, filling the design area; outside the kept part lies the black
+    // clear colour.
+    void expectPictureAtEveryBlock(const SheetCase& c) {
+        int wrong = 0;
+        for (int y = 4; y < static_cast<int>(c.sourceSize.height); y += 8) {
+            for (int x = 4; x < static_cast<int>(c.sourceSize.width); x += 8) {
+                const bool kept = c.kept.containsPoint(Vec2(static_cast<float>(x), static_cast<float>(y)));
+                const Color4B expected = kept ? blockColour(x, y) : kBlack;
+                const Color4B got = pixelAt(Vec2(x + 0.5f, c.sourceSize.height - y - 0.5f));
+                if (!near(got, expected, 2) && ++wrong <= 5) {
+                    ADD_FAILURE() << "picture pixel (" << x << ", " << y << "): " << describe(got) << " expected "
+                                  << describe(expected);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "blocks drawn wrong";
+    }
+
+    Scene* scene = nullptr;
+};
+
+class SdlRendererSheetTest : public SdlRendererTest, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(SdlRendererSheetTest, FullScreenFrameMatchesItsPictureUpToTheFarCorner) {
+    const SheetCase& c = GetParam();
+    h.view()->setDesignResolutionSize(c.sourceSize.width, c.sourceSize.height, ResolutionPolicy::ExactFit);
+    useTarget(c.targetSize);
+    Sprite* back = loadSheetFrame(c);
+    ASSERT_NE(back, nullptr);
+    back->setPosition(c.sourceSize.width / 2, c.sourceSize.height / 2);
+    scene->addChild(back);
+    h.step();
+    expectPictureAtEveryBlock(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SdlRendererSheetTest,
+                         ::testing::Values(SheetCase{"AtTheOriginOfAGameScreenSizedSheet", Size(1238, 1256), Vec2(0, 0),
+                                                     false, Rect(0, 0, 960, 640), Size(960, 640), Size(960, 640)},
+                                           SheetCase{"FarIntoA2048SheetStretchedToAWiderTarget", Size(2048, 2048),
+                                                     Vec2(1000, 1300), false, Rect(0, 0, 960, 640), Size(960, 640),
+                                                     Size(1280, 800)},
+                                           SheetCase{"StoredTurned", Size(2048, 2048), Vec2(1300, 900), true,
+                                                     Rect(0, 0, 960, 640), Size(960, 640), Size(960, 640)},
+                                           SheetCase{"TrimmedAndStoredTurned", Size(2048, 2048), Vec2(1200, 800), true,
+                                                     Rect(24, 16, 1200, 760), Size(1280, 800), Size(1280, 800)},
+                                           SheetCase{"TrimmedOnAWiderTarget", Size(2048, 1024), Vec2(1040, 200), false,
+                                                     Rect(40, 24, 880, 600), Size(960, 640), Size(1136, 640)}),
+                         [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlRendererTest, ZoomedTurnedSpriteShowsTheRightPartOfItsPicture) {
+    h.view()->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    useTarget(Size(960, 640));
+    const SheetCase c{
+        "", Size(2048, 2048), Vec2(1000, 1300), false, Rect(0, 0, 960, 640), Size(960, 640), Size(960, 640)};
+    Sprite* back = loadSheetFrame(c);
+    ASSERT_NE(back, nullptr);
+    // Far larger than the screen: most of it lies outside, and its triangles are huge.
+    back->setScale(12);
+    back->setRotation(30);
+    back->setPosition(400, 300);
+    scene->addChild(back);
+    h.step();
+    int checked = 0, wrong = 0;
+    for (int py = 2; py < 640; py += 12) {
+        for (int px = 2; px < 960; px += 12) {
+            const Vec2 local = back->convertToNodeSpace(Vec2(px + 0.5f, 640 - py - 0.5f));
+            const float X = local.x, Y = 640 - local.y;
+            const float inX = std::fmod(X, 8.f), inY = std::fmod(Y, 8.f);
+            // Points at least a texel inside a block: the rasteriser truncates texel coordinates, so a magnified
+            // picture may trail by up to one texel.
+            if (X < 0 || Y < 0 || X >= 960 || Y >= 640 || inX < 1 || inX > 7 || inY < 1 || inY > 7) {
+                continue;
+            }
+            ++checked;
+            const Color4B expected = blockColour(static_cast<int>(X), static_cast<int>(Y));
+            const Color4B got = target->readPixel(px, py);
+            if (!near(got, expected, 2) && ++wrong <= 5) {
+                ADD_FAILURE() << "output (" << px << ", " << py << "): " << describe(got) << " expected "
+                              << describe(expected);
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(wrong, 0) << "of " << checked << " points";
+}
+
+TEST_F(SdlRendererTest, BigFrameAndSmallFramesOfOneSheetStillGoOutInOneBatch) {
+    h.view()->setDesignResolutionSize(960, 640, ResolutionPolicy::ExactFit);
+    useTarget(Size(960, 640));
+    const SheetCase c{
+        "", Size(2048, 2048), Vec2(1000, 1300), false, Rect(0, 0, 960, 640), Size(960, 640), Size(960, 640)};
+    Sprite* back = loadSheetFrame(c);
+    ASSERT_NE(back, nullptr);
+    back->setPosition(480, 320);
+    scene->addChild(back);
+    Sprite* left = Sprite::createWithSpriteFrameName("white.png");
+    left->setPosition(100, 100);
+    scene->addChild(left);
+    Sprite* right = Sprite::createWithSpriteFrameName("white.png");
+    right->setPosition(900, 600);
+    scene->addChild(right);
+    h.step();
+    EXPECT_EQ(target->getRenderer()->getBatchesLastFrame(), 1u);
+    EXPECT_EQ(pixelAt(Vec2(100, 100)), kWhite);
+    EXPECT_EQ(pixelAt(Vec2(900, 600)), kWhite);
+    EXPECT_TRUE(near(pixelAt(Vec2(940.5f, 20.5f)), blockColour(940, 619), 2));
+}
+
+TEST_F(SdlRendererTest, QuadWithCornersAtNoNumberIsSkippedWithALogLineAndTheRestDraws) {
+    h.view()->setDesignResolutionSize(64, 64, ResolutionPolicy::ExactFit);
+    writeSolidPng(h.tempDir() + "assets/white16.png", 16, 16, kWhite);
+    Sprite* broken = Sprite::create("white16.png");
+    broken->setPosition(std::numeric_limits<float>::quiet_NaN(), 20);
+    scene->addChild(broken);
+    Sprite* fine = Sprite::create("white16.png");
+    fine->setPosition(40, 40);
+    scene->addChild(fine);
+    h.step();
+    EXPECT_EQ(pixelAt(Vec2(40, 40)), kWhite);
+    EXPECT_EQ(pixelAt(Vec2(10, 20)), kBlack);
+    EXPECT_TRUE(h.logContains("SdlRenderer: skipped a quad that cannot be drawn"));
+}
+
+} // namespace
+} // namespace test
+} // namespace engine
