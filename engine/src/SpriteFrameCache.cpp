@@ -331,6 +331,16 @@ bool SpriteFrameCache::loadList(const std::string& plist, Texture* texture, cons
             ++skipped;
             continue;
         }
+        // A frame reaching past its picture draws whatever lies beyond (black): worth one line, not a refusal.
+        if (sheet && sheet->getPixelsWide() > 0 && sheet->getPixelsHigh() > 0) {
+            const float storedW = rotated ? rect.size.height : rect.size.width;
+            const float storedH = rotated ? rect.size.width : rect.size.height;
+            if (rect.origin.x < 0 || rect.origin.y < 0 || rect.origin.x + storedW > sheet->getPixelsWide() ||
+                rect.origin.y + storedH > sheet->getPixelsHigh()) {
+                log("SpriteFrameCache: frame %s of %s lies outside its %dx%d picture", entry.first.c_str(),
+                    full.c_str(), sheet->getPixelsWide(), sheet->getPixelsHigh());
+            }
+        }
         addSpriteFrame(frame, entry.first);
         names.push_back(entry.first);
         for (const std::string& alias : aliases) {

@@ -206,6 +206,21 @@ TEST_F(SpriteFrameCacheTest, DamagedEntriesAreSkippedAndTheRestLoad) {
     EXPECT_TRUE(h.logContains("3 damaged frame entries skipped"));
 }
 
+TEST_F(SpriteFrameCacheTest, FramesReachingPastTheirPictureAreNamedInTheLog) {
+    // sheet.png is 128x64; a rotated frame takes its height along the picture's width.
+    h.writeFile("assets/edges.plist",
+                plist("<key>inside.png</key><dict><key>frame</key><string>{{96,0},{32,64}}</string></dict>"
+                      "<key>below.png</key><dict><key>frame</key><string>{{0,40},{16,32}}</string></dict>"
+                      "<key>turned.png</key><dict><key>frame</key><string>{{100,0},{8,40}}</string>"
+                      "<key>rotated</key><true/></dict>",
+                      "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>"));
+    cache()->addSpriteFramesWithFile("edges.plist");
+    EXPECT_NE(cache()->findSpriteFrame("below.png"), nullptr) << "still loaded";
+    EXPECT_TRUE(h.logContains("frame below.png of"));
+    EXPECT_TRUE(h.logContains("frame turned.png of"));
+    EXPECT_FALSE(h.logContains("frame inside.png of"));
+}
+
 TEST_F(SpriteFrameCacheTest, MissingFrameIsLoggedAndObserved) {
     std::vector<std::string> seen;
     cache()->setMissingFrameObserver([&](const std::string& name) { seen.push_back(name); });
