@@ -285,121 +285,28 @@ public:
         }
     }
 
-    // The main menu's pictures where the game data puts them, at their frames' sizes: level buttons (lowered
-    // by 5% of their glow's height, turned by their wiggle or, in 1D, their rocking), glows, number badges, the
-    // second menu's icons (the maker icon at half size), the main object (turned by its wiggle) and the title
-    // area of the background. None may cover another, except a glow behind its own button; the stars, which
-    // flash to three times their size while turning, must keep off the title.
+    // The main menu's pictures where the game data puts them, at the sizes of the frames the game will find.
     void checkMenuLayout(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                          const rapidjson::Value& screen) {
+        ++res.checked;
         if (!menuAnchorsReadable(screen)) {
             problem("BROKEN data " + file + ": the anchors of " + prof.name +
                     " lack a number or name of the main menu's layout");
             return;
         }
-        const rapidjson::Value& a = screen["anchors"];
-        std::vector<Piece> pieces;
-        auto place = [&](const std::string& name, const std::string& frame, double x, double y, double scale,
-                         double degrees, const std::string& mayOverlap) {
+        auto size = [&](const std::string& frame, double& w, double& h) {
             FrameRect f;
             if (!frameSize(ed, prof.name, frame, f)) {
                 return false; // reported as a missing frame
             }
-            pieces.push_back({name, sweptBox(x, y, f.sourceW * scale, f.sourceH * scale, degrees), mayOverlap});
+            w = f.sourceW;
+            h = f.sourceH;
             return true;
         };
-        const bool rocking = ed.code == "1D";
-        const auto& levels = a["levels"].GetArray();
-        for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
-            const rapidjson::Value& lv = levels[i];
-            const std::string button = "level button " + std::to_string(i);
-            const std::string shadow = lv["shadowname"].GetString();
-            double offset = 0;
-            FrameRect glow;
-            if (!shadow.empty() && frameSize(ed, prof.name, shadow, glow)) {
-                offset = std::trunc(glow.sourceH * 0.05);
-                place("glow of level button " + std::to_string(i), shadow, lv["x"].GetInt(), lv["y"].GetInt(), 1, 0,
-                      button);
-            }
-            place(button, lv["imagename"].GetString(), lv["x"].GetInt(), lv["y"].GetInt() - offset, 1,
-                  rocking ? 5 : 3, "");
-            place("number badge " + std::to_string(i + 1), lv["numbername"].GetString(), lv["numberx"].GetInt(),
-                  lv["numbery"].GetInt(), 1, 0, "");
-        }
-        const struct {
-            const char *name, *frame, *kx, *ky;
-            double scale;
-        } icons[] = {{"settings icon", "settingicon.png", "settingsx", "settingsy", 1},
-                     {"guide icon", "guideicon.png", "guidex", "guidey", 1},
-                     {"credits icon", "crediticon.png", "creditsx", "creditsy", 1},
-                     {"maker icon", "kivicon.png", "kivx", "kivy", 0.5}};
-        for (const auto& icon : icons) {
-            place(icon.name, icon.frame, a[icon.kx].GetInt(), a[icon.ky].GetInt(), icon.scale, 0, "");
-        }
-        const rapidjson::Value& object = a["gameobject"];
-        if (object["imagename"].GetStringLength()) {
-            place("main object", object["imagename"].GetString(), object["x"].GetInt(), object["y"].GetInt(), 1, 5,
-                  "");
-        }
-        const pack::Area title = pack::menuTitleArea(prof.width, prof.height);
-        pieces.push_back({"the title", title, ""});
-        for (const auto& line : overlaps(pieces)) {
+        MenuLayout layout = menuLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
+        for (const auto& line : menuProblems(layout)) {
             problem("OVERLAP on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
         }
-        ++res.checked;
-        FrameRect star;
-        if (!frameSize(ed, prof.name, "star.png", star)) {
-            return;
-        }
-        const double reach = 3 * std::hypot(star.sourceW, star.sourceH) / 2;
-        const auto& stars = a["stars"].GetArray();
-        for (rapidjson::SizeType i = 0; i < stars.Size(); ++i) {
-            const double x = stars[i]["x"].GetInt(), y = stars[i]["y"].GetInt();
-            ++res.checked;
-            if (overlap({x - reach, y - reach, x + reach, y + reach}, title)) {
-                problem("OVERLAP on the main menu of " + prof.name + ": star " + std::to_string(i) +
-                        " flashes over the title (placed by " + file + ")");
-            }
-        }
-    }
-
-    static bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
-        if (!v.IsObject()) {
-            return false;
-        }
-        for (const char* k : keys) {
-            if (!v.HasMember(k) || !v[k].IsInt()) {
-                return false;
-            }
-        }
-        return true;
-    }
-    static bool hasString(const rapidjson::Value& v, const char* key) {
-        return v.IsObject() && v.HasMember(key) && v[key].IsString();
-    }
-    static bool menuAnchorsReadable(const rapidjson::Value& screen) {
-        if (!screen.IsObject() || !screen.HasMember("anchors")) {
-            return false;
-        }
-        const rapidjson::Value& a = screen["anchors"];
-        if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
-            !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
-            !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
-            !hasString(a["gameobject"], "imagename")) {
-            return false;
-        }
-        for (const auto& lv : a["levels"].GetArray()) {
-            if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
-                !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
-                return false;
-            }
-        }
-        for (const auto& st : a["stars"].GetArray()) {
-            if (!hasInts(st, {"x", "y"})) {
-                return false;
-            }
-        }
-        return true;
     }
 
     static bool letterRowReadable(const rapidjson::Value& screen, const rapidjson::Value& levels) {

@@ -23,12 +23,153 @@ std::vector<std::string> overlaps(const std::vector<Piece>& pieces) {
         for (size_t j = i + 1; j < pieces.size(); ++j) {
             const Piece& a = pieces[i];
             const Piece& b = pieces[j];
-            if (a.mayOverlap == b.name || b.mayOverlap == a.name) {
+            auto names = [](const Piece& p, const Piece& other) {
+                return std::find(p.mayOverlap.begin(), p.mayOverlap.end(), other.name) != p.mayOverlap.end();
+            };
+            if (names(a, b) || names(b, a)) {
                 continue;
             }
             if (overlap(a.area, b.area)) {
                 found.push_back(a.name + " overlaps " + b.name);
             }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
+    if (!v.IsObject()) {
+        return false;
+    }
+    for (const char* k : keys) {
+        if (!v.HasMember(k) || !v[k].IsInt()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hasString(const rapidjson::Value& v, const char* key) {
+    return v.IsObject() && v.HasMember(key) && v[key].IsString();
+}
+
+} // namespace
+
+bool menuAnchorsReadable(const rapidjson::Value& screen) {
+    if (!screen.IsObject() || !screen.HasMember("anchors")) {
+        return false;
+    }
+    const rapidjson::Value& a = screen["anchors"];
+    if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
+        !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
+        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) || !hasString(a["gameobject"], "imagename")) {
+        return false;
+    }
+    for (const auto& lv : a["levels"].GetArray()) {
+        if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
+            !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
+            return false;
+        }
+    }
+    for (const auto& st : a["stars"].GetArray()) {
+        if (!hasInts(st, {"x", "y"})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
+                      const FrameSizeLookup& frameSize) {
+    MenuLayout layout;
+    auto place = [&](const std::string& name, const std::string& frame, double x, double y, double scale,
+                     double degrees, const std::vector<std::string>& mayOverlap) {
+        double w = 0, h = 0;
+        if (frameSize(frame, w, h)) {
+            layout.pieces.push_back({name, sweptBox(x, y, w * scale, h * scale, degrees), mayOverlap});
+        }
+    };
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> buttons;
+    std::vector<std::string> amongButtons;
+    const auto& levels = a["levels"].GetArray();
+    for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
+        const rapidjson::Value& lv = levels[i];
+        const std::string button = "level button " + std::to_string(i);
+        const std::string glow = "glow of level button " + std::to_string(i);
+        const std::string shadow = lv["shadowname"].GetString();
+        const double x = lv["x"].GetInt(), y = lv["y"].GetInt();
+        double offset = 0, gw = 0, gh = 0;
+        if (!shadow.empty() && frameSize(shadow, gw, gh)) {
+            offset = std::trunc(gh * 0.05);
+            layout.pieces.push_back({glow, sweptBox(x, y, gw, gh), {button}});
+        }
+        // Every button wiggles by 3 degrees when chosen; in 1D the first four also rock by 5.
+        place(button, lv["imagename"].GetString(), x, y - offset, 1, edition == "1D" && i < 4 ? 5 : 3, {});
+        place("number badge " + std::to_string(i + 1), lv["numbername"].GetString(), lv["numberx"].GetInt(),
+              lv["numbery"].GetInt(), 1, 0, {});
+        buttons.push_back({x, y - offset});
+        amongButtons.push_back(button);
+        amongButtons.push_back(glow);
+    }
+    if (edition == "1C" && buttons.size() >= 2) {
+        const struct {
+            const char* frame;
+            size_t button;
+            double dx, dy;
+        } dinos[] = {{"dino-red-2.png", 1, -0.73, -0.23},
+                     {"dino-red-1.png", 1, 0.86, -0.15},
+                     {"dino-blue-2.png", 0, -0.525, -0.385},
+                     {"dino-blue-1.png", 0, 0.825, -0.625}};
+        for (const auto& d : dinos) {
+            amongButtons.push_back(std::string("dinosaur ") + d.frame);
+        }
+        for (const auto& d : dinos) {
+            double w = 0, h = 0;
+            if (frameSize(d.frame, w, h)) {
+                const Point& b = buttons[d.button];
+                layout.pieces.push_back(
+                    {std::string("dinosaur ") + d.frame, sweptBox(b.x + d.dx * w, b.y + d.dy * h, w, h, 10), amongButtons});
+            }
+        }
+    }
+    const struct {
+        const char *name, *frame, *kx, *ky;
+        double scale;
+    } icons[] = {{"settings icon", "settingicon.png", "settingsx", "settingsy", 1},
+                 {"guide icon", "guideicon.png", "guidex", "guidey", 1},
+                 {"credits icon", "crediticon.png", "creditsx", "creditsy", 1},
+                 {"maker icon", "kivicon.png", "kivx", "kivy", 0.5}};
+    for (const auto& icon : icons) {
+        place(icon.name, icon.frame, a[icon.kx].GetInt(), a[icon.ky].GetInt(), icon.scale, 0, {});
+    }
+    const rapidjson::Value& object = a["gameobject"];
+    if (object["imagename"].GetStringLength()) {
+        place("main object", object["imagename"].GetString(), object["x"].GetInt(), object["y"].GetInt(), 1, 5, {});
+    }
+    layout.title = pack::menuTitleArea(width, height);
+    layout.pieces.push_back({"the title", layout.title, {}});
+    double sw = 0, sh = 0;
+    if (frameSize("star.png", sw, sh)) {
+        // A star turns while it flashes: its corners sweep a circle three times its half diagonal.
+        const double reach = 3 * std::hypot(sw, sh) / 2;
+        for (const auto& st : a["stars"].GetArray()) {
+            const double x = st["x"].GetInt(), y = st["y"].GetInt();
+            layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
+        }
+    }
+    return layout;
+}
+
+std::vector<std::string> menuProblems(const MenuLayout& layout) {
+    std::vector<std::string> found = overlaps(layout.pieces);
+    for (size_t i = 0; i < layout.stars.size(); ++i) {
+        if (overlap(layout.stars[i], layout.title)) {
+            found.push_back("star " + std::to_string(i) + " flashes over the title");
         }
     }
     return found;

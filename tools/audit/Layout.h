@@ -4,6 +4,8 @@
 
 #include "Pack.h"
 
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@ namespace audit {
 struct Piece {
     std::string name;
     pack::Area area;
-    std::string mayOverlap; // the one other piece it is drawn against on purpose (a glow behind its button)
+    std::vector<std::string> mayOverlap; // pieces it is drawn against on purpose (a glow behind its button)
 };
 
 // The box a w by h picture centred on (x, y) sweeps while it rotates up to `maxDegrees` either way.
@@ -24,8 +26,29 @@ pack::Area sweptBox(double x, double y, double w, double h, double maxDegrees = 
 // Whether two areas share more than an edge.
 bool overlap(const pack::Area& a, const pack::Area& b);
 
-// Every pair of pieces that overlap, except the pairs that name each other, as "A overlaps B".
+// Every pair of pieces that overlap, except where one names the other, as "A overlaps B".
 std::vector<std::string> overlaps(const std::vector<Piece>& pieces);
+
+// The main menu as the game builds it from one screen's anchors: level buttons (lowered by 5% of their glow's
+// height, swept by their wiggle or, in 1D, their rocking), glows, number badges, the second menu's icons (the
+// maker icon at half size), the main object (swept by its wiggle), in 1C the four dinosaurs beside the first two
+// buttons (swept by their rocking), and the title area of the background; and the reach of each star as it
+// flashes to three times its size while turning. `frameSize` gives a frame's size, false when there is none
+// (its piece is then left out).
+using FrameSizeLookup = std::function<bool(const std::string& frame, double& w, double& h)>;
+struct MenuLayout {
+    std::vector<Piece> pieces;
+    std::vector<pack::Area> stars;
+    pack::Area title;
+};
+// Whether a screen entry holds every anchor the main menu reads, with the right types.
+bool menuAnchorsReadable(const rapidjson::Value& screen);
+// `anchors` must be readable (menuAnchorsReadable of its screen).
+MenuLayout menuLayout(const rapidjson::Value& anchors, const std::string& edition, int width, int height,
+                      const FrameSizeLookup& frameSize);
+// What is wrong with a layout: no piece may cover another, except a glow behind its own button and the
+// dinosaurs among the buttons, glows and each other; no star may flash over the title.
+std::vector<std::string> menuProblems(const MenuLayout& layout);
 
 // WCAG relative luminance of an sRGB colour, 0 (black) to 1 (white).
 double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
