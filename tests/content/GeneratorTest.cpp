@@ -3,6 +3,7 @@
 #include "Audit.h"
 #include "Canvas.h"
 #include "GameData.h"
+#include "Layout.h"
 #include "Pack.h"
 #include "Sheet.h"
 #include "Sound.h"
@@ -228,6 +229,47 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
         EXPECT_EQ(d["gameLevels"].Size(), 6u);
         EXPECT_EQ(d["praises"].Size(), pack::praiseNames().size());
         EXPECT_EQ(d["animations"]["mainmenu"].Size(), d["levels"].Size());
+    }
+}
+
+TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEveryScreen) {
+    ASSERT_TRUE(ok);
+    for (const auto& ed : pk.editions) {
+        std::string json, error;
+        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        rapidjson::Document d;
+        d.Parse(json.c_str());
+        ASSERT_FALSE(d.HasParseError());
+        for (rapidjson::SizeType i = 0; i < d["screens"].Size(); ++i) {
+            const pack::Profile& p = pk.profiles[i];
+            ASSERT_TRUE(audit::menuAnchorsReadable(d["screens"][i])) << ed.code << " " << p.name;
+            size_t missing = 0;
+            auto size = [&](const std::string& frame, double& w, double& h) {
+                int iw = 0, ih = 0;
+                if (!frameSize(ed.code, p.name, frame, iw, ih)) {
+                    ++missing;
+                    return false;
+                }
+                w = iw;
+                h = ih;
+                return true;
+            };
+            audit::MenuLayout layout = audit::menuLayout(d["screens"][i]["anchors"], ed.code, p.width, p.height, size);
+            EXPECT_EQ(missing, 0u) << ed.code << " " << p.name;
+            EXPECT_EQ(audit::menuProblems(layout), std::vector<std::string>{}) << ed.code << " " << p.name;
+            // Everything, the stars at their brightest too, stays on the screen.
+            std::vector<pack::Area> all = layout.stars;
+            for (const auto& piece : layout.pieces) {
+                all.push_back(piece.area);
+            }
+            for (const auto& a : all) {
+                const double slack = 1; // a rocking dinosaur may touch the edge at the end of its swing
+                EXPECT_TRUE(a.left >= -slack && a.bottom >= -slack && a.right <= p.width + slack &&
+                            a.top <= p.height + slack)
+                    << ed.code << " " << p.name << " (" << a.left << ", " << a.bottom << ", " << a.right << ", "
+                    << a.top << ")";
+            }
+        }
     }
 }
 
