@@ -13,7 +13,9 @@
 
 namespace {
 
-pack::Area box(double l, double b, double r, double t) { return {l, b, r, t}; }
+pack::Area box(double l, double b, double r, double t) {
+    return {l, b, r, t};
+}
 
 TEST(MenuOverlapTest, OnlyPiecesSharingMoreThanAnEdgeAndNotNamingEachOtherAreReported) {
     struct Case {
@@ -128,7 +130,9 @@ TEST(ContrastTest, BandMeasuresShareBelowWorstAndMedian) {
 }
 
 // Every byte is 10 units wide, so the row's arithmetic is easy to follow.
-double tenPerByte(const std::string& text) { return 10.0 * static_cast<double>(text.size()); }
+double tenPerByte(const std::string& text) {
+    return 10.0 * static_cast<double>(text.size());
+}
 
 TEST(LetterRowTest, LabelsTouchAreCentredAndStandAtSixTenthsOfTheirHeight) {
     const std::vector<pack::Area> boxes = audit::letterRowBoxes({"sh", "i", "p"}, 200, 50, false, tenPerByte);
@@ -152,13 +156,12 @@ TEST(LetterRowTest, LongComponentsShowTwoBytesAndOnly1DMovesAFinalTOrFOrTh) {
         double rowWidth;  // of the touching row
     };
     const std::vector<Case> cases = {
-        {{"n", "igh", "t"}, true, 1.5, 40},  // "igh" shows "ig"; a final "t" moves 15% of 10
-        {{"n", "igh", "t"}, false, 0, 40},
-        {{"m", "o", "th"}, true, 3, 40},     // 15% of 20
-        {{"a", "t"}, true, 0, 20},           // two components never move
-        {{"c", "a", "ts"}, true, 0, 40},     // "ts" is not "t"
-        {{"t", "o", "p"}, true, 0, 30},      // only the last one counts
-        {{"b", "a", "thr"}, true, 3, 40},    // shown "th"
+        {{"n", "igh", "t"}, true, 1.5, 40}, // "igh" shows "ig"; a final "t" moves 15% of 10
+        {{"n", "igh", "t"}, false, 0, 40},  {{"m", "o", "th"}, true, 3, 40}, // 15% of 20
+        {{"a", "t"}, true, 0, 20},                                           // two components never move
+        {{"c", "a", "ts"}, true, 0, 40},                                     // "ts" is not "t"
+        {{"t", "o", "p"}, true, 0, 30},                                      // only the last one counts
+        {{"b", "a", "thr"}, true, 3, 40},                                    // shown "th"
     };
     for (const auto& c : cases) {
         const std::vector<pack::Area> boxes = audit::letterRowBoxes(c.components, 400, 30, c.edition1D, tenPerByte);
@@ -232,11 +235,14 @@ TEST_F(MenuLayoutTest, EachFaultOfThePlayersScreenshotIsNamed) {
         {"a badge on its own button",
          [](rapidjson::Value& a) { a["levels"][0]["numbery"] = 300; },
          {"glow of level button 0 overlaps number badge 1", "level button 0 overlaps number badge 1"}},
-        {"a glow on its neighbour's", [](rapidjson::Value& a) { a["levels"][1]["x"] = 470; },
+        {"a glow on its neighbour's",
+         [](rapidjson::Value& a) { a["levels"][1]["x"] = 470; },
          {"glow of level button 0 overlaps glow of level button 1"}},
-        {"a star over the title", [](rapidjson::Value& a) { a["stars"][0]["y"] = 500; },
+        {"a star over the title",
+         [](rapidjson::Value& a) { a["stars"][0]["y"] = 500; },
          {"star 0 flashes over the title"}},
-        {"the main object on the title", [](rapidjson::Value& a) { a["gameobject"]["x"] = 700; },
+        {"the main object on the title",
+         [](rapidjson::Value& a) { a["gameobject"]["x"] = 700; },
          {"main object overlaps the title"}},
         {"the maker icon, drawn at half size, on the edge of the first glow",
          [](rapidjson::Value& a) {

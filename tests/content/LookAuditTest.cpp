@@ -72,11 +72,18 @@ protected:
         fs::create_directories(edition / "fonts");
         fs::copy_file(kTextFont, edition / "fonts/Century-Gothic.ttf");
         std::vector<gen::PackedFrame> frames;
-        for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{
-                 {"levelButton0.png", 75, 75}, {"levelButton1.png", 75, 75}, {"levelGlow0.png", 90, 90},
-                 {"levelGlow1.png", 90, 90}, {"levelNumber1.png", 28, 28}, {"levelNumber2.png", 28, 28},
-                 {"settingicon.png", 45, 45}, {"guideicon.png", 45, 45}, {"crediticon.png", 45, 45},
-                 {"kivicon.png", 90, 90}, {"rocketObject.png", 70, 90}, {"star.png", 20, 20}}) {
+        for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{{"levelButton0.png", 75, 75},
+                                                                                       {"levelButton1.png", 75, 75},
+                                                                                       {"levelGlow0.png", 90, 90},
+                                                                                       {"levelGlow1.png", 90, 90},
+                                                                                       {"levelNumber1.png", 28, 28},
+                                                                                       {"levelNumber2.png", 28, 28},
+                                                                                       {"settingicon.png", 45, 45},
+                                                                                       {"guideicon.png", 45, 45},
+                                                                                       {"crediticon.png", 45, 45},
+                                                                                       {"kivicon.png", 90, 90},
+                                                                                       {"rocketObject.png", 70, 90},
+                                                                                       {"star.png", 20, 20}}) {
             gen::PackedFrame f;
             f.name = name;
             f.picture = std::make_unique<gen::Canvas>(w, h);

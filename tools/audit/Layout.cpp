@@ -64,7 +64,8 @@ bool menuAnchorsReadable(const rapidjson::Value& screen) {
     const rapidjson::Value& a = screen["anchors"];
     if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
         !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
-        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) || !hasString(a["gameobject"], "imagename")) {
+        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
+        !hasString(a["gameobject"], "imagename")) {
         return false;
     }
     for (const auto& lv : a["levels"].GetArray()) {
@@ -132,8 +133,8 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
             double w = 0, h = 0;
             if (frameSize(d.frame, w, h)) {
                 const Point& b = buttons[d.button];
-                layout.pieces.push_back(
-                    {std::string("dinosaur ") + d.frame, sweptBox(b.x + d.dx * w, b.y + d.dy * h, w, h, 10), amongButtons});
+                layout.pieces.push_back({std::string("dinosaur ") + d.frame,
+                                         sweptBox(b.x + d.dx * w, b.y + d.dy * h, w, h, 10), amongButtons});
             }
         }
     }
