@@ -1,5 +1,7 @@
 #include "Art.h"
 
+#include "Pack.h"
+
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -177,8 +179,16 @@ void tree(Canvas& c, float x, float groundY, float h, const Color& leaf) {
     c.ellipse(x + h * 0.25f, groundY - h * 0.7f, h * 0.22f, h * 0.15f, leaf.darker(0.85f));
 }
 
-// Scenery shared by the play, menu and celebration backgrounds of each edition.
-void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
+// The light ground at the bottom centre where the gameplay scene spells its words in black and grey: a wide
+// low mound whose top stands a little over a quarter of the screen height, clear of any darker decoration.
+void clearing(Canvas& c, const Theme& t, float widthShare) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    c.ellipse(W * 0.5f, H * 1.25f, W * widthShare, H * 0.52f, t.path);
+}
+
+// Scenery shared by the play, menu and celebration backgrounds of each edition. `reading` adds the light
+// clearing of the play and menu scenes.
+void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy, bool reading = false) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     c.verticalGradient(t.sky1, t.sky2);
     if (t.name == "rocket") {
@@ -187,7 +197,15 @@ void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
         c.ellipse(W * 0.83f, H * 0.18f, H * 0.03f, H * 0.025f, Color::rgb(230, 130, 60));
         c.ellipse(W * 0.12f, H * 0.25f, H * 0.05f, H * 0.05f, Color::rgb(140, 200, 255));
         c.ellipse(W * 0.12f, H * 0.25f, H * 0.1f, H * 0.02f, Color::rgb(200, 230, 255, 0.7f), -15);
-        c.ellipse(W * 0.5f, H * 1.35f, W * 0.9f, H * 0.5f, t.ground);
+        if (reading) {
+            // A pale moon surface with a few shallow craters near its edges.
+            clearing(c, t, 0.95f);
+            for (float x : {0.1f, 0.88f}) {
+                c.ellipse(W * x, H * 0.93f, H * 0.06f, H * 0.022f, t.path.darker(0.93f));
+            }
+        } else {
+            c.ellipse(W * 0.5f, H * 1.35f, W * 0.9f, H * 0.5f, t.ground);
+        }
     } else if (t.name == "monkeys") {
         c.ellipse(W * 0.25f, H * 0.95f, W * 0.45f, H * 0.3f, t.ground.lighter(0.3f));
         c.ellipse(W * 0.8f, H * 0.98f, W * 0.5f, H * 0.32f, t.ground.lighter(0.15f));
@@ -195,6 +213,9 @@ void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
         if (busy) {
             tree(c, W * 0.06f, H * 0.95f, H * 0.7f, Color::rgb(46, 125, 50));
             tree(c, W * 0.95f, H * 0.95f, H * 0.75f, Color::rgb(56, 142, 60));
+        }
+        if (reading) {
+            clearing(c, t, 0.62f);
         }
         for (int i = 0; i < 5; ++i) {
             float x = W * (0.1f + 0.2f * i);
@@ -208,16 +229,25 @@ void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
         c.polygon({{W * 0.55f, H * 0.75f}, {W * 0.75f, H * 0.42f}, {W * 0.8f, H * 0.42f}, {W * 1.0f, H * 0.75f}},
                   Color::rgb(120, 80, 60));
         c.ellipse(W * 0.5f, H * 1.05f, W * 0.75f, H * 0.35f, t.ground);
+        if (reading) {
+            clearing(c, t, 0.62f);
+        }
         for (int i = 0; i < 8; ++i) {
-            float x = rng.next() * W;
+            // Footprints and tufts keep to the sides when the middle is a clearing.
+            float x = reading ? (i % 2 ? W * (0.82f + 0.16f * rng.next()) : W * 0.18f * rng.next()) : rng.next() * W;
             c.ellipse(x, H * (0.82f + rng.next() * 0.12f), H * 0.03f, H * 0.018f, t.ground.darker(0.75f));
         }
     } else {
         c.ellipse(W * 0.5f, H * 1.05f, W * 0.8f, H * 0.45f, t.ground);
-        c.ellipse(W * 0.5f, H * 0.9f, W * 0.45f, H * 0.14f, Color::rgb(60, 150, 200));
+        // The pond lies behind the sandy shore of the clearing when there is one.
+        float pondY = reading ? 0.7f : 0.9f;
+        c.ellipse(W * 0.5f, H * pondY, W * 0.45f, H * 0.12f, Color::rgb(60, 150, 200));
         for (int i = 0; i < 5; ++i) {
-            float x = W * (0.2f + 0.15f * i), y = H * (0.86f + 0.03f * (i % 2));
+            float x = W * (0.2f + 0.15f * i), y = H * (pondY - 0.04f + 0.03f * (i % 2));
             c.ellipse(x, y, H * 0.05f, H * 0.02f, Color::rgb(80, 170, 80));
+        }
+        if (reading) {
+            clearing(c, t, 0.62f);
         }
         for (int i = 0; i < 7; ++i) {
             float x = W * (0.02f + 0.04f * i);
@@ -230,6 +260,20 @@ void scenery(Canvas& c, const Theme& t, Rng& rng, bool busy) {
 void title(Canvas& c, const std::string& text, float cx, float cy, float size, const Color& col) {
     Color outline = col.darker(0.35f);
     c.text(text, cx, cy, size, col, &outline, std::max(1.0f, size / 14));
+}
+
+// The game's name as large as fits in the menu's title area, which the audit keeps clear of the menu's pictures.
+void menuTitle(Canvas& c, const std::string& text, const Color& col) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    pack::Area a = pack::menuTitleArea(c.width(), c.height());
+    float areaW = static_cast<float>(a.right - a.left), areaH = static_cast<float>(a.top - a.bottom);
+    float size = areaH;
+    auto outline = [](float px) { return std::max(1.0f, px / 14); }; // as title() draws it
+    while (size > 6 && (textWidth(text, size) + 2 * outline(size) > areaW ||
+                        textHeight(size) + 2 * outline(size) > areaH)) {
+        size -= 1;
+    }
+    title(c, text, W / 2, H - static_cast<float>(a.top + a.bottom) / 2, size, col);
 }
 
 void roundIcon(Canvas& c, const Theme& t, const std::string& icon, const std::string& state) {
@@ -618,9 +662,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             return true;
         }
         if (which == "game" || which == "menu") {
-            scenery(c, t, rng, which == "menu");
+            scenery(c, t, rng, which == "menu", true);
             if (which == "menu") {
-                title(c, "Lumo Sprint", W / 2, H * 0.14f, H * 0.1f, t.accent);
+                menuTitle(c, "Lumo Sprint", t.accent);
             }
             return true;
         }
@@ -1139,6 +1183,7 @@ Theme neutralTheme() {
     t.sky1 = Color::hex("#141a4a");
     t.sky2 = Color::hex("#4a2b86");
     t.ground = Color::hex("#2b2f6b");
+    t.path = Color::hex("#f3f0fa");
     t.accent = Color::hex("#ffd23f");
     t.button = Color::hex("#ffb703");
     t.buttonDark = Color::hex("#b86e00");
@@ -1165,6 +1210,7 @@ bool parseTheme(const std::string& editionJson, Theme& t, std::string& error) {
     t.sky1 = jsonColor(c, "sky1", "#141a4a");
     t.sky2 = jsonColor(c, "sky2", "#4a2b86");
     t.ground = jsonColor(c, "ground", "#2b2f6b");
+    t.path = jsonColor(c, "path", "#f3f0fa");
     t.accent = jsonColor(c, "accent", "#ffd23f");
     t.button = jsonColor(c, "button", "#ffb703");
     t.buttonDark = jsonColor(c, "buttonDark", "#b86e00");

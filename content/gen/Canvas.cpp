@@ -463,4 +463,10 @@ float textWidth(const std::string& utf8, float pixelSize) {
     return static_cast<float>(w);
 }
 
+float textHeight(float pixelSize) {
+    std::lock_guard<std::mutex> lock(fontLock);
+    TTF_Font* f = textFontAt(static_cast<int>(std::lround(pixelSize)));
+    return f ? static_cast<float>(TTF_FontHeight(f)) : 0.0f;
+}
+
 } // namespace gen

@@ -78,5 +78,7 @@ void closeFonts();
 SDL_Surface* renderEmoji(const std::string& utf8, std::string& error);
 // Width of a text at a pixel size, in pixels.
 float textWidth(const std::string& utf8, float pixelSize);
+// Height of a line of text at a pixel size (the height of what text() draws without an outline), in pixels.
+float textHeight(float pixelSize);
 
 } // namespace gen

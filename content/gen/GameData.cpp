@@ -97,7 +97,12 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
         point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 72 * s);
         point(w, "gameButton2X", "gameButton2Y", centre, 72 * s);
         point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 72 * s);
-        // The second menu: a column of icons at the left edge, the maker icon at the bottom.
+        // The main menu, laid out for the narrowest screen (4:3, 853 units wide at this scale) with the
+        // picture sizes of the manifest: a column of 90-unit icons at the left edge (the maker icon, drawn at
+        // half its size, at the bottom), the name in the title area at the top centre, the main object at the
+        // top right, and below them a row of four 150-unit level buttons 195 apart. Each button's number badge
+        // sits above its glow (180 units), so neither its button nor a neighbour covers it; the glows stay
+        // below the icon column. The audit checks that none of these pictures overlap on any screen.
         point(w, "settingsx", "settingsy", 60 * s, H - 60 * s);
         point(w, "guidex", "guidey", 60 * s, H - 160 * s);
         point(w, "creditsx", "creditsy", 60 * s, H - 260 * s);
@@ -105,8 +110,8 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
         w.Key("levels");
         w.StartArray();
         for (size_t i = 0; i < ed.levels.size(); ++i) {
-            double x = W / 2 + (static_cast<double>(i) - 1.5) * 210 * s;
-            double y = H * 0.45;
+            double x = W / 2 + (static_cast<double>(i) - 1.5) * 195 * s;
+            double y = 240 * s;
             w.StartObject();
             point(w, "x", "y", x, y);
             std::string image = "levelButton" + std::to_string(i) + ".png";
@@ -118,7 +123,7 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
             w.String(shadow.c_str());
             w.Key("numbername");
             w.String(number.c_str());
-            point(w, "numberx", "numbery", x + 62 * s, y + 72 * s);
+            point(w, "numberx", "numbery", x + 40 * s, y + 120 * s);
             w.EndObject();
         }
         w.EndArray();

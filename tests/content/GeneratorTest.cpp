@@ -1,8 +1,10 @@
 // The generator's pieces: drawing, packing and frame lists, game data layout, sound recipes.
 
+#include "Art.h"
 #include "Audit.h"
 #include "Canvas.h"
 #include "GameData.h"
+#include "Layout.h"
 #include "Pack.h"
 #include "Sheet.h"
 #include "Sound.h"
@@ -12,6 +14,7 @@
 #include <rapidjson/document.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -107,6 +110,39 @@ TEST_F(FontTest, TextLeavesInkAndGrowsWithItsSize) {
     }
     EXPECT_GT(ink, 200.0f);
     EXPECT_GT(gen::textWidth("Great", 40), 1.5f * gen::textWidth("Great", 20));
+}
+
+TEST_F(FontTest, TheMenuTitleFillsItsAreaAndStaysInsideItOnNarrowAndWideScreens) {
+    ASSERT_TRUE(ready) << message;
+    // A magenta name that nothing else of the scenery uses, so its ink can be told apart.
+    gen::Theme theme;
+    std::string error;
+    ASSERT_TRUE(gen::parseTheme(R"({"code": "1A", "theme": "rocket", "colors": {"accent": "#ff00ff"}})", theme, error));
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1024, 768}, {1136, 640}, {960, 640}}) {
+        gen::Canvas c(w, h);
+        ASSERT_TRUE(gen::drawArt("bg:menu", "", theme, c, error)) << error;
+        const pack::Area area = pack::menuTitleArea(w, h);
+        double left = w, right = 0, top = 0, bottom = h; // of the magenta ink, in design units
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float* p = &c.pixels()[(static_cast<size_t>(y) * w + x) * 4];
+                if (p[0] > 0.8f && p[1] < 0.25f && p[2] > 0.8f) {
+                    left = std::min(left, x + 0.0);
+                    right = std::max(right, x + 1.0);
+                    bottom = std::min(bottom, h - y - 1.0);
+                    top = std::max(top, h - y + 0.0);
+                }
+            }
+        }
+        ASSERT_LT(left, right) << w << "x" << h << ": no title drawn";
+        EXPECT_GE(left, area.left) << w << "x" << h;
+        EXPECT_LE(right, area.right) << w << "x" << h;
+        EXPECT_GE(bottom, area.bottom) << w << "x" << h;
+        EXPECT_LE(top, area.top) << w << "x" << h;
+        // Large, not shrunk to a corner: the name spans most of the area's width or height.
+        EXPECT_TRUE(right - left > 0.7 * (area.right - area.left) || top - bottom > 0.5 * (area.top - area.bottom))
+            << w << "x" << h;
+    }
 }
 
 TEST(SheetTest, PackedFramesDoNotOverlapAndReadBackFromTheirFrameList) {
@@ -228,6 +264,47 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
         EXPECT_EQ(d["gameLevels"].Size(), 6u);
         EXPECT_EQ(d["praises"].Size(), pack::praiseNames().size());
         EXPECT_EQ(d["animations"]["mainmenu"].Size(), d["levels"].Size());
+    }
+}
+
+TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEveryScreen) {
+    ASSERT_TRUE(ok);
+    for (const auto& ed : pk.editions) {
+        std::string json, error;
+        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        rapidjson::Document d;
+        d.Parse(json.c_str());
+        ASSERT_FALSE(d.HasParseError());
+        for (rapidjson::SizeType i = 0; i < d["screens"].Size(); ++i) {
+            const pack::Profile& p = pk.profiles[i];
+            ASSERT_TRUE(audit::menuAnchorsReadable(d["screens"][i])) << ed.code << " " << p.name;
+            size_t missing = 0;
+            auto size = [&](const std::string& frame, double& w, double& h) {
+                int iw = 0, ih = 0;
+                if (!frameSize(ed.code, p.name, frame, iw, ih)) {
+                    ++missing;
+                    return false;
+                }
+                w = iw;
+                h = ih;
+                return true;
+            };
+            audit::MenuLayout layout = audit::menuLayout(d["screens"][i]["anchors"], ed.code, p.width, p.height, size);
+            EXPECT_EQ(missing, 0u) << ed.code << " " << p.name;
+            EXPECT_EQ(audit::menuProblems(layout), std::vector<std::string>{}) << ed.code << " " << p.name;
+            // Everything, the stars at their brightest too, stays on the screen.
+            std::vector<pack::Area> all = layout.stars;
+            for (const auto& piece : layout.pieces) {
+                all.push_back(piece.area);
+            }
+            for (const auto& a : all) {
+                const double slack = 1; // a rocking dinosaur may touch the edge at the end of its swing
+                EXPECT_TRUE(a.left >= -slack && a.bottom >= -slack && a.right <= p.width + slack &&
+                            a.top <= p.height + slack)
+                    << ed.code << " " << p.name << " (" << a.left << ", " << a.bottom << ", " << a.right << ", "
+                    << a.top << ")";
+            }
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Audit.h"
 
+#include "Layout.h"
 #include "Pack.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cstdio>
@@ -278,7 +280,169 @@ public:
                     problem("MISSING frame " + n + " for " + prof.name + " (named by " + it.file + ")");
                 }
             }
+            checkMenuLayout(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)]);
+            checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
         }
+    }
+
+    // The main menu's pictures where the game data puts them, at the sizes of the frames the game will find.
+    void checkMenuLayout(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
+                         const rapidjson::Value& screen) {
+        ++res.checked;
+        if (!menuAnchorsReadable(screen)) {
+            problem("BROKEN data " + file + ": the anchors of " + prof.name +
+                    " lack a number or name of the main menu's layout");
+            return;
+        }
+        auto size = [&](const std::string& frame, double& w, double& h) {
+            FrameRect f;
+            if (!frameSize(ed, prof.name, frame, f)) {
+                return false; // reported as a missing frame
+            }
+            w = f.sourceW;
+            h = f.sourceH;
+            return true;
+        };
+        MenuLayout layout = menuLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
+        for (const auto& line : menuProblems(layout)) {
+            problem("OVERLAP on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
+        }
+    }
+
+    static bool letterRowReadable(const rapidjson::Value& screen, const rapidjson::Value& levels) {
+        if (!screen.IsObject() || !screen.HasMember("fontSizeInstruction") ||
+            !screen["fontSizeInstruction"].IsNumber() || !levels.IsArray()) {
+            return false;
+        }
+        for (const auto& l : levels.GetArray()) {
+            if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
+                return false;
+            }
+            for (const auto& w : l["words"].GetArray()) {
+                if (!w.IsObject() || !w.HasMember("components") || !w["components"].IsArray()) {
+                    return false;
+                }
+                for (const auto& c : w["components"].GetArray()) {
+                    if (!c.IsString()) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    // The band of the play background where the letter row of any word of the edition stands, measured against
+    // the row's black and grey.
+    void checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
+                        const rapidjson::Value& screen, const rapidjson::Value& levels) {
+        const bool readable = letterRowReadable(screen, levels);
+        if (!readable) {
+            problem("BROKEN data " + file + ": the letter row of " + prof.name +
+                    " needs \"fontSizeInstruction\" and words with components");
+            return;
+        }
+        std::string fontPath;
+        if (!locateFile(ed, prof.name, "Century-Gothic.ttf", fontPath)) {
+            return; // reported as a missing font
+        }
+        const int points = std::max(1, static_cast<int>(std::lround(screen["fontSizeInstruction"].GetDouble())));
+        TTF_Font* font = TTF_OpenFont(fontPath.c_str(), points);
+        if (!font) {
+            return; // reported as a broken font
+        }
+        auto width = [font](const std::string& text) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(font, text.c_str(), &w, &h);
+            return static_cast<double>(w);
+        };
+        const double lineHeight = TTF_FontHeight(font);
+        pack::Area band{1e9, 1e9, -1e9, -1e9};
+        for (const auto& l : levels.GetArray()) {
+            for (const auto& w : l["words"].GetArray()) {
+                std::vector<std::string> components;
+                for (const auto& c : w["components"].GetArray()) {
+                    components.push_back(c.GetString());
+                }
+                for (const auto& b : letterRowBoxes(components, prof.width, lineHeight, ed.code == "1D", width)) {
+                    band = {std::min(band.left, b.left), std::min(band.bottom, b.bottom), std::max(band.right, b.right),
+                            std::max(band.top, b.top)};
+                }
+            }
+        }
+        TTF_CloseFont(font);
+        if (band.left > band.right) {
+            return;
+        }
+        std::vector<double> ground;
+        if (!groundLuminances(ed, prof, band, ground)) {
+            return;
+        }
+        char where[96];
+        std::snprintf(where, sizeof where, "x %.0f to %.0f, y %.0f to %.0f", band.left, band.right, band.bottom,
+                      band.top);
+        for (const InkRule& ink : letterRowInks()) {
+            ++res.checked;
+            BandContrast m = measureBand(ground, ink);
+            if (m.shareBelow > kContrastTolerance) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "%.0f%% of the ground under the letter row (%s) gives %s letters less than %.1f:1 "
+                              "(median %.2f:1, worst %.2f:1)",
+                              m.shareBelow * 100, where, ink.name, ink.minimum, m.typical, m.worst);
+                problem("LOW CONTRAST on the play background of " + prof.name + " in " + ed.code + ": " + line +
+                        " (row from " + file + ")");
+            }
+        }
+    }
+
+    // Relative luminance of each design pixel of `band` as the play background shows it: the frame centred on
+    // the screen, black where it does not reach.
+    bool groundLuminances(const pack::Edition& ed, const pack::Profile& prof, const pack::Area& band,
+                          std::vector<double>& out) {
+        const std::string name = "gameScreenBackground.jpg";
+        std::string plist;
+        FrameRect f;
+        if (!locateFrame(ed, prof.name, name, plist, f)) {
+            return false; // reported as a missing frame
+        }
+        if (f.rotated || f.w != f.sourceW || f.h != f.sourceH) {
+            problem("UNCHECKED contrast on " + prof.name + " in " + ed.code + ": " + name +
+                    " is a rotated or trimmed frame, which the audit does not sample");
+            return false;
+        }
+        const FrameList* fl = sheets.get(plist);
+        std::string texture = (fs::path(plist).parent_path() / fl->texture).string();
+        SDL_Surface* loaded = IMG_Load(texture.c_str());
+        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (loaded) {
+            SDL_FreeSurface(loaded);
+        }
+        if (!s) {
+            return false; // reported as a broken texture
+        }
+        const double left = prof.width / 2.0 - f.w / 2.0, top = prof.height / 2.0 + f.h / 2.0;
+        const int x0 = std::max(0, static_cast<int>(std::floor(band.left)));
+        const int x1 = std::min(prof.width, static_cast<int>(std::ceil(band.right)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(band.bottom)));
+        const int y1 = std::min(prof.height, static_cast<int>(std::ceil(band.top)));
+        SDL_LockSurface(s);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                // Design pixel (x, y) counts up from the bottom; the frame's rows count down from its top.
+                const int px = static_cast<int>(std::floor(x + 0.5 - left));
+                const int py = static_cast<int>(std::floor(top - (y + 0.5)));
+                if (px < 0 || py < 0 || px >= f.w || py >= f.h || f.x + px >= s->w || f.y + py >= s->h) {
+                    out.push_back(0);
+                    continue;
+                }
+                const Uint8* p = static_cast<const Uint8*>(s->pixels) + (f.y + py) * s->pitch + (f.x + px) * 4;
+                out.push_back(relativeLuminance(p[0], p[1], p[2]));
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return true;
     }
 
     void checkOnScreen(const std::string& file, const pack::Profile& p, int x, int y) {
@@ -289,17 +453,24 @@ public:
     }
 
     // The game's lookup: the first search folder that holds the file wins.
-    bool findFile(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+    bool locateFile(const pack::Edition& ed, const std::string& profile, const std::string& name, std::string& found) {
         for (const auto& folder : pack::searchOrder(ed, profile)) {
-            if (fs::is_regular_file(fs::path(opt.pack) / folder / name)) {
+            fs::path p = fs::path(opt.pack) / folder / name;
+            if (fs::is_regular_file(p)) {
+                found = p.string();
                 return true;
             }
         }
         return false;
     }
+    bool findFile(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+        std::string found;
+        return locateFile(ed, profile, name, found);
+    }
 
     // A frame counts when a sheet reachable through the search folders lists it.
-    bool findFrame(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+    bool locateFrame(const pack::Edition& ed, const std::string& profile, const std::string& name, std::string& plist,
+                     FrameRect& frame) {
         for (const auto& folder : pack::searchOrder(ed, profile)) {
             std::error_code ec;
             for (const auto& e : fs::directory_iterator(fs::path(opt.pack) / folder, ec)) {
@@ -307,12 +478,23 @@ public:
                     continue;
                 }
                 const FrameList* fl = sheets.get(e.path().string());
-                if (fl && fl->frames.count(name)) {
+                auto f = fl ? fl->frames.find(name) : std::map<std::string, FrameRect>::const_iterator();
+                if (fl && f != fl->frames.end()) {
+                    plist = e.path().string();
+                    frame = f->second;
                     return true;
                 }
             }
         }
         return false;
+    }
+    bool frameSize(const pack::Edition& ed, const std::string& profile, const std::string& name, FrameRect& frame) {
+        std::string plist;
+        return locateFrame(ed, profile, name, plist, frame);
+    }
+    bool findFrame(const pack::Edition& ed, const std::string& profile, const std::string& name) {
+        FrameRect f;
+        return frameSize(ed, profile, name, f);
     }
 
     void checkAsked(const pack::Pack& pk) {

@@ -498,6 +498,12 @@ int scaled(int base, const Profile& profile, const Profile& first) {
     return static_cast<int>(std::lround(static_cast<double>(base) * profile.height / first.height));
 }
 
+Area menuTitleArea(int width, int height) {
+    const double u = height / 640.0;
+    const double halfWidth = 220 * u, centreY = height - 80 * u, halfHeight = 40 * u;
+    return {width / 2.0 - halfWidth, centreY - halfHeight, width / 2.0 + halfWidth, centreY + halfHeight};
+}
+
 std::vector<std::string> searchOrder(const Edition& edition, const std::string& profile) {
     const std::string x = "expansion";
     const std::string t = edition.folder;

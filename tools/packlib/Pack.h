@@ -87,4 +87,14 @@ std::vector<std::string> searchOrder(const Edition& edition, const std::string& 
 // Pictures per profile are scaled by the profile's height over the first profile's height.
 int scaled(int base, const Profile& profile, const Profile& first);
 
+// A rectangle in design units, origin at the bottom left, y upwards.
+struct Area {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Where the game's name stands on the main-menu background of a screen of this size: the generator fits the
+// name inside it, and the audit keeps the menu's buttons, icons and flashing stars clear of it. It scales with
+// the screen height, like every other menu position.
+Area menuTitleArea(int width, int height);
+
 } // namespace pack

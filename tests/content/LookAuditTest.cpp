@@ -1,0 +1,224 @@
+// The audit's look checks on a small pack: the main menu's pictures are found where the game finds them and
+// their overlaps reported, and the play background is sampled under the letter row the right way up.
+
+#include "Audit.h"
+#include "Canvas.h"
+#include "Pack.h"
+#include "Sheet.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kTextFont = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf";
+
+// One 480x320 screen: icons at the left, two level buttons with glows and badges, the main object at the top
+// right, one star under the title area (130 to 350 across, 260 to 300 up).
+const char* kGameData = R"({
+  "screens": [{"profile": "small", "fontSizeInstruction": 48, "fontSizeRead": 22, "anchors": {
+    "stars": [{"x": 100, "y": 200}],
+    "gameCharacterX": 240, "gameCharactery": 190, "gameObjectX": 440, "gameObjectY": 160,
+    "gameButton1X": 120, "gameButton1Y": 36, "gameButton2X": 240, "gameButton2Y": 36,
+    "gameButton3X": 360, "gameButton3Y": 36,
+    "settingsx": 30, "settingsy": 290, "guidex": 30, "guidey": 240, "creditsx": 30, "creditsy": 190,
+    "kivx": 30, "kivy": 30,
+    "levels": [
+      {"x": 150, "y": 120, "imagename": "levelButton0.png", "shadowname": "levelGlow0.png",
+       "numbername": "levelNumber1.png", "numberx": 170, "numbery": 180},
+      {"x": 250, "y": 120, "imagename": "levelButton1.png", "shadowname": "levelGlow1.png",
+       "numbername": "levelNumber2.png", "numberx": 270, "numbery": 180}],
+    "gameobject": {"imagename": "rocketObject.png", "x": 430, "y": 260}}}],
+  "praises": [], "gameLevels": ["s0.png", "s1.png", "s2.png", "s3.png", "s4.png", "s5.png"],
+  "levels": [{"name": "L", "cloudname": "c.png", "words": [
+    {"image": "word-ship.png", "sound": "ship.mp3", "word": "ship", "components": ["sh", "i", "p"]},
+    {"image": "word-frog.png", "sound": "frog.mp3", "word": "frog", "components": ["f", "r", "o", "g"]}]}]
+})";
+
+const gen::Color kLight = gen::Color::rgb(248, 244, 220);
+const gen::Color kNavy = gen::Color::rgb(20, 26, 74);
+const gen::Color kMidGrey = gen::Color::rgb(128, 128, 128);
+
+class LookAuditFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("lumo-look-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        write(root / "source/profiles.json", R"({"screens": [{"width": 480, "height": 320, "profile": "small"}]})");
+        std::string words;
+        for (int i = 0; i < 10; ++i) {
+            words += std::string(i ? "," : "") + R"(["at", "x", "a t"])";
+        }
+        const std::string level = R"({"name": "L", "words": [)" + words + "]}";
+        for (const char* code : {"1A", "1B", "1C", "1D"}) {
+            write(root / "source/editions" / (std::string(code) + ".json"),
+                  std::string(R"({"code": ")") + code + R"(", "title": "Lumo Sprint )" + code + R"(", "levels": [)" +
+                      level + "," + level + "," + level + "," + level + "]}");
+        }
+        write(root / "source/manifest.txt", "E | 1A | data | gamedata.json | - | gamedata | g\n");
+        edition = root / "pack/assets/Lumo Sprint 1A";
+        fs::create_directories(edition / "fonts");
+        fs::copy_file(kTextFont, edition / "fonts/Century-Gothic.ttf");
+        std::vector<gen::PackedFrame> frames;
+        for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{{"levelButton0.png", 75, 75},
+                                                                                       {"levelButton1.png", 75, 75},
+                                                                                       {"levelGlow0.png", 90, 90},
+                                                                                       {"levelGlow1.png", 90, 90},
+                                                                                       {"levelNumber1.png", 28, 28},
+                                                                                       {"levelNumber2.png", 28, 28},
+                                                                                       {"settingicon.png", 45, 45},
+                                                                                       {"guideicon.png", 45, 45},
+                                                                                       {"crediticon.png", 45, 45},
+                                                                                       {"kivicon.png", 90, 90},
+                                                                                       {"rocketObject.png", 70, 90},
+                                                                                       {"star.png", 20, 20}}) {
+            gen::PackedFrame f;
+            f.name = name;
+            f.picture = std::make_unique<gen::Canvas>(w, h);
+            frames.push_back(std::move(f));
+        }
+        int w = 0, h = 0;
+        gen::packFrames(frames, w, h);
+        gen::Canvas sheet(w, h);
+        sheet.clear(gen::Color::rgb(200, 100, 50));
+        save(sheet, edition / "small/Main Menu.png");
+        write(edition / "small/Main Menu.plist", gen::plistText(frames, "Main Menu.png", w, h));
+        background([](gen::Canvas& c) { c.clear(kLight); });
+        gameData([](rapidjson::Document&) {});
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static void write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    static void save(const gen::Canvas& c, const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::string error;
+        ASSERT_TRUE(gen::savePicture(c, p.string(), error)) << error;
+    }
+
+    // The play background as the only frame of its sheet, drawn by `paint` (canvas rows count down).
+    void background(const std::function<void(gen::Canvas&)>& paint) {
+        std::vector<gen::PackedFrame> frames(1);
+        frames[0].name = "gameScreenBackground.jpg";
+        frames[0].picture = std::make_unique<gen::Canvas>(480, 320);
+        paint(*frames[0].picture);
+        int w = 0, h = 0;
+        gen::packFrames(frames, w, h);
+        save(*frames[0].picture, edition / "small/Game Screen.png");
+        write(edition / "small/Game Screen.plist", gen::plistText(frames, "Game Screen.png", w, h));
+    }
+
+    void gameData(const std::function<void(rapidjson::Document&)>& edit) {
+        rapidjson::Document d;
+        d.Parse(kGameData);
+        ASSERT_FALSE(d.HasParseError());
+        edit(d);
+        rapidjson::StringBuffer buf;
+        rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+        d.Accept(w);
+        write(edition / "gamedata.json", buf.GetString());
+    }
+
+    // The audit's lines about the look (the small pack lacks sounds and most frames, which it also reports).
+    std::vector<std::string> lookProblems() {
+        audit::Options o;
+        o.source = (root / "source").string();
+        o.pack = (root / "pack").string();
+        o.skipSounds = true;
+        std::vector<std::string> out;
+        for (const auto& p : audit::run(o).problems) {
+            EXPECT_EQ(p.rfind("BROKEN manifest", 0), std::string::npos) << p;
+            if (p.rfind("OVERLAP", 0) == 0 || p.rfind("LOW CONTRAST", 0) == 0 || p.rfind("BROKEN data", 0) == 0 ||
+                p.rfind("UNCHECKED", 0) == 0) {
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+
+    fs::path root, edition;
+};
+
+TEST_F(LookAuditFixture, AClearMenuOnALightGroundPasses) {
+    std::vector<std::string> found = lookProblems();
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
+TEST_F(LookAuditFixture, TheGroundIsSampledUnderTheLetterRowTheRightWayUp) {
+    struct Case {
+        std::string what;
+        std::function<void(gen::Canvas&)> paint;
+        std::vector<std::string> inks; // reported, in order
+    };
+    const std::vector<Case> cases = {
+        {"dark sky above a light ground",
+         [](gen::Canvas& c) {
+             c.clear(kLight);
+             c.roundRect(0, 0, 480, 240, 0, kNavy);
+         },
+         {}},
+        {"light sky above a dark ground",
+         [](gen::Canvas& c) {
+             c.clear(kLight);
+             c.roundRect(0, 240, 480, 80, 0, kNavy);
+         },
+         {"black"}},
+        {"a mid grey ground", [](gen::Canvas& c) { c.clear(kMidGrey); }, {"black", "grey"}},
+        {"dark only at the sides, away from the row",
+         [](gen::Canvas& c) {
+             c.clear(kNavy);
+             c.roundRect(120, 200, 240, 120, 0, kLight);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        background(c.paint);
+        std::vector<std::string> found = lookProblems();
+        ASSERT_EQ(found.size(), c.inks.size()) << c.what << ": " << ::testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i) {
+            EXPECT_EQ(found[i].rfind("LOW CONTRAST on the play background of small in 1A: ", 0), 0u) << found[i];
+            EXPECT_NE(found[i].find("gives " + c.inks[i] + " letters less than"), std::string::npos)
+                << c.what << ": " << found[i];
+        }
+    }
+}
+
+TEST_F(LookAuditFixture, AnIconOnALevelButtonIsReportedWithTheFileThatPlacedIt) {
+    gameData([](rapidjson::Document& d) {
+        d["screens"][0]["anchors"]["creditsx"] = 150;
+        d["screens"][0]["anchors"]["creditsy"] = 110;
+    });
+    std::vector<std::string> found = lookProblems();
+    EXPECT_EQ(found, (std::vector<std::string>{
+                         "OVERLAP on the main menu of small: glow of level button 0 overlaps credits icon (placed by "
+                         "assets/Lumo Sprint 1A/gamedata.json)",
+                         "OVERLAP on the main menu of small: level button 0 overlaps credits icon (placed by "
+                         "assets/Lumo Sprint 1A/gamedata.json)"}));
+}
+
+TEST_F(LookAuditFixture, UnreadableLayoutDataIsReportedNotTrusted) {
+    gameData([](rapidjson::Document& d) {
+        d["screens"][0]["anchors"].RemoveMember("kivx");
+        d["screens"][0].RemoveMember("fontSizeInstruction");
+    });
+    std::vector<std::string> found = lookProblems();
+    ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+    EXPECT_NE(found[0].find("lack a number or name of the main menu's layout"), std::string::npos) << found[0];
+    EXPECT_NE(found[1].find("needs \"fontSizeInstruction\""), std::string::npos) << found[1];
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace audit {
+
+pack::Area sweptBox(double x, double y, double w, double h, double maxDegrees) {
+    // A rectangle turned by up to maxDegrees (under 90) is widest at the full turn.
+    const double a = std::abs(maxDegrees) * 3.14159265358979323846 / 180;
+    const double halfW = (w * std::cos(a) + h * std::sin(a)) / 2;
+    const double halfH = (h * std::cos(a) + w * std::sin(a)) / 2;
+    return {x - halfW, y - halfH, x + halfW, y + halfH};
+}
+
+bool overlap(const pack::Area& a, const pack::Area& b) {
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+std::vector<std::string> overlaps(const std::vector<Piece>& pieces) {
+    std::vector<std::string> found;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
+            const Piece& a = pieces[i];
+            const Piece& b = pieces[j];
+            auto names = [](const Piece& p, const Piece& other) {
+                return std::find(p.mayOverlap.begin(), p.mayOverlap.end(), other.name) != p.mayOverlap.end();
+            };
+            if (names(a, b) || names(b, a)) {
+                continue;
+            }
+            if (overlap(a.area, b.area)) {
+                found.push_back(a.name + " overlaps " + b.name);
+            }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
+    if (!v.IsObject()) {
+        return false;
+    }
+    for (const char* k : keys) {
+        if (!v.HasMember(k) || !v[k].IsInt()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool hasString(const rapidjson::Value& v, const char* key) {
+    return v.IsObject() && v.HasMember(key) && v[key].IsString();
+}
+
+} // namespace
+
+bool menuAnchorsReadable(const rapidjson::Value& screen) {
+    if (!screen.IsObject() || !screen.HasMember("anchors")) {
+        return false;
+    }
+    const rapidjson::Value& a = screen["anchors"];
+    if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
+        !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
+        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
+        !hasString(a["gameobject"], "imagename")) {
+        return false;
+    }
+    for (const auto& lv : a["levels"].GetArray()) {
+        if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
+            !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
+            return false;
+        }
+    }
+    for (const auto& st : a["stars"].GetArray()) {
+        if (!hasInts(st, {"x", "y"})) {
+            return false;
+        }
+    }
+    return true;
+}
+
+MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
+                      const FrameSizeLookup& frameSize) {
+    MenuLayout layout;
+    auto place = [&](const std::string& name, const std::string& frame, double x, double y, double scale,
+                     double degrees, const std::vector<std::string>& mayOverlap) {
+        double w = 0, h = 0;
+        if (frameSize(frame, w, h)) {
+            layout.pieces.push_back({name, sweptBox(x, y, w * scale, h * scale, degrees), mayOverlap});
+        }
+    };
+    struct Point {
+        double x, y;
+    };
+    std::vector<Point> buttons;
+    std::vector<std::string> amongButtons;
+    const auto& levels = a["levels"].GetArray();
+    for (rapidjson::SizeType i = 0; i < levels.Size(); ++i) {
+        const rapidjson::Value& lv = levels[i];
+        const std::string button = "level button " + std::to_string(i);
+        const std::string glow = "glow of level button " + std::to_string(i);
+        const std::string shadow = lv["shadowname"].GetString();
+        const double x = lv["x"].GetInt(), y = lv["y"].GetInt();
+        double offset = 0, gw = 0, gh = 0;
+        if (!shadow.empty() && frameSize(shadow, gw, gh)) {
+            offset = std::trunc(gh * 0.05);
+            layout.pieces.push_back({glow, sweptBox(x, y, gw, gh), {button}});
+        }
+        // Every button wiggles by 3 degrees when chosen; in 1D the first four also rock by 5.
+        place(button, lv["imagename"].GetString(), x, y - offset, 1, edition == "1D" && i < 4 ? 5 : 3, {});
+        place("number badge " + std::to_string(i + 1), lv["numbername"].GetString(), lv["numberx"].GetInt(),
+              lv["numbery"].GetInt(), 1, 0, {});
+        buttons.push_back({x, y - offset});
+        amongButtons.push_back(button);
+        amongButtons.push_back(glow);
+    }
+    if (edition == "1C" && buttons.size() >= 2) {
+        const struct {
+            const char* frame;
+            size_t button;
+            double dx, dy;
+        } dinos[] = {{"dino-red-2.png", 1, -0.73, -0.23},
+                     {"dino-red-1.png", 1, 0.86, -0.15},
+                     {"dino-blue-2.png", 0, -0.525, -0.385},
+                     {"dino-blue-1.png", 0, 0.825, -0.625}};
+        for (const auto& d : dinos) {
+            amongButtons.push_back(std::string("dinosaur ") + d.frame);
+        }
+        for (const auto& d : dinos) {
+            double w = 0, h = 0;
+            if (frameSize(d.frame, w, h)) {
+                const Point& b = buttons[d.button];
+                layout.pieces.push_back({std::string("dinosaur ") + d.frame,
+                                         sweptBox(b.x + d.dx * w, b.y + d.dy * h, w, h, 10), amongButtons});
+            }
+        }
+    }
+    const struct {
+        const char *name, *frame, *kx, *ky;
+        double scale;
+    } icons[] = {{"settings icon", "settingicon.png", "settingsx", "settingsy", 1},
+                 {"guide icon", "guideicon.png", "guidex", "guidey", 1},
+                 {"credits icon", "crediticon.png", "creditsx", "creditsy", 1},
+                 {"maker icon", "kivicon.png", "kivx", "kivy", 0.5}};
+    for (const auto& icon : icons) {
+        place(icon.name, icon.frame, a[icon.kx].GetInt(), a[icon.ky].GetInt(), icon.scale, 0, {});
+    }
+    const rapidjson::Value& object = a["gameobject"];
+    if (object["imagename"].GetStringLength()) {
+        place("main object", object["imagename"].GetString(), object["x"].GetInt(), object["y"].GetInt(), 1, 5, {});
+    }
+    layout.title = pack::menuTitleArea(width, height);
+    layout.pieces.push_back({"the title", layout.title, {}});
+    double sw = 0, sh = 0;
+    if (frameSize("star.png", sw, sh)) {
+        // A star turns while it flashes: its corners sweep a circle three times its half diagonal.
+        const double reach = 3 * std::hypot(sw, sh) / 2;
+        for (const auto& st : a["stars"].GetArray()) {
+            const double x = st["x"].GetInt(), y = st["y"].GetInt();
+            layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
+        }
+    }
+    return layout;
+}
+
+std::vector<std::string> menuProblems(const MenuLayout& layout) {
+    std::vector<std::string> found = overlaps(layout.pieces);
+    for (size_t i = 0; i < layout.stars.size(); ++i) {
+        if (overlap(layout.stars[i], layout.title)) {
+            found.push_back("star " + std::to_string(i) + " flashes over the title");
+        }
+    }
+    return found;
+}
+
+double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto linear = [](std::uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrastRatio(double a, double b) {
+    const double hi = std::max(a, b), lo = std::min(a, b);
+    return (hi + 0.05) / (lo + 0.05);
+}
+
+const std::vector<InkRule>& letterRowInks() {
+    static const std::vector<InkRule> inks = {{"black", 0, 0, 0, 7.0}, {"grey", 166, 166, 166, 2.0}};
+    return inks;
+}
+
+BandContrast measureBand(const std::vector<double>& luminances, const InkRule& ink) {
+    BandContrast m;
+    if (luminances.empty()) {
+        return m;
+    }
+    const double inkL = relativeLuminance(ink.r, ink.g, ink.b);
+    std::vector<double> ratios;
+    ratios.reserve(luminances.size());
+    size_t below = 0;
+    for (double l : luminances) {
+        const double c = contrastRatio(inkL, l);
+        below += c < ink.minimum;
+        ratios.push_back(c);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    m.typical = ratios[ratios.size() / 2];
+    m.worst = *std::min_element(ratios.begin(), ratios.end());
+    m.shareBelow = static_cast<double>(below) / static_cast<double>(luminances.size());
+    return m;
+}
+
+std::vector<pack::Area> letterRowBoxes(const std::vector<std::string>& components, double screenWidth,
+                                       double labelHeight, bool edition1D,
+                                       const std::function<double(const std::string&)>& width) {
+    std::vector<std::string> shown;
+    std::vector<double> widths;
+    double total = 0;
+    for (const auto& c : components) {
+        shown.push_back(c.size() <= 2 ? c : c.substr(0, 2));
+        widths.push_back(width(shown.back()));
+        total += widths.back();
+    }
+    std::vector<pack::Area> boxes;
+    const double y = 0.6 * labelHeight;
+    double x = screenWidth / 2 - total / 2;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        double centre = x + widths[i] / 2;
+        const bool last = i + 1 == shown.size();
+        if (edition1D && last && (shown.size() == 3 || shown.size() == 4) &&
+            (shown[i] == "t" || shown[i] == "f" || shown[i] == "th")) {
+            centre += 0.15 * widths[i];
+        }
+        boxes.push_back({centre - widths[i] / 2, y - labelHeight / 2, centre + widths[i] / 2, y + labelHeight / 2});
+        x += widths[i];
+    }
+    return boxes;
+}
+
+} // namespace audit
