@@ -212,55 +212,23 @@ bool UserSettings::save() {
     return true;
 }
 
-int UserSettings::getIntegerForKey(const std::string& key, int defaultValue) {
+bool UserSettings::readNumber(const std::string& key, long& out) {
     if (!loaded_) {
         load();
     }
     auto it = values_.find(key);
     if (it == values_.end()) {
-        return defaultValue;
-    }
-    if (it->second == "true") {
-        return 1;
-    }
-    if (it->second == "false") {
-        return 0;
-    }
-    long value = 0;
-    return parseInteger(it->second, value) ? static_cast<int>(value) : defaultValue;
-}
-
-void UserSettings::setIntegerForKey(const std::string& key, int value) {
-    if (!loaded_) {
-        load();
-    }
-    if (!validKey(key)) {
-        log("UserSettings: key \"%s\" cannot be stored", key.c_str());
-        return;
-    }
-    values_[key] = std::to_string(value);
-    save();
-}
-
-bool UserSettings::getBoolForKey(const std::string& key, bool defaultValue) {
-    if (!loaded_) {
-        load();
-    }
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        return defaultValue;
-    }
-    if (it->second == "true") {
-        return true;
-    }
-    if (it->second == "false") {
         return false;
     }
-    long value = 0;
-    return parseInteger(it->second, value) ? value != 0 : defaultValue;
+    // Integers and booleans read each other: true is 1, false 0, any non-zero integer true.
+    if (it->second == "true" || it->second == "false") {
+        out = it->second == "true" ? 1 : 0;
+        return true;
+    }
+    return parseInteger(it->second, out);
 }
 
-void UserSettings::setBoolForKey(const std::string& key, bool value) {
+void UserSettings::store(const std::string& key, const std::string& text) {
     if (!loaded_) {
         load();
     }
@@ -268,9 +236,23 @@ void UserSettings::setBoolForKey(const std::string& key, bool value) {
         log("UserSettings: key \"%s\" cannot be stored", key.c_str());
         return;
     }
-    values_[key] = value ? "true" : "false";
+    values_[key] = text;
     save();
 }
+
+int UserSettings::getIntegerForKey(const std::string& key, int defaultValue) {
+    long value = 0;
+    return readNumber(key, value) ? static_cast<int>(value) : defaultValue;
+}
+
+void UserSettings::setIntegerForKey(const std::string& key, int value) { store(key, std::to_string(value)); }
+
+bool UserSettings::getBoolForKey(const std::string& key, bool defaultValue) {
+    long value = 0;
+    return readNumber(key, value) ? value != 0 : defaultValue;
+}
+
+void UserSettings::setBoolForKey(const std::string& key, bool value) { store(key, value ? "true" : "false"); }
 
 bool UserSettings::hasKey(const std::string& key) const {
     if (!loaded_) {

@@ -27,6 +27,8 @@ public:
 private:
     void load();
     bool save();
+    bool readNumber(const std::string& key, long& out);
+    void store(const std::string& key, const std::string& text);
     std::string path_;
     std::map<std::string, std::string> values_;
     bool loaded_ = false;
