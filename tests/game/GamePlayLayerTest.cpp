@@ -262,6 +262,30 @@ TEST_F(GamePlayLayerTest, LetterRowIsCentredTouchingAndShiftedOnlyWhereItShould)
     }
 }
 
+// The shifted last centre is one sum in double precision, rounded to float once. These widths are ones where
+// adding the first terms in float first lands on a neighbouring float.
+TEST(LetterRowCentres, ShiftedLastCentreIsSummedInDoublePrecision) {
+    const std::vector<float> rows[] = {
+        {18.9695168f, 34.0933075f, 30.9170551f},
+        {39.2903595f, 46.9017372f, 37.3023949f},
+        {15.5290203f, 75.4345856f, 19.8576126f},
+        {12.25f, 39.2903595f, 46.9017372f, 37.3023949f},
+    };
+    for (const std::vector<float>& w : rows) {
+        SCOPED_TRACE("last width " + std::to_string(w.back()));
+        const std::size_t n = w.size();
+        const std::vector<float> plain = LetterRow::centres(w, 512.f, false);
+        const std::vector<float> shifted = LetterRow::centres(w, 512.f, true);
+        ASSERT_EQ(shifted.size(), n);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ(shifted[i], plain[i]) << "only the last component moves";
+        }
+        const double expected = static_cast<double>(plain[n - 2]) + static_cast<double>(w[n - 2]) / 2 +
+                                static_cast<double>(w[n - 1]) / 2 + 0.15 * static_cast<double>(w[n - 1]);
+        EXPECT_EQ(shifted[n - 1], static_cast<float>(expected));
+    }
+}
+
 TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
     GamePlayLayer* layer = start(0, {3, 2, 0}, 2); // "frog" (4), then "at" (2)
     playToOptions(layer);
