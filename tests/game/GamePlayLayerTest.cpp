@@ -312,6 +312,24 @@ TEST_F(GamePlayLayerTest, SpeedAbsentIsSlow) {
     EXPECT_NEAR(effectTime("letters/t.mp3") - effectTime("letters/a.mp3"), 4.5, kTol);
 }
 
+// A stored speed the settings never write is taken as slow, not as an interval of 0 s or less.
+TEST_F(GamePlayLayerTest, StoredSpeedOutsideTheThreeIsSlow) {
+    for (int speed : {3, 4, 7, -1}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        audio->clear();
+        GamePlayLayer* layer = start(0, {2, 0}, speed); // "at"
+        const double turn = now() + 1.0;
+        h.advance(1.0 + 2.5 + 2 * 4.5 + 1.0 + kFrame);
+        EXPECT_TRUE(logged("GamePlayLayer presentLetterSequence: letter speed " + std::to_string(speed) +
+                           " is not 0, 1 or 2; slow is used"));
+        EXPECT_NEAR(effectTime("letters/a.mp3") - turn, 4.5, kTol);
+        EXPECT_NEAR(effectTime("letters/t.mp3") - turn, 4.5 + 4.5, kTol);
+        EXPECT_FALSE(layer->optionsShown) << "the picture and the word come after the letters";
+        h.advance(turn + 4.0 + 2 * 4.5 + 2.0 - now() + kFrame);
+        EXPECT_TRUE(layer->optionsShown);
+    }
+}
+
 TEST_F(GamePlayLayerTest, WordOutsideTwoToFourComponentsStopsTheTurnQuietly) {
     GamePlayLayer* layer = start(0, {0, 1});
     h.advance(1.0);
