@@ -102,6 +102,69 @@ TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
     EXPECT_EQ(layer->answerButtons[2]->getPosition(), anchors.gameButton3);
 }
 
+// From the second turn on the buttons leave downwards, staggered, while the comet crosses and the picture goes.
+TEST_F(GamePlayLayerTest, NextTurnSendsTheButtonsDownAndTheCometAcross) {
+    GamePlayLayer* layer = start(0, {2, 0, 1}, 2);
+    playToOptions(layer);
+    h.advance(1.0); // buttons in place, picture shown
+    const KIVGameAnchor& anchors = *GameManger::gameAnchors;
+    const engine::Vec2 placed[] = {anchors.gameButton1, anchors.gameButton2, anchors.gameButton3};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(layer->answerButtons[k]->getPosition(), placed[k]);
+    }
+    ASSERT_EQ(layer->characterShadow->getOpacity(), 255);
+    layer->mainCallback(layer->correctOption);
+    const long turns = countLogged("GamePlayLayer presentWordSequence");
+    ASSERT_GE(advanceUntil([&] { return countLogged("GamePlayLayer presentWordSequence") > turns; }, 3.1), 0);
+    const double turn = now();
+    const float below = -GameplayContent::kButtonHeight / 2;
+    const float cometWidth = GameplayContent::kCometWidth;
+    EXPECT_FALSE(layer->optionsShown);
+    EXPECT_FALSE(layer->answerMenu->isEnabled());
+    EXPECT_EQ(layer->comet->getPosition(), engine::Vec2(1024 + cometWidth / 2, 384));
+
+    h.advance(0.05);
+    EXPECT_LT(layer->answerButtons[0]->getPositionY(), placed[0].y) << "button 0 leaves at once";
+    EXPECT_EQ(layer->answerButtons[1]->getPosition(), placed[1]) << "button 1 waits 0.1 s";
+    EXPECT_EQ(layer->answerButtons[2]->getPosition(), placed[2]) << "button 2 waits 0.2 s";
+    EXPECT_LT(layer->comet->getPositionX(), 1024 + cometWidth / 2);
+    EXPECT_FLOAT_EQ(layer->comet->getPositionY(), 384);
+    EXPECT_LT(layer->characterShadow->getOpacity(), 255);
+    EXPECT_LT(layer->wordPicture->getOpacity(), 255);
+
+    h.advance(turn + 0.8 + 2 * kFrame - now());
+    EXPECT_EQ(layer->answerButtons[0]->getPosition(), engine::Vec2(placed[0].x, below));
+    EXPECT_GT(layer->answerButtons[2]->getPositionY(), below);
+    EXPECT_FLOAT_EQ(layer->comet->getPositionX(), -cometWidth / 2) << "ends just outside the left edge";
+
+    h.advance(turn + 1.0 + 2 * kFrame - now());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(layer->answerButtons[k]->getPosition(), engine::Vec2(placed[k].x, below)) << "button " << k;
+    }
+    EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
+    EXPECT_EQ(layer->wordPicture->getOpacity(), 0);
+}
+
+// One turn writes its steps to the log in the order they happen.
+TEST_F(GamePlayLayerTest, TurnLogsItsStepsInOrder) {
+    GamePlayLayer* layer = start(0, {2, 0}, 2); // "at"
+    playToOptions(layer);
+    layer->mainCallback(layer->correctOption);
+    const std::vector<std::string> steps = {
+        "GamePlayLayer presentWordSequence", "GamePlayLayer giveInstruction", "GamePlayLayer presentLetterSequence",
+        "GamePlayLayer addLetter",           "GamePlayLayer speakLetter",     "GamePlayLayer addLetter",
+        "GamePlayLayer speakLetter",         "GamePlayLayer addLetter",       "GamePlayLayer presentGameQuize",
+        "GamePlayLayer speakWord",           "GamePlayLayer presentOptions",  "GamePlayLayer mainCallback",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& line : logLines()) {
+        if (std::find(steps.begin(), steps.end(), line) != steps.end()) {
+            seen.push_back(line);
+        }
+    }
+    EXPECT_EQ(seen, steps);
+}
+
 TEST_F(GamePlayLayerTest, SetUpBuildsTheTreeInItsDrawingOrder) {
     engine::UserSettings::getInstance()->setBoolForKey("MUSIC", true);
     GamePlayLayer* layer = start(1, {0, 1, 2, 3, 4}, 0);
