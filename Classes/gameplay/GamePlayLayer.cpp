@@ -277,7 +277,13 @@ void GamePlayLayer::presentLetterSequence() {
         letterLabels[i]->setOpacity(0);
     }
 
-    const int speed = engine::UserSettings::getInstance()->getIntegerForKey("SPEED", 0);
+    int speed = engine::UserSettings::getInstance()->getIntegerForKey("SPEED", 0);
+    // The settings only store 0 to 2; anything else (a damaged settings file) would give an interval of 0 s or
+    // less, and the picture would come before the letters.
+    if (speed < 0 || speed > 2) {
+        engine::log("GamePlayLayer presentLetterSequence: letter speed %d is not 0, 1 or 2; slow is used", speed);
+        speed = 0;
+    }
     const float interval = static_cast<float>((3 - speed) * 1.5);
     letterIndex = 0;
     schedule([this](float) { addLetter(); }, interval, static_cast<unsigned>(n), 1.0f, "addLetter");

@@ -37,7 +37,10 @@ std::vector<float> centres(const std::vector<float>& widths, float centreX, bool
     }
     const std::size_t n = widths.size();
     if (shiftLast && n >= 2) {
-        x[n - 1] = static_cast<float>(x[n - 2] + widths[n - 2] / 2 + widths[n - 1] / 2 + 0.15 * widths[n - 1]);
+        // The whole sum in double, rounded once: summing the first terms in float would round twice.
+        const double shifted = static_cast<double>(x[n - 2]) + static_cast<double>(widths[n - 2]) / 2 +
+                               static_cast<double>(widths[n - 1]) / 2 + 0.15 * static_cast<double>(widths[n - 1]);
+        x[n - 1] = static_cast<float>(shifted);
     }
     return x;
 }

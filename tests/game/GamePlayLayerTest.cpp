@@ -102,6 +102,69 @@ TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {
     EXPECT_EQ(layer->answerButtons[2]->getPosition(), anchors.gameButton3);
 }
 
+// From the second turn on the buttons leave downwards, staggered, while the comet crosses and the picture goes.
+TEST_F(GamePlayLayerTest, NextTurnSendsTheButtonsDownAndTheCometAcross) {
+    GamePlayLayer* layer = start(0, {2, 0, 1}, 2);
+    playToOptions(layer);
+    h.advance(1.0); // buttons in place, picture shown
+    const KIVGameAnchor& anchors = *GameManger::gameAnchors;
+    const engine::Vec2 placed[] = {anchors.gameButton1, anchors.gameButton2, anchors.gameButton3};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(layer->answerButtons[k]->getPosition(), placed[k]);
+    }
+    ASSERT_EQ(layer->characterShadow->getOpacity(), 255);
+    layer->mainCallback(layer->correctOption);
+    const long turns = countLogged("GamePlayLayer presentWordSequence");
+    ASSERT_GE(advanceUntil([&] { return countLogged("GamePlayLayer presentWordSequence") > turns; }, 3.1), 0);
+    const double turn = now();
+    const float below = -GameplayContent::kButtonHeight / 2;
+    const float cometWidth = GameplayContent::kCometWidth;
+    EXPECT_FALSE(layer->optionsShown);
+    EXPECT_FALSE(layer->answerMenu->isEnabled());
+    EXPECT_EQ(layer->comet->getPosition(), engine::Vec2(1024 + cometWidth / 2, 384));
+
+    h.advance(0.05);
+    EXPECT_LT(layer->answerButtons[0]->getPositionY(), placed[0].y) << "button 0 leaves at once";
+    EXPECT_EQ(layer->answerButtons[1]->getPosition(), placed[1]) << "button 1 waits 0.1 s";
+    EXPECT_EQ(layer->answerButtons[2]->getPosition(), placed[2]) << "button 2 waits 0.2 s";
+    EXPECT_LT(layer->comet->getPositionX(), 1024 + cometWidth / 2);
+    EXPECT_FLOAT_EQ(layer->comet->getPositionY(), 384);
+    EXPECT_LT(layer->characterShadow->getOpacity(), 255);
+    EXPECT_LT(layer->wordPicture->getOpacity(), 255);
+
+    h.advance(turn + 0.8 + 2 * kFrame - now());
+    EXPECT_EQ(layer->answerButtons[0]->getPosition(), engine::Vec2(placed[0].x, below));
+    EXPECT_GT(layer->answerButtons[2]->getPositionY(), below);
+    EXPECT_FLOAT_EQ(layer->comet->getPositionX(), -cometWidth / 2) << "ends just outside the left edge";
+
+    h.advance(turn + 1.0 + 2 * kFrame - now());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(layer->answerButtons[k]->getPosition(), engine::Vec2(placed[k].x, below)) << "button " << k;
+    }
+    EXPECT_EQ(layer->characterShadow->getOpacity(), 0);
+    EXPECT_EQ(layer->wordPicture->getOpacity(), 0);
+}
+
+// One turn writes its steps to the log in the order they happen.
+TEST_F(GamePlayLayerTest, TurnLogsItsStepsInOrder) {
+    GamePlayLayer* layer = start(0, {2, 0}, 2); // "at"
+    playToOptions(layer);
+    layer->mainCallback(layer->correctOption);
+    const std::vector<std::string> steps = {
+        "GamePlayLayer presentWordSequence", "GamePlayLayer giveInstruction", "GamePlayLayer presentLetterSequence",
+        "GamePlayLayer addLetter",           "GamePlayLayer speakLetter",     "GamePlayLayer addLetter",
+        "GamePlayLayer speakLetter",         "GamePlayLayer addLetter",       "GamePlayLayer presentGameQuize",
+        "GamePlayLayer speakWord",           "GamePlayLayer presentOptions",  "GamePlayLayer mainCallback",
+    };
+    std::vector<std::string> seen;
+    for (const std::string& line : logLines()) {
+        if (std::find(steps.begin(), steps.end(), line) != steps.end()) {
+            seen.push_back(line);
+        }
+    }
+    EXPECT_EQ(seen, steps);
+}
+
 TEST_F(GamePlayLayerTest, SetUpBuildsTheTreeInItsDrawingOrder) {
     engine::UserSettings::getInstance()->setBoolForKey("MUSIC", true);
     GamePlayLayer* layer = start(1, {0, 1, 2, 3, 4}, 0);
@@ -262,6 +325,30 @@ TEST_F(GamePlayLayerTest, LetterRowIsCentredTouchingAndShiftedOnlyWhereItShould)
     }
 }
 
+// The shifted last centre is one sum in double precision, rounded to float once. These widths are ones where
+// adding the first terms in float first lands on a neighbouring float.
+TEST(LetterRowCentres, ShiftedLastCentreIsSummedInDoublePrecision) {
+    const std::vector<float> rows[] = {
+        {18.9695168f, 34.0933075f, 30.9170551f},
+        {39.2903595f, 46.9017372f, 37.3023949f},
+        {15.5290203f, 75.4345856f, 19.8576126f},
+        {12.25f, 39.2903595f, 46.9017372f, 37.3023949f},
+    };
+    for (const std::vector<float>& w : rows) {
+        SCOPED_TRACE("last width " + std::to_string(w.back()));
+        const std::size_t n = w.size();
+        const std::vector<float> plain = LetterRow::centres(w, 512.f, false);
+        const std::vector<float> shifted = LetterRow::centres(w, 512.f, true);
+        ASSERT_EQ(shifted.size(), n);
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            EXPECT_EQ(shifted[i], plain[i]) << "only the last component moves";
+        }
+        const double expected = static_cast<double>(plain[n - 2]) + static_cast<double>(w[n - 2]) / 2 +
+                                static_cast<double>(w[n - 1]) / 2 + 0.15 * static_cast<double>(w[n - 1]);
+        EXPECT_EQ(shifted[n - 1], static_cast<float>(expected));
+    }
+}
+
 TEST_F(GamePlayLayerTest, ShorterSecondWordLeavesTheSurplusLabelsHidden) {
     GamePlayLayer* layer = start(0, {3, 2, 0}, 2); // "frog" (4), then "at" (2)
     playToOptions(layer);
@@ -286,6 +373,24 @@ TEST_F(GamePlayLayerTest, SpeedAbsentIsSlow) {
     runScene(scene);
     h.advance(1.0 + 4.5 + 4.5 + kFrame);
     EXPECT_NEAR(effectTime("letters/t.mp3") - effectTime("letters/a.mp3"), 4.5, kTol);
+}
+
+// A stored speed the settings never write is taken as slow, not as an interval of 0 s or less.
+TEST_F(GamePlayLayerTest, StoredSpeedOutsideTheThreeIsSlow) {
+    for (int speed : {3, 4, 7, -1}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        audio->clear();
+        GamePlayLayer* layer = start(0, {2, 0}, speed); // "at"
+        const double turn = now() + 1.0;
+        h.advance(1.0 + 2.5 + 2 * 4.5 + 1.0 + kFrame);
+        EXPECT_TRUE(logged("GamePlayLayer presentLetterSequence: letter speed " + std::to_string(speed) +
+                           " is not 0, 1 or 2; slow is used"));
+        EXPECT_NEAR(effectTime("letters/a.mp3") - turn, 4.5, kTol);
+        EXPECT_NEAR(effectTime("letters/t.mp3") - turn, 4.5 + 4.5, kTol);
+        EXPECT_FALSE(layer->optionsShown) << "the picture and the word come after the letters";
+        h.advance(turn + 4.0 + 2 * 4.5 + 2.0 - now() + kFrame);
+        EXPECT_TRUE(layer->optionsShown);
+    }
 }
 
 TEST_F(GamePlayLayerTest, WordOutsideTwoToFourComponentsStopsTheTurnQuietly) {
