@@ -204,6 +204,28 @@ TEST_F(MainMenuLayerTest, TheSettingsIconIsHighlightedAtOnceOnlyOnceAControllerW
     EXPECT_EQ(highlighted(layer->getSecondItems()), std::set<int>{0});
 }
 
+// Nothing of the five sheets is installed here, so the caches name each file as it is asked for.
+TEST_F(MainMenuLayerTest, TheSceneLoadsEachSheetsPictureThenItsFrameListInMenuOrder) {
+    fillGameState(4, {1.0, 1.0, 1.0, 1.0});
+    ASSERT_NE(openMenu(), nullptr);
+    const std::string picture = "TextureCache: missing image: ";
+    const std::string list = "SpriteFrameCache: missing frame list: ";
+    std::vector<std::string> asked;
+    for (const std::string& line : h.logLines()) {
+        for (const std::string* prefix : {&picture, &list}) {
+            if (line.compare(0, prefix->size(), *prefix) == 0) {
+                asked.push_back(line.substr(prefix->size()));
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    for (const char* sheet : {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"}) {
+        expected.push_back(std::string(sheet) + ".png");
+        expected.push_back(std::string(sheet) + ".plist");
+    }
+    EXPECT_EQ(asked, expected);
+}
+
 TEST_F(MainMenuLayerTest, EscapeWithNoOverlayOpenEndsTheApplication) {
     fillGameState(4, {1.0, 1.0, 1.0, 1.0});
     ASSERT_NE(openMenu(), nullptr);
