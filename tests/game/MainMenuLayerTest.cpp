@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
 #include "engine/Menu.h"
+#include "engine/Notifications.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -136,6 +137,28 @@ TEST_F(MainMenuLayerTest, SelectingAgainDuringTheWiggleStartsTheLevelOnce) {
     EXPECT_NE(fadingTo<GamePlayScene>(), nullptr);
     EXPECT_EQ(effectCount("effects/characterSound0.mp3"), 1u);
     EXPECT_EQ(GameManger::currentLevel, 0);
+}
+
+TEST_F(MainMenuLayerTest, StartingPlayStopsTheEffectsReenablesTheMenusAndNoLongerAnswersBack) {
+    fillGameState(4, {0.4, 0.4, 0.4, 0.4});
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    queueWordOrder();
+    layer->mainMenuCallback(2);
+    EXPECT_FALSE(layer->getLevelMenu()->isEnabled());
+    EXPECT_FALSE(layer->getSecondMenu()->isEnabled());
+    audio->clear();
+
+    h.advance(0.5);
+    ASSERT_NE(fadingTo<GamePlayScene>(), nullptr);
+    EXPECT_GE(audio->count(engine::RecordingAudioEngine::Op::StopAllEffects), 1u);
+    EXPECT_TRUE(layer->getLevelMenu()->isEnabled());
+    EXPECT_TRUE(layer->getSecondMenu()->isEnabled());
+    EXPECT_EQ(GameManger::currentLevel, 2);
+
+    engine::NotificationCenter::getInstance()->postNotification("BACK");
+    EXPECT_TRUE(h.exitStatuses().empty()) << "the menu left for play still ended the application on BACK";
+    EXPECT_FALSE(h.director()->hasEnded());
 }
 
 TEST_F(MainMenuLayerTest, AButtonWithAShadowStandsFivePercentOfTheShadowLower) {
