@@ -6,6 +6,7 @@
 #include "startup/GameManger.h"
 
 #include "engine/Actions.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
@@ -84,13 +85,19 @@ void IntroLayer::beginIntro() {
     if (splash) {
         splash->runAction(engine::FadeOut::create(0.5f));
     }
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([] {
-                                            engine::log("Going to Main Menu");
-                                            if (MainMenuScene* menu = MainMenuScene::create()) {
-                                                engine::Director::getInstance()->replaceScene(
-                                                    engine::TransitionFade::create(0.5f, menu));
-                                            }
-                                        })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { goToMainMenu(); })}));
+}
+
+void IntroLayer::goToMainMenu() {
+    engine::log("Going to Main Menu");
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->stopBackgroundMusic(true);
+    if (MainMenuScene* menu = MainMenuScene::create()) {
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.5f, menu));
+    }
+    audio->unloadEffect("effects/complete audio.mp3");
+    audio->unloadEffect("effects/yeah and laugh.mp3");
 }
 
 void IntroLayer::onKeyReleased(int keyCode, engine::Event*) {

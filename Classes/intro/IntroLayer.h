@@ -23,6 +23,8 @@ public:
     void loadSheets(float elapsed);
     /// Starts the logo animation, whose end leads to the main menu.
     void beginIntro();
+    /// Ends the intro: stops its music, opens the main menu through a 0.5 s fade and frees the intro's effects.
+    void goToMainMenu();
 
     engine::Sprite* splash = nullptr; ///< The splash picture (a child).
 

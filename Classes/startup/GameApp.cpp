@@ -2,26 +2,13 @@
 
 #include "host/ActivityController.h"
 #include "intro/IntroScene.h"
+#include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
-#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 
 std::atomic<bool> GameApp::isExpansionLoaded{false};
-
-namespace {
-
-// The sound controller's pause and resume of the background music come down to these two calls.
-void pauseGameMusic() {
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-}
-
-void resumeGameMusic() {
-    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-}
-
-} // namespace
 
 GameApp::~GameApp() = default;
 
@@ -55,10 +42,10 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
-    pauseGameMusic();
+    SoundController::pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    resumeGameMusic();
+    SoundController::resumeBackgroundMusic();
 }

@@ -169,4 +169,36 @@ TEST_F(EndGameLayerTest, TheRocketShakesLiftsOffAndIsGoneByNineSeconds) {
     EXPECT_EQ(rocket->getOpacity(), 0);
 }
 
+struct SheetCase {
+    int edition;
+    const char* extraSheet; // null: only the two shared sheets
+};
+
+class EndGameSheetTest : public EndGameLayerTest, public ::testing::WithParamInterface<SheetCase> {};
+
+// The frame lists are absent here, so the cache names each one it was asked for, in order.
+TEST_P(EndGameSheetTest, TheSharedSheetsComeFirstThenTheEditionsOwn) {
+    const SheetCase c = GetParam();
+    host->setEdition(c.edition);
+    ASSERT_NE(celebrate(), nullptr);
+    const std::string prefix = "SpriteFrameCache: missing frame list: ";
+    std::vector<std::string> asked;
+    for (const std::string& line : h.logLines()) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            asked.push_back(line.substr(prefix.size()));
+        }
+    }
+    std::vector<std::string> expected = {"End Screen.plist", "Praises.plist"};
+    if (c.extraSheet) {
+        expected.push_back(c.extraSheet);
+    }
+    EXPECT_EQ(asked, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EndGameSheetTest,
+                         ::testing::Values(SheetCase{0, nullptr}, SheetCase{1, nullptr},
+                                           SheetCase{2, "Flying Dino.plist"},
+                                           SheetCase{3, "End Screen Animations.plist"},
+                                           SheetCase{-1, "End Screen Animations.plist"}));
+
 } // namespace

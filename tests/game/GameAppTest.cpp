@@ -78,6 +78,18 @@ TEST_F(GameAppTest, TheBackgroundFreezesFramesAndMusicAndTheForegroundContinuesT
     EXPECT_GT(h->director()->getTotalTime(), before);
 }
 
+TEST_F(GameAppTest, TheBackgroundPausesMusicOnlyThroughTheSoundControllerWhenSomethingPlays) {
+    auto audio = RecordingAudioEngine::install();
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    h->advance(0.5);
+    audio->clear();
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(audio->count(RecordingAudioEngine::Op::IsMusicPlaying), 1u) << "the sound controller asks first";
+    EXPECT_EQ(audio->count(RecordingAudioEngine::Op::PauseMusic), 0u) << "nothing plays, nothing is paused";
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(audio->count(RecordingAudioEngine::Op::ResumeMusic), 1u);
+}
+
 TEST_F(GameAppTest, TheDrawingContextHasEightBitChannelsDepth24AndStencil8) {
     engine::Application::setContextAttributes(engine::ContextAttributes{1, 1, 1, 1, 1, 1});
     app.initContextAttributes();

@@ -9,6 +9,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
+#include "engine/RecordingAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -155,6 +156,30 @@ TEST_F(IntroTest, TheSplashIsTheProfilesPictureAtTheCentreBehindEverything) {
     EXPECT_EQ(layer->splash->getContentSize(), engine::Size(4, 4)) << "the file splash-ipad.png";
     EXPECT_EQ(layer->splash->getPosition(), engine::Vec2(512, 384));
     EXPECT_EQ(layer->splash->getLocalZOrder(), -2);
+}
+
+TEST_F(IntroTest, LeavingStopsAndReleasesTheMusicBeforeTheMenuAndThenFreesTheIntroEffects) {
+    using Op = engine::RecordingAudioEngine::Op;
+    auto audio = engine::RecordingAudioEngine::install();
+    GameApp::isExpansionLoaded.store(true);
+    startIntro();
+    auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    audio->clear();
+    layer->goToMainMenu();
+    engine::AudioEngine::setInstance(nullptr);
+
+    const auto& calls = audio->calls();
+    const auto first = [&calls](Op op) {
+        return std::find_if(calls.begin(), calls.end(), [op](const auto& c) { return c.op == op; }) - calls.begin();
+    };
+    ASSERT_GE(audio->count(Op::StopMusic), 1u);
+    EXPECT_TRUE(audio->callsOf(Op::StopMusic).front().releaseData);
+    EXPECT_EQ(audio->namesOf(Op::UnloadEffect),
+              (std::vector<std::string>{"effects/complete audio.mp3", "effects/yeah and laugh.mp3"}));
+    EXPECT_LT(first(Op::StopMusic), first(Op::UnloadEffect));
+    EXPECT_LT(first(Op::StopMusic), first(Op::PreloadEffect)) << "the menu is created after the music stops";
+    EXPECT_EQ(h.logCount("Going to Main Menu"), 1u);
 }
 
 TEST_F(IntroTest, TheLayerClearsTheLogoAdjustmentFlag) {

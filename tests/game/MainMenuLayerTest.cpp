@@ -7,6 +7,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
 #include "engine/Menu.h"
+#include "engine/Notifications.h"
 #include "engine/Sprite.h"
 
 #include <algorithm>
@@ -138,6 +139,28 @@ TEST_F(MainMenuLayerTest, SelectingAgainDuringTheWiggleStartsTheLevelOnce) {
     EXPECT_EQ(GameManger::currentLevel, 0);
 }
 
+TEST_F(MainMenuLayerTest, StartingPlayStopsTheEffectsReenablesTheMenusAndNoLongerAnswersBack) {
+    fillGameState(4, {0.4, 0.4, 0.4, 0.4});
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    queueWordOrder();
+    layer->mainMenuCallback(2);
+    EXPECT_FALSE(layer->getLevelMenu()->isEnabled());
+    EXPECT_FALSE(layer->getSecondMenu()->isEnabled());
+    audio->clear();
+
+    h.advance(0.5);
+    ASSERT_NE(fadingTo<GamePlayScene>(), nullptr);
+    EXPECT_GE(audio->count(engine::RecordingAudioEngine::Op::StopAllEffects), 1u);
+    EXPECT_TRUE(layer->getLevelMenu()->isEnabled());
+    EXPECT_TRUE(layer->getSecondMenu()->isEnabled());
+    EXPECT_EQ(GameManger::currentLevel, 2);
+
+    engine::NotificationCenter::getInstance()->postNotification("BACK");
+    EXPECT_TRUE(h.exitStatuses().empty()) << "the menu left for play still ended the application on BACK";
+    EXPECT_FALSE(h.director()->hasEnded());
+}
+
 TEST_F(MainMenuLayerTest, AButtonWithAShadowStandsFivePercentOfTheShadowLower) {
     struct Case {
         float shadowHeight; // 0: no shadow
@@ -202,6 +225,28 @@ TEST_F(MainMenuLayerTest, TheSettingsIconIsHighlightedAtOnceOnlyOnceAControllerW
     layer = openMenu();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(highlighted(layer->getSecondItems()), std::set<int>{0});
+}
+
+// Nothing of the five sheets is installed here, so the caches name each file as it is asked for.
+TEST_F(MainMenuLayerTest, TheSceneLoadsEachSheetsPictureThenItsFrameListInMenuOrder) {
+    fillGameState(4, {1.0, 1.0, 1.0, 1.0});
+    ASSERT_NE(openMenu(), nullptr);
+    const std::string picture = "TextureCache: missing image: ";
+    const std::string list = "SpriteFrameCache: missing frame list: ";
+    std::vector<std::string> asked;
+    for (const std::string& line : h.logLines()) {
+        for (const std::string* prefix : {&picture, &list}) {
+            if (line.compare(0, prefix->size(), *prefix) == 0) {
+                asked.push_back(line.substr(prefix->size()));
+            }
+        }
+    }
+    std::vector<std::string> expected;
+    for (const char* sheet : {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"}) {
+        expected.push_back(std::string(sheet) + ".png");
+        expected.push_back(std::string(sheet) + ".plist");
+    }
+    EXPECT_EQ(asked, expected);
 }
 
 TEST_F(MainMenuLayerTest, EscapeWithNoOverlayOpenEndsTheApplication) {
