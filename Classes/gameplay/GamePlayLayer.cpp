@@ -469,6 +469,12 @@ void GamePlayLayer::menuCancel() {
 
 void GamePlayLayer::backButtonCallback() {
     engine::log("GamePlayLayer backButtonCallback");
+    // The on-screen button stays touchable while leaving; pausing now would hold the timer that leaves, and
+    // with the host's answers no longer observed nothing would ever resume it.
+    if (leaving_) {
+        engine::log("GamePlayLayer backButtonCallback: already leaving");
+        return;
+    }
     isPaused = true;
     pause();
     ActivityController::getSharedInstance()->gameExitConfirmation();

@@ -127,6 +127,19 @@ TEST_F(GamePlayLayerLeavingTest, ExitWhileLettersShowStopsAtOnceAndShowsTheMenuO
     EXPECT_EQ(engine::NotificationCenter::getInstance()->observerCount("DID_CANCEL"), 0u);
 }
 
+TEST_F(GamePlayLayerLeavingTest, TheBackButtonTouchedWhileLeavingDoesNotHoldTheWayOut) {
+    GamePlayLayer* layer = startCat();
+    h.advance(2.0);
+    post("DID_EXIT");
+    h.advance(0.5);
+    layer->backButtonCallback();
+    EXPECT_FALSE(layer->isPaused);
+    EXPECT_EQ(confirmations(), 0u) << "the host already answered";
+    h.advance(0.5 + kFrame);
+    ASSERT_NE(fade(), nullptr) << "the main menu still comes 1.0 s after the answer";
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(fade()->getIncomingScene()), nullptr);
+}
+
 TEST_F(GamePlayLayerLeavingTest, PlayTimeIsReportedInWholeSecondsOfTheWallClock) {
     // 83.6 s of play reads as 83 or 84 whole seconds, depending on where in its second the clock stood.
     const std::pair<double, const char*> cases[] = {{0.0, "83000"}, {0.5, "84000"}};
