@@ -16,6 +16,9 @@ struct DesktopLoopOptions {
     /// Every frame advances by exactly the director's animation interval, with no waiting: scripted runs
     /// (end-to-end tests) go as fast as the machine allows and stay deterministic.
     bool fixedStep = false;
+    /// Shows the director's statistics display from the first frame on (after launching, which may set the
+    /// flag itself) and writes its summary when the loop ends.
+    bool showStats = false;
 };
 
 /// The frame loop of the desktop build. Starts SDL (video, events, game controllers), makes a window view when
@@ -29,8 +32,8 @@ struct DesktopLoopOptions {
 /// is used as it is.
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
 
-/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments
-/// are left alone. Returns false (and logs) for a malformed count.
+/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
+/// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);
 
 } // namespace engine

@@ -28,6 +28,25 @@ void exitJava(JNIEnv* env, int status) {
 
 namespace {
 
+/// The Java system property `name` ("" when unset or unreadable).
+std::string systemProperty(JNIEnv* env, const char* name) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || !engine::jni::getStaticMethodInfo(info, "java/lang/System", "getProperty",
+                                                  "(Ljava/lang/String;)Ljava/lang/String;")) {
+        return std::string();
+    }
+    jstring key = info.env->NewStringUTF(name);
+    auto value = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classRef, info.methodId, key));
+    engine::jni::clearPendingException(info.env);
+    std::string text = value ? engine::jni::toStdString(info.env, value) : std::string();
+    if (value) {
+        info.env->DeleteLocalRef(value);
+    }
+    info.env->DeleteLocalRef(key);
+    info.env->DeleteLocalRef(info.classRef);
+    return text;
+}
+
 bool fixedStepRequested() {
     const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
     return fixedStep && *fixedStep && std::string(fixedStep) != "0";
@@ -53,6 +72,8 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     options.title = "Lumo Sprint";
     // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
     options.fixedStep = fixedStepRequested();
+    // The statistics display, asked for by the launcher ("scripts/run --stats").
+    options.showStats = systemProperty(env, "lumosprint.stats") == "true";
     engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
 }

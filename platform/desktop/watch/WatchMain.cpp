@@ -1,6 +1,6 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N] [--stats]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
 
 #include "WatchHost.h"
@@ -46,7 +46,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
-    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
+    "                  [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -77,6 +77,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             ++i; // read by the desktop loop
+        } else if (arg == "--stats") {
+            // read by the desktop loop
         } else {
             return false;
         }
