@@ -284,8 +284,8 @@ TEST_F(SourceFixture, AWordTwiceInALevelIsRefused) {
         words += std::string(R"(, [")") + filler + R"(", "x", ")" + spaced(filler) + R"("])";
     }
     const std::string level = R"({"name": "L", "words": [)" + words + "]}";
-    write("editions/1A.json", R"({"code": "1A", "title": "Lumo Sprint 1A", "levels": [)" + level + "," + level +
-                                  "," + level + "," + level + "]}");
+    write("editions/1A.json", R"({"code": "1A", "title": "Lumo Sprint 1A", "levels": [)" + level + "," + level + "," +
+                                  level + "," + level + "]}");
     pack::Pack pk;
     std::string error;
     EXPECT_FALSE(load("", pk, error));
