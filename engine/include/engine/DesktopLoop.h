@@ -37,17 +37,12 @@ struct DesktopLoopOptions {
 /// is used as it is.
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
 
-<<<<<<< HEAD
-/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
-/// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
-=======
 /// The open window's place and size on the screen, in screen coordinates, as of the last window event the
 /// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
 
-/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments
-/// are left alone. Returns false (and logs) for a malformed count.
->>>>>>> main
+/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
+/// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);
 
 } // namespace engine

@@ -31,7 +31,6 @@ void exitJava(JNIEnv* env, int status) {
 
 namespace {
 
-<<<<<<< HEAD
 /// The Java system property `name` ("" when unset or unreadable).
 std::string systemProperty(JNIEnv* env, const char* name) {
     engine::jni::StaticMethodInfo info;
@@ -49,7 +48,8 @@ std::string systemProperty(JNIEnv* env, const char* name) {
     info.env->DeleteLocalRef(key);
     info.env->DeleteLocalRef(info.classRef);
     return text;
-=======
+}
+
 // The host's data folder (settings, analytics, log), asked of AppActivity.getDataFolder; empty when the host
 // has no such method.
 std::string hostDataFolder() {
@@ -66,7 +66,6 @@ std::string hostDataFolder() {
     }
     info.env->DeleteLocalRef(info.classRef);
     return result;
->>>>>>> main
 }
 
 bool fixedStepRequested() {
