@@ -21,6 +21,9 @@ struct DesktopLoopOptions {
     /// Every frame advances by exactly the director's animation interval, with no waiting: scripted runs
     /// (end-to-end tests) go as fast as the machine allows and stay deterministic.
     bool fixedStep = false;
+    /// Draws only every Nth frame (when something changed since the last drawn one); 0 or 1: every frame
+    /// with a change. For scripted runs that look at the screen now and then.
+    unsigned drawEveryNthFrame = 0;
     /// Shows the director's statistics display from the first frame on (after launching, which may set the
     /// flag itself) and writes its summary when the loop ends.
     bool showStats = false;

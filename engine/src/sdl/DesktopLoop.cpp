@@ -144,6 +144,10 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     if (options.showStats) {
         director->setDisplayStats(true);
     }
+    if (options.drawEveryNthFrame > 1) {
+        const unsigned every = options.drawEveryNthFrame;
+        director->setDrawFilter([every](unsigned long long frame) { return frame % every == 0; });
+    }
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();

@@ -102,6 +102,10 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     options.iconPath = assetRoot + "lumosprint-icon.png";
     // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
     options.fixedStep = fixedStepRequested();
+    // Such runs look at the screen now and then: a frame in 30 (half a second of game time) is drawn.
+    if (options.fixedStep) {
+        options.drawEveryNthFrame = 30;
+    }
     // The statistics display, asked for by the launcher ("scripts/run --stats").
     options.showStats = systemProperty(env, "lumosprint.stats") == "true";
     engine::runDesktopLoop(*application, options);
