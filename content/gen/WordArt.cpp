@@ -73,8 +73,8 @@ bool zip(Canvas& c, std::string&) {
             const float t = (i + 0.5f) / n;
             const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
             const float off = (i % 2 ? 1.0f : -1.0f) * side;
-            c.roundRectOutlined(x - W * 0.055f + off, y - H * 0.02f, W * 0.11f, H * 0.04f, H * 0.012f, tooth,
-                                toothEdge, lw * 0.5f);
+            c.roundRectOutlined(x - W * 0.055f + off, y - H * 0.02f, W * 0.11f, H * 0.04f, H * 0.012f, tooth, toothEdge,
+                                lw * 0.5f);
         }
     };
     // Open: a row of teeth along each edge; closed: the two rows meet and interlock down the middle.

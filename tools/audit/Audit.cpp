@@ -617,9 +617,8 @@ public:
                 cols = std::max(cols, r.size());
             }
             const int pad = 12, label = 36, cw = side + 2 * pad, ch = side + label + 2 * pad;
-            SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(cols) * cw,
-                                                                static_cast<int>(rows.size()) * ch, 32,
-                                                                SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(
+                0, static_cast<int>(cols) * cw, static_cast<int>(rows.size()) * ch, 32, SDL_PIXELFORMAT_RGBA32);
             SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 255, 255, 255, 255));
             for (size_t ri = 0; ri < rows.size(); ++ri) {
                 if (ri % 2) {
