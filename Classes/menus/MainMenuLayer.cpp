@@ -2,7 +2,11 @@
 
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
+#include "menus/CreditsLayer.h"
+#include "menus/GuideLayer.h"
+#include "menus/KIVInfoLayer.h"
 #include "menus/SettingsLayer.h"
+#include "rules/OverlayLayout.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -397,22 +401,66 @@ void MainMenuLayer::secondMenuCallback(int index) {
         log("MainMenuLayer secondMenuCallback %d: an overlay is already open", index);
         return;
     }
-    if (index != 0) {
-        // The pages are not part of this build yet: the choice is only recorded in the log.
-        log("MainMenuLayer secondMenuCallback %d: the %s overlay is not available yet", index, names[index]);
-        return;
+    KIVControllerLayer* opened = nullptr;
+    switch (index) {
+    case 0:
+        if (auto* settings = SettingsLayer::create()) {
+            settings->setDelegate(this);
+            settingsOverlay = settings;
+            opened = settings;
+        }
+        break;
+    case 1:
+        if (auto* guide = GuideLayer::create()) {
+            guide->setDelegate(this);
+            guideOverlay = guide;
+            opened = guide;
+        }
+        break;
+    case 2:
+        if (auto* credits = CreditsLayer::create()) {
+            credits->setDelegate(this);
+            creditsOverlay = credits;
+            opened = credits;
+        }
+        break;
+    default:
+        if (auto* info = KIVInfoLayer::create()) {
+            info->setDelegate(this);
+            infoOverlay = info;
+            opened = info;
+        }
+        break;
     }
-    SettingsLayer* settings = SettingsLayer::create();
-    if (!settings) {
+    if (!opened) {
         log("MainMenuLayer secondMenuCallback %d: the %s overlay could not be set up", index, names[index]);
         return;
     }
     setMenusEnabled(false);
-    settingsOverlay = settings;
-    settings->setDelegate(this);
-    openOverlay_ = settings;
-    addChild(settings, kOverlayZOrder);
-    ActivityController::getSharedInstance()->settingViewed();
+    openOverlay_ = opened;
+    // Settings appears at once; the three pages fade in.
+    if (index != 0) {
+        opened->setOpacity(0);
+    }
+    addChild(opened, kOverlayZOrder);
+    if (index != 0) {
+        opened->runAction(FadeIn::create(rules::kOverlayFadeSeconds));
+    }
+    ActivityController* analytics = ActivityController::getSharedInstance();
+    switch (index) {
+    case 0:
+        analytics->settingViewed();
+        break;
+    case 1:
+        analytics->guideViewed();
+        break;
+    case 2:
+        analytics->creditsViewed();
+        break;
+    default:
+        analytics->aboutUsViewed();
+        break;
+    }
 }
 
 bool MainMenuLayer::isOverlayOpen() const {

@@ -1,11 +1,15 @@
 #include "OverlayFixture.h"
 
 #include "gameplay/GamePlayScene.h"
+#include "menus/CreditsLayer.h"
+#include "menus/GuideLayer.h"
+#include "menus/KIVInfoLayer.h"
 #include "menus/SettingsLayer.h"
 
 #include "engine/Notifications.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -104,6 +108,79 @@ TEST_F(MainMenuOverlayTest, ATouchOnCloseAndEscapeInOneFrameCloseTheOverlayOnce)
     EXPECT_EQ(layer->getOpenOverlay(), nullptr);
     EXPECT_TRUE(menusEnabled(layer));
     EXPECT_FALSE(h.exited()) << "the Escape that followed the close reached the menu in the same frame";
+}
+
+TEST_F(MainMenuOverlayTest, TheThreePagesFadeInOverOneSecondAndEachOpeningIsReportedOnce) {
+    struct Case {
+        int icon;
+        const char* event;
+        std::function<bool(engine::Node*)> isPage;
+    };
+    const Case cases[] = {
+        {1, "guideViewed", [](engine::Node* n) { return dynamic_cast<GuideLayer*>(n) != nullptr; }},
+        {2, "creditsViewed", [](engine::Node* n) { return dynamic_cast<CreditsLayer*>(n) != nullptr; }},
+        {3, "aboutUsViewed", [](engine::Node* n) { return dynamic_cast<KIVInfoLayer*>(n) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        MainMenuLayer* layer = openMenu();
+        ASSERT_NE(layer, nullptr);
+        tap(layer->getSecondItems()[static_cast<std::size_t>(c.icon)]);
+        engine::Node* page = layer->getOpenOverlay();
+        ASSERT_TRUE(page && c.isPage(page)) << c.event;
+        EXPECT_EQ(page->getLocalZOrder(), MainMenuLayer::kOverlayZOrder);
+        EXPECT_LT(page->getOpacity(), 10) << c.event;
+        h.advance(0.5);
+        EXPECT_NEAR(page->getOpacity(), 128, 8) << c.event;
+        h.advance(0.55);
+        EXPECT_EQ(page->getOpacity(), 255) << c.event;
+        EXPECT_TRUE(menusDisabled(layer));
+        EXPECT_EQ(host->callsOf(c.event).size(), 1u) << c.event;
+
+        // The close button gives the menu back.
+        engine::MenuItem* close = nullptr;
+        if (auto* guide = dynamic_cast<GuideLayer*>(page)) {
+            close = guide->getCloseButton();
+        } else {
+            close = static_cast<PageOverlayLayer*>(page)->getCloseButton();
+        }
+        tap(close);
+        EXPECT_EQ(layer->getOpenOverlay(), nullptr) << c.event;
+        EXPECT_TRUE(menusEnabled(layer)) << c.event;
+        EXPECT_EQ(host->callsOf(c.event).size(), 1u) << c.event;
+    }
+}
+
+TEST_F(MainMenuOverlayTest, WithTheControllerIconTwoOpensTheCreditsAndCancelBringsTheHighlightBack) {
+    KIVControllerLayer::controllerConnected = true;
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    releaseButton(engine::CONTROLLER_DPAD_DOWN);
+    releaseButton(engine::CONTROLLER_DPAD_DOWN);
+    releaseButton(engine::CONTROLLER_BUTTON_A);
+    ASSERT_NE(dynamic_cast<CreditsLayer*>(layer->getOpenOverlay()), nullptr);
+    releaseButton(engine::CONTROLLER_DPAD_DOWN); // the credits only log it
+    EXPECT_EQ(layer->getSelectedItem(), 2);
+    releaseButton(engine::CONTROLLER_BUTTON_B);
+    EXPECT_EQ(layer->getOpenOverlay(), nullptr);
+    EXPECT_EQ(highlighted(layer->getSecondItems()), std::set<int>{2});
+    releaseButton(engine::CONTROLLER_DPAD_DOWN);
+    EXPECT_EQ(layer->getSelectedItem(), 3);
+    EXPECT_FALSE(h.exited());
+}
+
+TEST_F(MainMenuOverlayTest, BackClosesEachPageDirectlyAndTheMenuComesBack) {
+    for (int icon : {1, 2, 3}) {
+        MainMenuLayer* layer = openMenu();
+        ASSERT_NE(layer, nullptr);
+        layer->secondMenuCallback(icon);
+        ASSERT_NE(layer->getOpenOverlay(), nullptr);
+        h.advance(0.3);
+        engine::NotificationCenter::getInstance()->postNotification("BACK");
+        h.step();
+        EXPECT_EQ(layer->getOpenOverlay(), nullptr) << icon;
+        EXPECT_TRUE(menusEnabled(layer)) << icon;
+        EXPECT_FALSE(h.exited()) << icon;
+    }
 }
 
 // ---- a level chosen never starts twice ----
