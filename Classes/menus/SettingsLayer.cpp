@@ -85,7 +85,7 @@ void SettingsLayer::addFlagMenu() {
     // An accent the speech has no folders for shows no flag in force until the player picks one.
     const int inForce = rules::accentInForce(storedAccent());
     std::vector<Sprite*> captions;
-    for (int i = 0; i < rules::kAccentChoices; ++i) {
+    for (int i = 0; i < rules::kAccentCount; ++i) {
         auto* flag = overlay::centredItem(rules::flagFrame(i, i == inForce), rules::flagFrame(i, true),
                                           [this, i](Ref*) { flagMenuCallBack(i); });
         flag->setTag(i);
@@ -97,7 +97,7 @@ void SettingsLayer::addFlagMenu() {
         captions.push_back(caption);
     }
     const rules::SettingsLayout at = layout();
-    for (int i = 0; i < rules::kAccentChoices; ++i) {
+    for (int i = 0; i < rules::kAccentCount; ++i) {
         flagItems[i]->setPosition(at.flags[i].x, at.flags[i].y);
         captions[i]->setPosition(at.flagCaptionsInFlag[i].x, at.flagCaptionsInFlag[i].y);
     }
@@ -165,7 +165,7 @@ void SettingsLayer::flagMenuCallBack(int accent) {
     if (closed_) {
         return;
     }
-    if (accent < 0 || accent >= rules::kAccentChoices) {
+    if (accent < 0 || accent >= rules::kAccentCount) {
         log("SettingsLayer flagMenuCallBack: no accent %d", accent);
         return;
     }
@@ -173,7 +173,7 @@ void SettingsLayer::flagMenuCallBack(int accent) {
         return;
     }
     // Every flag is set, not only the one in force before: a stored value out of range names no flag.
-    for (int i = 0; i < rules::kAccentChoices; ++i) {
+    for (int i = 0; i < rules::kAccentCount; ++i) {
         overlay::swapNormalImage(static_cast<MenuItemSprite*>(flagItems[i]), rules::flagFrame(i, i == accent));
     }
     UserSettings::getInstance()->setIntegerForKey(rules::kAccentKey, accent);

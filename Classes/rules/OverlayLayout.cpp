@@ -16,7 +16,7 @@ SettingsLayout settingsLayout(float W, float H, const SettingsSizes& s) {
     out.flags[0] = {left + 0.035f * bgW + s.flags[0].width / 2, flagY};
     out.flags[1] = {left + 0.3275f * bgW, flagY};
     out.flags[2] = {left + 0.62f * bgW - s.flags[2].width / 2, flagY};
-    for (int i = 0; i < kAccentChoices; ++i) {
+    for (int i = 0; i < kAccentCount; ++i) {
         const Extent& flag = s.flags[i];
         out.flagCaptionsInFlag[i] = {flag.width / 2, -0.8f * s.flagCaptions[i].height};
         out.flagCaptions[i] = {out.flags[i].x - flag.width / 2 + out.flagCaptionsInFlag[i].x,

@@ -27,8 +27,8 @@ constexpr float kRadioSide = 50.f;
 /// The pictures of the settings panel, by size.
 struct SettingsSizes {
     Extent background;
-    std::array<Extent, kAccentChoices> flags;        ///< aus, uk, usa
-    std::array<Extent, kAccentChoices> flagCaptions; ///< under each flag
+    std::array<Extent, kAccentCount> flags;        ///< aus, uk, usa
+    std::array<Extent, kAccentCount> flagCaptions; ///< under each flag
     Extent onCaption;
     Extent offCaption;
     std::array<Extent, kSpeedChoices> speedIcons;    ///< slow, medium, fast
@@ -38,10 +38,10 @@ struct SettingsSizes {
 struct SettingsLayout {
     Spot background;
     Spot close;
-    std::array<Spot, kAccentChoices> flags;
+    std::array<Spot, kAccentCount> flags;
     /// A flag's caption in the flag's own space (origin at its bottom-left corner), and the same in the panel's.
-    std::array<Spot, kAccentChoices> flagCaptionsInFlag;
-    std::array<Spot, kAccentChoices> flagCaptions;
+    std::array<Spot, kAccentCount> flagCaptionsInFlag;
+    std::array<Spot, kAccentCount> flagCaptions;
     Spot musicOn;
     Spot musicOff;
     Spot onCaption;

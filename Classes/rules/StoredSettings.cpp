@@ -3,12 +3,12 @@
 namespace rules {
 
 namespace {
-const char* const kAccentPrefixes[kAccentChoices] = {"aus", "uk", "usa"};
+const char* const kAccentPrefixes[kAccentCount] = {"aus", "uk", "usa"};
 const char* const kSpeedPrefixes[kSpeedChoices] = {"slow", "med", "fast"};
 } // namespace
 
 int accentInForce(int stored) {
-    return stored >= 0 && stored < kAccentChoices ? stored : kNoAccent;
+    return stored >= 0 && stored < kAccentCount ? stored : kNoAccent;
 }
 
 int letterSpeedInForce(int stored) {
@@ -20,7 +20,7 @@ double letterInterval(int stored) {
 }
 
 std::string accentPrefix(int accent) {
-    return accent >= 0 && accent < kAccentChoices ? kAccentPrefixes[accent] : "";
+    return accent >= 0 && accent < kAccentCount ? kAccentPrefixes[accent] : "";
 }
 
 std::string speedPrefix(int speed) {

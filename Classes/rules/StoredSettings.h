@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Speech.h"
+
 #include <string>
 
 /// The stored user settings the settings panel writes and the rest of the game reads: their keys, their
@@ -10,7 +12,6 @@ constexpr const char* kAccentKey = "ACCENT"; ///< integer: 0 Australian, 1 Briti
 constexpr const char* kMusicKey = "MUSIC";   ///< boolean: music on; absent = off
 constexpr const char* kSpeedKey = "SPEED";   ///< integer: 0 slow, 1 medium, 2 fast; absent = 0
 
-constexpr int kAccentChoices = 3;
 constexpr int kSpeedChoices = 3;
 constexpr int kNoAccent = -1;
 

@@ -12,6 +12,7 @@
 #include "menus/GuideLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuScene.h"
+#include "rules/Editions.h"
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
@@ -47,7 +48,7 @@ struct Options {
     bool autoplay = false;
     std::vector<Shot> shots;
     std::string finalShot;
-    int overlay = -1; // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
+    int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
     int accent = -100; // stored before the menu opens, when given
     int music = -1;
     std::vector<double> flips;
@@ -109,13 +110,11 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.edition.size() == 2 && o.edition[0] == '1' && o.edition[1] >= 'A' && o.edition[1] <= 'D';
+    return rules::isEdition(rules::editionCodeForName(o.edition));
 }
 
 std::string identifierOf(const std::string& edition) {
-    std::string lower = edition;
-    lower[1] = static_cast<char>(lower[1] - 'A' + 'a');
-    return "org.kiv.lumosprint.edition" + lower;
+    return rules::editionIdentifier(rules::editionCodeForName(edition));
 }
 
 class WatchApp : public engine::Application {
