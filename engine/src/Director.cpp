@@ -13,6 +13,7 @@
 
 #include "StatsOverlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -279,6 +280,7 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::current().drain();
     const std::chrono::duration<double> work = std::chrono::steady_clock::now() - started;
     statistics_.addFrame(work.count(), lastFrameDrawn_, lastCounts_.drawCalls, lastCounts_.quads);
+    statsPeakMs_ = std::max(statsPeakMs_, work.count() * 1000.0);
 }
 
 double Director::getTotalTime() const { return scheduler_ ? scheduler_->getTotalTime() : 0.0; }
@@ -304,7 +306,8 @@ bool Director::drawScene() {
     lastCounts_ = renderer_->countFrameSoFar();
     if (displayStats_) {
         statsShownAt_ = now;
-        drawStatisticsOverlay(*renderer_, getWinSize(), statistics_);
+        drawStatisticsOverlay(*renderer_, getWinSize(), statsPeakMs_, statistics_);
+        statsPeakMs_ = 0.0;
     }
     renderer_->endFrame();
     return true;

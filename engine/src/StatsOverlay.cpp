@@ -45,9 +45,9 @@ void addBox(std::vector<QuadVertex>& quads, float x, float y, float w, float h, 
 
 } // namespace
 
-void drawStatisticsOverlay(Renderer& renderer, const Size& design, const FrameStatistics& statistics) {
+void drawStatisticsOverlay(Renderer& renderer, const Size& design, double frameMs, const FrameStatistics& statistics) {
     char lines[3][32];
-    std::snprintf(lines[0], sizeof lines[0], "FRAME %.2f MS", statistics.lastWorkMs());
+    std::snprintf(lines[0], sizeof lines[0], "FRAME %.2f MS", frameMs);
     std::snprintf(lines[1], sizeof lines[1], "DRAWS %u", statistics.lastDrawCalls());
     std::snprintf(lines[2], sizeof lines[2], "QUADS %u", statistics.lastQuads());
 

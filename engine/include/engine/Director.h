@@ -119,6 +119,7 @@ private:
     FrameStatistics statistics_;
     RenderCounts lastCounts_;
     double statsShownAt_ = -1.0; // engine time of the last refresh of the display
+    double statsPeakMs_ = 0.0;   // the longest frame since then
     bool lastFrameDrawn_ = false;
     bool statisticsReported_ = false;
 };
