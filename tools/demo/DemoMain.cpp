@@ -162,8 +162,8 @@ public:
         director->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
         director->setAnimationInterval(1.0 / 60);
         if (!writeSheet(assets) ||
-            !writeTune(assets + "music.wav", {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 0, 0, 0},
-                       0.25f, 0.3f) ||
+            !writeTune(assets + "music.wav",
+                       {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 0, 0, 0}, 0.25f, 0.3f) ||
             !writeTune(assets + "click.wav", {1318, 1760}, 0.07f, 0.6f)) {
             log("demo: cannot write its assets in %s", assets.c_str());
             return false;
@@ -191,7 +191,7 @@ private:
 
         Sprite* sky = Sprite::createWithSpriteFrameName("ball.png");
         sky->setPosition(win.width / 2, win.height / 2);
-        sky->setScaleX(win.width / 40);   // the ball's flat middle, stretched far beyond the window
+        sky->setScaleX(win.width / 40); // the ball's flat middle, stretched far beyond the window
         sky->setScaleY(win.height / 40);
         sky->setColor(Color3B(30, 40, 90));
         scene->addChild(sky, -10);
@@ -210,12 +210,12 @@ private:
             star->setScale(0.8f + 0.2f * i);
             star->setFlippedX(i % 2 == 1);
             star->runAction(RepeatForever::create(RotateBy::create(2.0f + i * 0.5f, i % 2 ? -360 : 360)));
-            star->runAction(RepeatForever::create(Sequence::create(
-                {MoveBy::create(1.0f, Vec2(0, 60)), MoveBy::create(1.0f, Vec2(0, -60))})));
+            star->runAction(RepeatForever::create(
+                Sequence::create({MoveBy::create(1.0f, Vec2(0, 60)), MoveBy::create(1.0f, Vec2(0, -60))})));
             scene->addChild(star, 1);
             Sprite* moon = Sprite::createWithSpriteFrameName("ball.png");
             moon->setScale(0.35f);
-            moon->setPosition(64, 64);   // rides on the star's top-right corner
+            moon->setPosition(64, 64); // rides on the star's top-right corner
             star->addChild(moon);
         }
 

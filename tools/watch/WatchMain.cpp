@@ -3,7 +3,7 @@
 //   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
 
-#include "WatchHost.h"
+#include "GameplayFakeHost.h"
 
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,11 @@ public:
         engine::Director* director = engine::Director::getInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
-        WatchHost::install(identifierOf(options_.edition), std::string(LUMO_CONTENT_DIR) + "/expansion");
+        // The host's answers without the Java host; analytics and the exit confirmation are only logged.
+        host_ = std::make_unique<GameplayFakeHost>();
+        host_->identifier = identifierOf(options_.edition);
+        host_->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        host_->echo = true;
 
         // A settings file of its own, so watching never changes the player's settings.
         engine::UserSettings* settings = engine::UserSettings::getInstance();
@@ -185,6 +190,7 @@ private:
     }
 
     Options options_;
+    std::unique_ptr<GameplayFakeHost> host_;
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
 };
