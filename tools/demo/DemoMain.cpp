@@ -3,6 +3,8 @@
 // `--frames N` ends it after N frames (CI runs it with SDL_VIDEODRIVER=offscreen); `--screenshot FILE`
 // also saves the scene as PNG two seconds in.
 
+#include "SheetWriter.h"
+
 #include "engine/AudioEngine.h"
 #include "engine/Engine.h"
 #include "engine/OffscreenView.h"
@@ -97,21 +99,16 @@ bool writeSheet(const std::string& dir) {
     }
     ok = IMG_SavePNG(flake, (dir + "flake.png").c_str()) == 0 && ok;
     SDL_FreeSurface(flake);
+    // The pressed button is stored turned, to show a rotated frame drawn upright.
+    const std::vector<pack::SheetFrame> frames = {
+        {"star.png", 0, 0, 64, 64},
+        {"ball.png", 64, 0, 64, 64},
+        {"flake.png", 128, 0, 16, 16},
+        {"button.png", 0, 64, 160, 56},
+        {"button-pressed.png", 160, 64, 160, 56, true},
+    };
     std::ofstream plist(dir + "demo.plist");
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n"
-          << "<key>star.png</key><dict><key>frame</key><string>{{0,0},{64,64}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
-          << "<key>ball.png</key><dict><key>frame</key><string>{{64,0},{64,64}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
-          << "<key>flake.png</key><dict><key>frame</key><string>{{128,0},{16,16}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{16,16}</string></dict>\n"
-          << "<key>button.png</key><dict><key>frame</key><string>{{0,64},{160,56}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{160,56}</string></dict>\n"
-          << "<key>button-pressed.png</key><dict><key>frame</key><string>{{160,64},{160,56}}</string>"
-             "<key>offset</key><string>{0,0}</string><key>rotated</key><true/><key>sourceSize</key>"
-             "<string>{160,56}</string></dict>\n"
-          << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-             "<string>demo.png</string></dict></dict></plist>\n";
+    plist << pack::frameListText(frames, "demo.png");
     return ok && plist.good();
 }
 
