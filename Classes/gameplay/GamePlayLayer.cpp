@@ -560,7 +560,6 @@ void GamePlayLayer::leaveDirectly() {
                     exitAttempts_);
         return;
     }
-    engine::log("GamePlayLayer exitGameGamePlay: leaving for the main menu directly after %d attempts",
-                exitAttempts_);
+    engine::log("GamePlayLayer exitGameGamePlay: leaving for the main menu directly after %d attempts", exitAttempts_);
     director->replaceScene(menu);
 }

@@ -213,10 +213,10 @@ TEST(HostStopTest, UnusableContentStopsWithTheMessageShownAndTheGamesStatus) {
     const fs::path errors = root / "stderr.txt";
     const std::string command = "env XDG_DATA_HOME=" + quoted(root.string()) +
                                 " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 120 " +
-                                quoted(LUMO_JAVA) + " -Djava.awt.headless=true -Dlumosprint.library=" +
-                                quoted(LUMO_LIBRARY) + " -cp " + quoted(LUMO_HOST_JAR) + " " + LUMO_HOST_CLASS +
-                                " --content " + quoted(root.string()) + " </dev/null >/dev/null 2>" +
-                                quoted(errors.string());
+                                quoted(LUMO_JAVA) +
+                                " -Djava.awt.headless=true -Dlumosprint.library=" + quoted(LUMO_LIBRARY) + " -cp " +
+                                quoted(LUMO_HOST_JAR) + " " + LUMO_HOST_CLASS + " --content " + quoted(root.string()) +
+                                " </dev/null >/dev/null 2>" + quoted(errors.string());
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 1);
