@@ -70,8 +70,11 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     for (int t = 0; t < kThreads; ++t) {
         hosts.emplace_back(hostThread, static_cast<unsigned>(t + 1));
     }
+    while (calls.load() < 100) {
+        std::this_thread::yield();
+    }
     // Play on through the answers: leaving, the fade, the main menu, answers that nobody observes there.
-    for (int frame = 0; frame < 600 || calls.load() < 2000; ++frame) {
+    for (int frame = 0; frame < 600 || calls.load() < 4000; ++frame) {
         h.step();
         ASSERT_LT(frame, 600000) << "the host threads made no progress";
     }
@@ -79,7 +82,7 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     for (std::thread& host : hosts) {
         host.join();
     }
-    h.step(); // what was queued last
+    h.advance(2.0); // what was queued last, and the way out it may have asked for
     EXPECT_NE(dynamic_cast<MainMenuScene*>(director->getRunningScene()), nullptr) << "the host's exit was carried out";
     EXPECT_EQ(offThread.load(), 0) << "an answer was posted off the engine thread";
     EXPECT_EQ(delivered.load(), answers.load()) << "every answer made while the game ran arrived once";
