@@ -1,6 +1,8 @@
 #include "ending/EndGameScene.h"
 
+#include "ending/CelebrationTables.h"
 #include "ending/EndGameLayer.h"
+#include "ending/EndGameLayer1B.h"
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
@@ -35,22 +37,25 @@ bool EndGameScene::init() {
     addSheet("End Screen");
     addSheet("Praises");
 
-    const int edition = ActivityController::getSharedInstance()->getBuildConstant();
-    const char* celebration = nullptr;
-    if (edition == 1) {
-        celebration = "EndGameLayer1B";
-    } else if (edition == 2) {
+    Layer* layer = nullptr;
+    switch (celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
+    case Celebration::Rocket:
+        layer = EndGameLayer::create();
+        break;
+    case Celebration::Monkeys:
+        layer = EndGameLayer1B::create();
+        break;
+    case Celebration::Dinosaurs:
         addSheet("Flying Dino");
-        celebration = "EndGameLayer1C";
-    } else if (edition != 0) {
+        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", "EndGameLayer1C");
+        layer = EndGameLayer::create();
+        break;
+    case Celebration::Frogs:
         addSheet("End Screen Animations");
-        celebration = "EndGameLayer1D";
+        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", "EndGameLayer1D");
+        layer = EndGameLayer::create();
+        break;
     }
-    if (celebration) {
-        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", celebration);
-    }
-
-    Layer* layer = EndGameLayer::create();
     if (layer) {
         addChild(layer, 0);
     } else {

@@ -1,10 +1,13 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
+//
+// With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
 #include "WatchHost.h"
 
+#include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
 #include "startup/GameManger.h"
@@ -40,12 +43,13 @@ struct Options {
     int speed = 2;
     engine::Size window{1024, 768};
     bool autoplay = false;
+    bool ending = false;
     std::vector<Shot> shots;
     std::string finalShot;
 };
 
 const char* const kUsage =
-    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
 
 bool parse(int argc, char** argv, Options& o) {
@@ -66,6 +70,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.window = engine::Size(w, h);
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--ending") {
+            o.ending = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -125,7 +131,11 @@ public:
         watcher_ = engine::Node::create();
         watcher_->retain();
         director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
-        director->runWithScene(GamePlayScene::create());
+        if (options_.ending) {
+            director->runWithScene(EndGameScene::create());
+        } else {
+            director->runWithScene(GamePlayScene::create());
+        }
         return true;
     }
     void applicationDidEnterBackground() override {}
