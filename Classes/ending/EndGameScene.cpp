@@ -3,6 +3,7 @@
 #include "ending/CelebrationTables.h"
 #include "ending/EndGameLayer.h"
 #include "ending/EndGameLayer1B.h"
+#include "ending/EndGameLayer1C.h"
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
@@ -47,8 +48,7 @@ bool EndGameScene::init() {
         break;
     case Celebration::Dinosaurs:
         addSheet("Flying Dino");
-        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", "EndGameLayer1C");
-        layer = EndGameLayer::create();
+        layer = EndGameLayer1C::create();
         break;
     case Celebration::Frogs:
         addSheet("End Screen Animations");
