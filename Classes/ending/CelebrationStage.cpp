@@ -9,6 +9,8 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 
+#include <algorithm>
+
 using namespace engine;
 
 std::string celebrationFrameName(const std::string& pattern, const std::string& key, int number) {
@@ -124,9 +126,18 @@ void CelebrationStage::run(Sprite* sprite, Action* action) {
 }
 
 void CelebrationStage::after(float delay, const char* name, std::function<void()> step) {
+    // A step is timed from when the step that schedules it was due, not from when that one ran: a timer fires on
+    // the first frame at or after its time, and without this every link of a chain would add that frame's wait.
+    const double lag = lag_;
+    const float wait = static_cast<float>(std::max(0.0, static_cast<double>(delay) - lag));
     // Each timer has a key of its own: a step scheduled again before it ran must not replace the pending one.
     const std::string key = std::string(name) + "#" + std::to_string(++timers_);
-    layer_->scheduleOnce([step = std::move(step)](float) { step(); }, delay, key);
+    layer_->scheduleOnce(
+        [this, lag, delay, step = std::move(step)](float since) {
+            lag_ = lag + static_cast<double>(since) - static_cast<double>(delay);
+            step();
+        },
+        wait, key);
 }
 
 std::string CelebrationStage::playPraises(const std::vector<std::string>& names, bool silenceFirst,

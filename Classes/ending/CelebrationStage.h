@@ -46,7 +46,8 @@ public:
     /// Runs `action` on `sprite` when both exist.
     static void run(engine::Sprite* sprite, engine::Action* action);
 
-    /// Calls `step` once, `delay` seconds from now, through a one-shot timer on the layer.
+    /// Calls `step` once, `delay` seconds after the running step was due (from the set-up: after the set-up),
+    /// through a one-shot timer on the layer.
     void after(float delay, const char* name, std::function<void()> step);
 
     /// The praise step: picks a praise from `names` with one random draw, grows its picture at the top centre
@@ -67,6 +68,7 @@ private:
     engine::Size winSize_;
     std::set<std::string> reported_;
     unsigned timers_ = 0;
+    double lag_ = 0.0; // how late the running step is, in seconds
 };
 
 /// `pattern` with its "%s" replaced by `key` and its "%d" (if any) by `number` in decimal.

@@ -4,6 +4,7 @@
 #include "ending/EndGameLayer.h"
 #include "ending/EndGameLayer1B.h"
 #include "ending/EndGameLayer1C.h"
+#include "ending/EndGameLayer1D.h"
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
@@ -52,8 +53,7 @@ bool EndGameScene::init() {
         break;
     case Celebration::Frogs:
         addSheet("End Screen Animations");
-        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", "EndGameLayer1D");
-        layer = EndGameLayer::create();
+        layer = EndGameLayer1D::create();
         break;
     }
     if (layer) {
