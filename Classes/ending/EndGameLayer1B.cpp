@@ -1,7 +1,7 @@
 #include "ending/EndGameLayer1B.h"
 
-#include "ending/EndGameLayer.h"
 #include "ending/EndGameScene.h"
+#include "rules/Speech.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -67,7 +67,7 @@ EndGameLayer1B* EndGameLayer1B::create() {
 EndGameLayer1B::~EndGameLayer1B() = default;
 
 Vec2 EndGameLayer1B::point(int n) const {
-    const CelebrationPoint p = positions.point(n);
+    const rules::CelebrationPoint p = positions.point(n);
     return Vec2(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
@@ -76,8 +76,8 @@ std::string EndGameLayer1B::key(const char* pattern) const {
 }
 
 void EndGameLayer1B::initPositions() {
-    levelKey = celebrationLevelKey(Celebration::Monkeys, GameManger::currentLevel);
-    positions = CelebrationPositions::forProfile(Celebration::Monkeys, GameManger::getProfileIndex());
+    levelKey = rules::celebrationLevelKey(rules::Celebration::Monkeys, GameManger::currentLevel);
+    positions = rules::CelebrationPositions::forProfile(rules::Celebration::Monkeys, GameManger::getProfileIndex());
 }
 
 bool EndGameLayer1B::init() {
@@ -85,7 +85,7 @@ bool EndGameLayer1B::init() {
         return false;
     }
     stage_ = std::make_unique<CelebrationStage>(this, "EndGameLayer1B");
-    praiseNames = EndGameLayer::praiseList();
+    praiseNames = rules::praiseNames();
     initPositions();
     SoundController::playEndGameMusic1b();
     winSize = Director::getInstance()->getVisibleSize();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ending/CelebrationStage.h"
-#include "ending/CelebrationTables.h"
+#include "rules/Celebrations.h"
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
@@ -34,7 +34,7 @@ public:
     void moveToMainMenu(); ///< The exit rule: another pass while more than four words are left, else the menu.
 
     const std::string& getLevelKey() const { return levelKey; }
-    const CelebrationPositions& getPositions() const { return positions; }
+    const rules::CelebrationPositions& getPositions() const { return positions; }
     const std::string& getChosenPraise() const { return chosenPraise_; }
 
 private:
@@ -44,7 +44,7 @@ private:
     engine::Size winSize;
     std::vector<std::string> praiseNames;
     std::string levelKey;
-    CelebrationPositions positions;
+    rules::CelebrationPositions positions;
     std::unique_ptr<CelebrationStage> stage_;
     std::string chosenPraise_;
 };

@@ -1,7 +1,7 @@
 #include "ending/EndGameLayer1C.h"
 
-#include "ending/EndGameLayer.h"
 #include "ending/EndGameScene.h"
+#include "rules/Speech.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -18,7 +18,7 @@ EndGameLayer1C* EndGameLayer1C::create() {
 EndGameLayer1C::~EndGameLayer1C() = default;
 
 Vec2 EndGameLayer1C::point(int n) const {
-    const CelebrationPoint p = positions.point(n);
+    const rules::CelebrationPoint p = positions.point(n);
     return Vec2(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
@@ -31,8 +31,8 @@ std::string EndGameLayer1C::fixedPicture(const char* pattern) {
 }
 
 void EndGameLayer1C::initPositions() {
-    levelKey = celebrationLevelKey(Celebration::Dinosaurs, GameManger::currentLevel);
-    positions = CelebrationPositions::forProfile(Celebration::Dinosaurs, GameManger::getProfileIndex());
+    levelKey = rules::celebrationLevelKey(rules::Celebration::Dinosaurs, GameManger::currentLevel);
+    positions = rules::CelebrationPositions::forProfile(rules::Celebration::Dinosaurs, GameManger::getProfileIndex());
 }
 
 bool EndGameLayer1C::init() {
@@ -41,7 +41,7 @@ bool EndGameLayer1C::init() {
     }
     stage_ = std::make_unique<CelebrationStage>(this, "EndGameLayer1C");
     initPositions();
-    praiseNames = EndGameLayer::praiseList();
+    praiseNames = rules::praiseNames();
     SoundController::playEndGameMusic1c();
     winSize = Director::getInstance()->getVisibleSize();
     stage_->setWinSize(winSize);

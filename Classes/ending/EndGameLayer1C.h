@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ending/CelebrationStage.h"
-#include "ending/CelebrationTables.h"
+#include "rules/Celebrations.h"
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
@@ -50,7 +50,7 @@ private:
     engine::Size winSize;
     std::vector<std::string> praiseNames;
     std::string levelKey;
-    CelebrationPositions positions;
+    rules::CelebrationPositions positions;
     std::unique_ptr<CelebrationStage> stage_;
     std::string chosenPraise_;
 };

@@ -1,7 +1,7 @@
 #include "ending/EndGameLayer1D.h"
 
-#include "ending/EndGameLayer.h"
 #include "ending/EndGameScene.h"
+#include "rules/Speech.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -33,7 +33,7 @@ EndGameLayer1D* EndGameLayer1D::create() {
 EndGameLayer1D::~EndGameLayer1D() = default;
 
 Vec2 EndGameLayer1D::point(int n) const {
-    const CelebrationPoint p = positions.point(n);
+    const rules::CelebrationPoint p = positions.point(n);
     return Vec2(static_cast<float>(p.x), static_cast<float>(p.y));
 }
 
@@ -50,8 +50,8 @@ std::vector<std::string> EndGameLayer1D::insectFrames() const {
 }
 
 void EndGameLayer1D::initPositions() {
-    levelKey = celebrationLevelKey(Celebration::Frogs, GameManger::currentLevel);
-    positions = CelebrationPositions::forProfile(Celebration::Frogs, GameManger::getProfileIndex());
+    levelKey = rules::celebrationLevelKey(rules::Celebration::Frogs, GameManger::currentLevel);
+    positions = rules::CelebrationPositions::forProfile(rules::Celebration::Frogs, GameManger::getProfileIndex());
 }
 
 bool EndGameLayer1D::init() {
@@ -60,7 +60,7 @@ bool EndGameLayer1D::init() {
     }
     stage_ = std::make_unique<CelebrationStage>(this, "EndGameLayer1D");
     initPositions();
-    praiseNames = EndGameLayer::praiseList();
+    praiseNames = rules::praiseNames();
     SoundController::playEndGameMusic1d();
     winSize = Director::getInstance()->getVisibleSize();
     stage_->setWinSize(winSize);

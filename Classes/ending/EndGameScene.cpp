@@ -1,6 +1,5 @@
 #include "ending/EndGameScene.h"
 
-#include "ending/CelebrationTables.h"
 #include "ending/EndGameLayer.h"
 #include "ending/EndGameLayer1B.h"
 #include "ending/EndGameLayer1C.h"
@@ -8,6 +7,8 @@
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/Celebrations.h"
+#include "rules/Editions.h"
 #include "startup/GameManger.h"
 
 #include "engine/Director.h"
@@ -40,18 +41,18 @@ bool EndGameScene::init() {
     addSheet("Praises");
 
     Layer* layer = nullptr;
-    switch (celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
-    case Celebration::Rocket:
+    switch (rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
+    case rules::Celebration::Rocket:
         layer = EndGameLayer::create();
         break;
-    case Celebration::Monkeys:
+    case rules::Celebration::Monkeys:
         layer = EndGameLayer1B::create();
         break;
-    case Celebration::Dinosaurs:
+    case rules::Celebration::Dinosaurs:
         addSheet("Flying Dino");
         layer = EndGameLayer1C::create();
         break;
-    case Celebration::Frogs:
+    case rules::Celebration::Frogs:
         addSheet("End Screen Animations");
         layer = EndGameLayer1D::create();
         break;

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+namespace rules {
+
 /// Which celebration an edition plays after the fifth right answer of a pass.
 enum class Celebration { Rocket, Monkeys, Dinosaurs, Frogs };
 
-/// The celebration of edition code `edition`: 0 the rocket, 1 the monkeys, 2 the dinosaurs, and every other code
-/// (3, and -1 for an identifier that was not recognised) the frogs.
+/// The celebration of edition code `edition`: 1A the rocket, 1B the monkeys, 1C the dinosaurs, and every other code
+/// (1D, and kUnknownEdition for an identifier that was not recognised) the frogs.
 Celebration celebrationForEdition(int edition);
 
 /// The key ("end1" to "end4") that the level-specific pictures of `celebration` carry for level index `level`.
@@ -40,3 +42,5 @@ public:
 private:
     std::vector<CelebrationPoint> points_;
 };
+
+} // namespace rules

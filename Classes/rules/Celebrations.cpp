@@ -1,6 +1,10 @@
-#include "ending/CelebrationTables.h"
+#include "rules/Celebrations.h"
+
+#include "rules/Editions.h"
 
 #include <array>
+
+namespace rules {
 
 namespace {
 
@@ -105,11 +109,11 @@ template <std::size_t N> std::vector<CelebrationPoint> column(const ProfileColum
 
 Celebration celebrationForEdition(int edition) {
     switch (edition) {
-    case 0:
+    case kEdition1A:
         return Celebration::Rocket;
-    case 1:
+    case kEdition1B:
         return Celebration::Monkeys;
-    case 2:
+    case kEdition1C:
         return Celebration::Dinosaurs;
     default:
         return Celebration::Frogs;
@@ -153,3 +157,5 @@ CelebrationPoint CelebrationPositions::point(int n) const {
     }
     return points_[static_cast<std::size_t>(n - 1)];
 }
+
+} // namespace rules
