@@ -2,7 +2,6 @@
 
 #include "host/ActivityController.h"
 #include "startup/GameManger.h"
-#include "testing/TestControl.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -14,8 +13,11 @@
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
-#include <cstdlib>
 #include <string>
+
+#ifndef LUMO_JAVA_PACKAGE_PATH
+#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
+#endif
 
 namespace GameRunner {
 
@@ -50,6 +52,23 @@ std::string systemProperty(JNIEnv* env, const char* name) {
     return text;
 }
 
+// The host shows why the game stopped (a dialog, or its error stream) before the process ends.
+void showExitMessage(JNIEnv* env, const std::string& message) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || message.empty() ||
+        !engine::jni::getStaticMethodInfo(info, LUMO_JAVA_PACKAGE_PATH "/AppActivity", "showFatalMessage",
+                                          "(Ljava/lang/String;)V")) {
+        return;
+    }
+    jstring text = engine::jni::newString(info.env, message);
+    info.env->CallStaticVoidMethod(info.classRef, info.methodId, text);
+    engine::jni::clearPendingException(info.env);
+    if (text) {
+        info.env->DeleteLocalRef(text);
+    }
+    info.env->DeleteLocalRef(info.classRef);
+}
+
 // The host's data folder (settings, analytics, log), asked of AppActivity.getDataFolder; empty when the host
 // has no such method.
 std::string hostDataFolder() {
@@ -68,12 +87,13 @@ std::string hostDataFolder() {
     return result;
 }
 
-bool fixedStepRequested() {
-    const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
-    return fixedStep && *fixedStep && std::string(fixedStep) != "0";
-}
+LaunchHook launchHook = nullptr;
 
 } // namespace
+
+void setLaunchHook(LaunchHook hook) {
+    launchHook = hook;
+}
 
 void run(JNIEnv* env, const std::string& assetRoot) {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(assetRoot);
@@ -85,6 +105,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     // The game's own exit (the intro's back key, unreadable content) ends the Java process with its status.
     engine::platform::setExitHandler([env](int status) {
         engine::Director::getInstance()->end();
+        showExitMessage(env, engine::platform::exitMessage());
         exitJava(env, status);
     });
 
@@ -93,21 +114,17 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     engine::UserSettings::getInstance()->setFilePath(
         dataFolder.empty() ? engine::UserSettings::defaultFilePath("lumosprint") : dataFolder + "/settings.ini");
 
-    TestControl::installFromEnvironment();
     engine::DesktopLoopOptions options;
     // The title names the edition the host asked for, as the edition's folder does.
     const std::string edition = GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     options.title = edition.empty() ? "Lumo Sprint" : edition;
     options.appName = "lumosprint";
     options.iconPath = assetRoot + "lumosprint-icon.png";
-    // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
-    options.fixedStep = fixedStepRequested();
-    // Such runs look at the screen now and then: a frame in 30 (half a second of game time) is drawn.
-    if (options.fixedStep) {
-        options.drawEveryNthFrame = 30;
-    }
     // The statistics display, asked for by the launcher ("scripts/run --stats").
     options.showStats = systemProperty(env, "lumosprint.stats") == "true";
+    if (launchHook) {
+        launchHook(options);
+    }
     engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
 }

@@ -1,12 +1,16 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N] [--stats]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
+//              [--stats]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
+//
+// With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
-#include "WatchHost.h"
+#include "GameplayFakeHost.h"
 
+#include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
 #include "menus/GuideLayer.h"
@@ -29,6 +33,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,7 @@ struct Options {
     int speed = 2;
     engine::Size window{1024, 768};
     bool autoplay = false;
+    bool ending = false;
     std::vector<Shot> shots;
     std::string finalShot;
     int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
@@ -55,7 +61,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
@@ -95,6 +101,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.flips.push_back(std::atof(argv[++i]));
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--ending") {
+            o.ending = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -127,7 +135,11 @@ public:
         engine::Director* director = engine::Director::getInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
-        WatchHost::install(identifierOf(options_.edition), std::string(LUMO_CONTENT_DIR) + "/expansion");
+        // The host's answers without the Java host; analytics and the exit confirmation are only logged.
+        host_ = std::make_unique<GameplayFakeHost>();
+        host_->identifier = identifierOf(options_.edition);
+        host_->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        host_->echo = true;
 
         // A settings file of its own, so watching never changes the player's settings.
         engine::UserSettings* settings = engine::UserSettings::getInstance();
@@ -162,6 +174,8 @@ public:
         director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
         if (options_.overlay >= 0) {
             director->runWithScene(MainMenuScene::create());
+        } else if (options_.ending) {
+            director->runWithScene(EndGameScene::create());
         } else {
             director->runWithScene(GamePlayScene::create());
         }
@@ -258,6 +272,7 @@ private:
     }
 
     Options options_;
+    std::unique_ptr<GameplayFakeHost> host_;
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
     bool overlayOpened_ = false;
