@@ -1,8 +1,7 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
 //
 //   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
-//              [--stats]
-//              [--shot SECONDS:PATH]... [--screenshot PATH]
+//              [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 //
