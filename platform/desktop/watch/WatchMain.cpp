@@ -1,12 +1,15 @@
-// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
+// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen; with
+// --intro it plays the intro and its logo animation instead (the expansion content counts as ready at once).
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--intro] [--frames N]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
 
 #include "WatchHost.h"
 
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
+#include "intro/IntroScene.h"
+#include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
@@ -40,12 +43,13 @@ struct Options {
     int speed = 2;
     engine::Size window{1024, 768};
     bool autoplay = false;
+    bool intro = false;
     std::vector<Shot> shots;
     std::string finalShot;
 };
 
 const char* const kUsage =
-    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--intro]\n"
     "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
 
 bool parse(int argc, char** argv, Options& o) {
@@ -66,6 +70,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.window = engine::Size(w, h);
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -110,6 +116,16 @@ public:
             director->getView()->setDesignResolutionSize(design.width, design.height,
                                                          engine::ResolutionPolicy::ExactFit);
         }
+        watcher_ = engine::Node::create();
+        watcher_->retain();
+        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
+        if (options_.intro) {
+            // The intro adds the search paths and reads the game data itself once the content is ready.
+            GameApp::isExpansionLoaded.store(true);
+            director->runWithScene(IntroScene::create());
+            return true;
+        }
+
         GameManger::addSearchPathsAndroid();
         GameManger::readGameData();
         GameManger::saveValues();
@@ -121,10 +137,6 @@ public:
         GameManger::currentIndex = 0;
         GameManger::selectedLevel = "Level " + std::to_string(options_.level + 1);
         GameManger::arrangeRandomIndexes();
-
-        watcher_ = engine::Node::create();
-        watcher_->retain();
-        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
         director->runWithScene(GamePlayScene::create());
         return true;
     }
