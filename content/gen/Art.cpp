@@ -1,6 +1,7 @@
 #include "Art.h"
 
 #include "Pack.h"
+#include "WordArt.h"
 
 #include <rapidjson/document.h>
 
@@ -357,20 +358,6 @@ void strip(Canvas& c, const Theme& t, int filled) {
     }
 }
 
-void emojiPicture(Canvas& c, const std::string& emoji, std::string& error, bool& ok) {
-    SDL_Surface* s = renderEmoji(emoji, error);
-    if (!s) {
-        ok = false;
-        return;
-    }
-    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
-    float scale = std::min(W / s->w, H / s->h);
-    float w = s->w * scale, h = s->h * scale;
-    c.blit(s, (W - w) / 2, (H - h) / 2, w, h);
-    SDL_FreeSurface(s);
-    ok = true;
-}
-
 void flag(Canvas& c, const std::string& which, bool on) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Canvas f(c.width(), c.height());
@@ -637,9 +624,21 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     Rng rng(t.code + ":" + k + ":" + arg(1) + ":" + arg(2) + std::to_string(c.width()));
 
     if (k == "emoji") {
-        bool ok = false;
-        emojiPicture(c, emoji, error, ok);
-        return ok;
+        return wordPicture(c, emoji, error);
+    }
+    if (k == "icon") {
+        // The desktop icon: the splash's glowing lamp on a rounded night-sky tile, readable at 32 pixels.
+        c.clear(Color::rgb(0, 0, 0, 0.0f));
+        gen::Canvas sky(c.width(), c.height());
+        sky.verticalGradient(Color::rgb(20, 24, 80), Color::rgb(70, 40, 130));
+        starField(sky, rng, 14, std::max(1.0f, u / 90));
+        c.roundRect(0, 0, W, H, u * 0.2f, Color::rgb(20, 24, 80));
+        c.blit(sky, u * 0.03f, u * 0.03f, W - u * 0.06f, H - u * 0.06f);
+        c.radialGradient(W / 2, H * 0.44f, u * 0.36f, Color::rgb(255, 230, 120, 0.9f), Color::rgb(255, 200, 80, 0.0f));
+        c.ellipse(W / 2, H * 0.42f, u * 0.17f, u * 0.2f, Color::rgb(255, 240, 170));
+        c.roundRect(W / 2 - u * 0.08f, H * 0.6f, u * 0.16f, u * 0.12f, u * 0.03f, Color::rgb(180, 180, 200));
+        c.text("L", W / 2, H * 0.42f, u * 0.26f, Color::rgb(70, 40, 130));
+        return true;
     }
     if (k == "splash" || k == "bg" ) {
         std::string which = arg(1);

@@ -8,6 +8,7 @@
 
 #include "Harness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -357,6 +358,30 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     engine->playBackgroundMusic("effects/broken.mp3", true);
     EXPECT_FALSE(engine->isBackgroundMusicPlaying());
     EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
+}
+
+// A machine without a sound device plays on silently through the dummy driver, saying so in one line.
+TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+    auto mixer = SdlAudioEngine::create();
+    const bool opened = mixer->open();
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const std::string used = driver ? driver : "";
+    mixer.reset();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (before) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(used, "dummy");
+    ASSERT_EQ(logged().size(), 1u);
+    EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
+    EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
 }
 
 } // namespace

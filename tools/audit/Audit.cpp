@@ -2,6 +2,7 @@
 
 #include "Layout.h"
 #include "Pack.h"
+#include "Phonics.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -233,6 +234,7 @@ public:
                 sounds.push_back(std::string(f) + p.GetString());
             }
         }
+        checkPhonicsOrder(it.file, d["levels"]);
         for (const auto& l : d["levels"].GetArray()) {
             for (const auto& w : l["words"].GetArray()) {
                 frames.push_back(w["image"].GetString());
@@ -282,6 +284,40 @@ public:
             }
             checkMenuLayout(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)]);
             checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
+        }
+    }
+
+    // Each level's words are read with the letters taught up to that level, and none is asked twice in a level
+    // (its answer buttons would show the same word twice).
+    void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels) {
+        for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
+            const rapidjson::Value& l = levels[li];
+            if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
+                continue; // reported by the game data's own check
+            }
+            std::set<std::string> seen;
+            for (const auto& w : l["words"].GetArray()) {
+                if (!w.IsObject() || !w.HasMember("word") || !w["word"].IsString() || !w.HasMember("components") ||
+                    !w["components"].IsArray()) {
+                    continue;
+                }
+                ++res.checked;
+                const std::string word = w["word"].GetString();
+                std::vector<std::string> components;
+                for (const auto& c : w["components"].GetArray()) {
+                    if (c.IsString()) {
+                        components.push_back(c.GetString());
+                    }
+                }
+                const std::string level = "level " + std::to_string(li + 1);
+                const std::string untaught = pack::untaughtIn(components, static_cast<int>(li));
+                if (!untaught.empty()) {
+                    problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
+                }
+                if (!seen.insert(word).second) {
+                    problem("TWICE \"" + word + "\" in " + level + " (in " + file + ")");
+                }
+            }
         }
     }
 

@@ -1,5 +1,7 @@
 #include "Pack.h"
 
+#include "Phonics.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -147,6 +149,19 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
                 if (seen.insert(comp).second) {
                     ed.components.push_back(comp);
+                }
+            }
+            // Each level is read with the letters taught up to it.
+            const std::string untaught = untaughtIn(word.components, li);
+            if (!untaught.empty()) {
+                error = wwhere + " (" + word.word + "): " + untaught;
+                return false;
+            }
+            for (const auto& other : level.words) {
+                if (other.word == word.word) {
+                    // Its answer buttons would offer the same word twice.
+                    error = wwhere + " (" + word.word + ") is already in this level";
+                    return false;
                 }
             }
             level.words.push_back(word);

@@ -10,6 +10,11 @@ class Application;
 
 struct DesktopLoopOptions {
     std::string title = "Lumo Sprint";
+    /// The program's name for the desktop: the window's class (X11) and application id (Wayland), so the
+    /// desktop matches the window to its menu entry and icon. Empty: SDL's default (the executable's name).
+    std::string appName;
+    /// A PNG shown as the window's icon; empty or unreadable: none (an unreadable one is logged).
+    std::string iconPath;
     Size windowSize{1024, 768};     ///< Pixels of the window made when the director has no view.
     long long maxFrames = 0;        ///< Stop after this many frames (0: no limit).
     double maxFrameSeconds = 0.1;   ///< Measured time per frame is clamped to this, so a stall does not rush.
@@ -28,6 +33,10 @@ struct DesktopLoopOptions {
 /// the window could not start or launching failed. A view already set on the director (an offscreen target)
 /// is used as it is.
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
+
+/// The open window's place and size on the screen, in screen coordinates, as of the last window event the
+/// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
+bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
 
 /// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments
 /// are left alone. Returns false (and logs) for a malformed count.

@@ -11,7 +11,9 @@
 #include "sdl/SdlInput.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +36,48 @@ bool parseCount(const char* text, long long& out) {
     return true;
 }
 
+// The window's bounds for other threads (the host places its dialogs over the window).
+std::atomic<bool> windowOpen{false};
+std::atomic<int> windowX{0}, windowY{0}, windowWidth{0}, windowHeight{0};
+
+void noteWindowBounds(SDL_Window* window) {
+    if (!window) {
+        windowOpen = false;
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    windowX = x;
+    windowY = y;
+    windowWidth = w;
+    windowHeight = h;
+    windowOpen = true;
+}
+
+void setWindowIcon(SDL_Window* window, const std::string& path) {
+    if (!window || path.empty()) {
+        return;
+    }
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        log("desktop loop: cannot read the window icon %s: %s", path.c_str(), IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace
+
+bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
+    const bool open = windowOpen;
+    x = open ? windowX.load() : 0;
+    y = open ? windowY.load() : 0;
+    width = open ? windowWidth.load() : 0;
+    height = open ? windowHeight.load() : 0;
+    return open;
+}
 
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options) {
     for (int i = 1; i < argc; ++i) {
@@ -63,6 +106,13 @@ bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& option
 
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (!options.appName.empty()) {
+        // Read when the video subsystem starts and when the window is made; this SDL reads the window
+        // class from the environment only. A class the user set already is kept.
+        SDL_SetHint(SDL_HINT_APP_NAME, options.appName.c_str());
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appName.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appName.c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("desktop loop: SDL could not start: %s", SDL_GetError());
         return 1;
@@ -77,6 +127,8 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
             return 1;
         }
         window->attachToDirector();
+        setWindowIcon(window->getWindow(), options.iconPath);
+        noteWindowBounds(window->getWindow());
     }
 
     int status = 0;
@@ -108,6 +160,9 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
                 }
                 if (window && !window->handleWindowEvent(e)) {
                     director->end();
+                } else if (window && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                      e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+                    noteWindowBounds(window->getWindow());
                 }
             } else {
                 sdl::handleInputEvent(e);
@@ -141,6 +196,7 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         }
     }
     log("desktop loop: %lld frames", frames);
+    noteWindowBounds(nullptr);
 
     if (!director->hasEnded()) {
         director->end();

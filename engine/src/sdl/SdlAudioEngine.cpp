@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
     bool pitchWarned = false;
+    bool decodersWarned = false;
     int frequency = kFrequency;
     Uint16 format = MIX_DEFAULT_FORMAT;
     int outputChannels = kChannels;
@@ -42,28 +44,52 @@ struct SdlAudioEngine::Impl {
         if (failed) {
             return false;
         }
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-            log("AudioEngine: cannot start SDL audio: %s", SDL_GetError());
-            failed = true;
-            return false;
-        }
-        const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-        const int got = Mix_Init(wanted);
-        if ((got & wanted) != wanted) {
-            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
-                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
-        }
-        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
-            log("AudioEngine: cannot open the audio device: %s", Mix_GetError());
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            failed = true;
-            return false;
+        if (!openDevice()) {
+            // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
+            // sound's timing, so the game behaves the same, only silently.
+            const std::string reason = SDL_GetError();
+            const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+            if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
+                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                failed = true;
+                return false;
+            }
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+            if (!openDevice()) {
+                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                failed = true;
+                return false;
+            }
+            log("AudioEngine: no audio device could be opened (%s); playing silently (SDL's dummy audio driver)",
+                reason.c_str());
         }
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
         channelIds.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
         opened = true;
+        return true;
+    }
+
+    // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
+    // again with SDL's error set.
+    bool openDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            return false;
+        }
+        const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+        const int got = Mix_Init(wanted);
+        if ((got & wanted) != wanted && !decodersWarned) {
+            decodersWarned = true;
+            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
+                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+        }
+        if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
+            const std::string reason = Mix_GetError();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            SDL_SetError("%s", reason.c_str());
+            return false;
+        }
         return true;
     }
 

@@ -1,5 +1,7 @@
 #include "GameRunner.h"
 
+#include "host/ActivityController.h"
+#include "startup/GameManger.h"
 #include "testing/TestControl.h"
 
 #include "engine/Application.h"
@@ -9,6 +11,7 @@
 #include "engine/Jni.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/UserSettings.h"
 #include "engine/View.h"
 
 #include <cstdlib>
@@ -27,6 +30,24 @@ void exitJava(JNIEnv* env, int status) {
 }
 
 namespace {
+
+// The host's data folder (settings, analytics, log), asked of AppActivity.getDataFolder; empty when the host
+// has no such method.
+std::string hostDataFolder() {
+    engine::jni::StaticMethodInfo info;
+    if (!engine::jni::getStaticMethodInfo(info, LUMO_JAVA_PACKAGE_PATH "/AppActivity", "getDataFolder",
+                                          "()Ljava/lang/String;")) {
+        return std::string();
+    }
+    auto folder = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classRef, info.methodId));
+    engine::jni::clearPendingException(info.env);
+    std::string result = folder ? engine::jni::toStdString(info.env, folder) : std::string();
+    if (folder) {
+        info.env->DeleteLocalRef(folder);
+    }
+    info.env->DeleteLocalRef(info.classRef);
+    return result;
+}
 
 bool fixedStepRequested() {
     const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
@@ -48,9 +69,18 @@ void run(JNIEnv* env, const std::string& assetRoot) {
         exitJava(env, status);
     });
 
+    // Settings live in the host's one data folder, beside the analytics and the log.
+    const std::string dataFolder = hostDataFolder();
+    engine::UserSettings::getInstance()->setFilePath(
+        dataFolder.empty() ? engine::UserSettings::defaultFilePath("lumosprint") : dataFolder + "/settings.ini");
+
     TestControl::installFromEnvironment();
     engine::DesktopLoopOptions options;
-    options.title = "Lumo Sprint";
+    // The title names the edition the host asked for, as the edition's folder does.
+    const std::string edition = GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
+    options.title = edition.empty() ? "Lumo Sprint" : edition;
+    options.appName = "lumosprint";
+    options.iconPath = assetRoot + "lumosprint-icon.png";
     // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
     options.fixedStep = fixedStepRequested();
     engine::runDesktopLoop(*application, options);

@@ -3,6 +3,7 @@
 #include "host/NativeCallbacks.h"
 #include "startup/GameApp.h"
 
+#include "engine/DesktopLoop.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
@@ -18,6 +19,21 @@ namespace {
 
 void JNICALL runGame(JNIEnv* env, jclass, jstring assetRoot) {
     GameRunner::run(env, engine::jni::toStdString(env, assetRoot));
+}
+
+// {x, y, width, height} of the game window on the screen, or null while none is open: the host centres its
+// exit dialog over it.
+jintArray JNICALL windowBounds(JNIEnv* env, jclass) {
+    int bounds[4] = {0, 0, 0, 0};
+    if (!engine::getDesktopWindowBounds(bounds[0], bounds[1], bounds[2], bounds[3])) {
+        return nullptr;
+    }
+    jintArray result = env->NewIntArray(4);
+    if (result) {
+        const jint values[4] = {bounds[0], bounds[1], bounds[2], bounds[3]};
+        env->SetIntArrayRegion(result, 0, 4, values);
+    }
+    return result;
 }
 
 } // namespace
@@ -37,9 +53,10 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     }
     static JNINativeMethod platformMethods[] = {
         {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
+        {const_cast<char*>("windowBounds"), const_cast<char*>("()[I"), reinterpret_cast<void*>(&windowBounds)},
     };
     const bool registered =
-        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 1) == JNI_OK;
+        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 2) == JNI_OK;
     env->DeleteLocalRef(activity);
     if (!registered) {
         env->ExceptionClear();
