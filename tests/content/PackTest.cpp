@@ -79,6 +79,7 @@ TEST(ProfileScaleTest, SizesScaleWithTheProfileHeight) {
 
 TEST(SearchOrderTest, FollowsTheGamesLookupOrder) {
     pack::Edition ed;
+    ed.title = "Lumo Sprint 1C";
     ed.folder = "assets/Lumo Sprint 1C";
     std::vector<std::string> expected = {"assets",
                                          "expansion",

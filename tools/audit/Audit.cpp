@@ -4,6 +4,10 @@
 #include "Pack.h"
 #include "Phonics.h"
 
+#include "rules/Editions.h"
+#include "rules/MenuLayout.h"
+#include "rules/Speech.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -229,21 +233,25 @@ public:
         if (d["gameLevels"].Size() < 6) {
             problem("BROKEN data " + it.file + ": fewer than 6 score-strip pictures");
         }
-        for (const auto& p : d["praises"].GetArray()) {
-            for (const char* f : {"praises/", "praises-uk/", "praises-us/"}) {
-                sounds.push_back(std::string(f) + p.GetString());
+        // The names the sound controller plays, in every accent.
+        const int code = rules::editionCodeForName(ed->code);
+        for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+            for (const auto& p : d["praises"].GetArray()) {
+                sounds.push_back(rules::speechFolder(rules::Speech::Praises, accent) + p.GetString());
             }
         }
         checkPhonicsOrder(it.file, d["levels"]);
         for (const auto& l : d["levels"].GetArray()) {
             for (const auto& w : l["words"].GetArray()) {
                 frames.push_back(w["image"].GetString());
-                for (const char* f : {"words/", "words-uk/", "words-us/"}) {
-                    sounds.push_back(std::string(f) + w["sound"].GetString());
+                for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+                    sounds.push_back(rules::speechFolder(rules::Speech::Words, accent) +
+                                     rules::wordSoundName(w["sound"].GetString(), accent, code));
                 }
                 for (const auto& c : w["components"].GetArray()) {
-                    for (const char* f : {"letters/", "letters-uk/", "letters-us/"}) {
-                        sounds.push_back(std::string(f) + c.GetString() + ".mp3");
+                    for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+                        sounds.push_back(rules::speechFolder(rules::Speech::Letters, accent) +
+                                         rules::letterSoundName(c.GetString()));
                     }
                 }
             }
@@ -261,7 +269,7 @@ public:
             for (const auto& lv : a["levels"].GetArray()) {
                 std::string img = lv["imagename"].GetString();
                 names.push_back(img);
-                names.push_back(img.substr(0, img.size() - 4) + "-pressed.png");
+                names.push_back(rules::pressedFrameName(img));
                 names.push_back(lv["numbername"].GetString());
                 if (lv["shadowname"].GetStringLength()) {
                     names.push_back(lv["shadowname"].GetString());
