@@ -6,6 +6,7 @@
 #include "gameplay/ScoreCard.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/StoredSettings.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -277,14 +278,13 @@ void GamePlayLayer::presentLetterSequence() {
         letterLabels[i]->setOpacity(0);
     }
 
-    int speed = engine::UserSettings::getInstance()->getIntegerForKey("SPEED", 0);
+    const int speed = engine::UserSettings::getInstance()->getIntegerForKey(rules::kSpeedKey, 0);
     // The settings only store 0 to 2; anything else (a damaged settings file) would give an interval of 0 s or
     // less, and the picture would come before the letters.
-    if (speed < 0 || speed > 2) {
+    if (rules::letterSpeedInForce(speed) != speed) {
         engine::log("GamePlayLayer presentLetterSequence: letter speed %d is not 0, 1 or 2; slow is used", speed);
-        speed = 0;
     }
-    const float interval = static_cast<float>((3 - speed) * 1.5);
+    const float interval = static_cast<float>(rules::letterInterval(speed));
     letterIndex = 0;
     schedule([this](float) { addLetter(); }, interval, static_cast<unsigned>(n), 1.0f, "addLetter");
     scheduleOnce([this](float) { presentGameQuize(); }, static_cast<float>(n) * interval + 1.5f, "presentGameQuize");
