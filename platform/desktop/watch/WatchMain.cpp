@@ -1,13 +1,16 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen; with
 // --intro it plays the intro and its logo animation instead (the expansion content counts as ready at once).
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--intro] [--frames N]
-//              [--shot SECONDS:PATH]... [--screenshot PATH]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--intro]
+//              [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
+//
+// With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
 #include "WatchHost.h"
 
+#include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
 #include "intro/IntroScene.h"
@@ -49,6 +52,7 @@ struct Options {
     int speed = 2;
     engine::Size window{1024, 768};
     bool autoplay = false;
+    bool ending = false;
     bool intro = false;
     std::vector<Shot> shots;
     std::string finalShot;
@@ -59,8 +63,8 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--intro]\n"
-    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
+    "                  [--intro] [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
@@ -99,6 +103,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.flips.push_back(std::atof(argv[++i]));
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--ending") {
+            o.ending = true;
         } else if (arg == "--intro") {
             o.intro = true;
         } else if (arg == "--shot" && hasValue) {
@@ -172,6 +178,8 @@ public:
         GameManger::arrangeRandomIndexes();
         if (options_.overlay >= 0) {
             director->runWithScene(MainMenuScene::create());
+        } else if (options_.ending) {
+            director->runWithScene(EndGameScene::create());
         } else {
             director->runWithScene(GamePlayScene::create());
         }
