@@ -260,5 +260,6 @@ void GameManger::resetForTesting() {
     currentIndex = 0;
     selectedCharacter.clear();
     selectedLevel.clear();
+    unAnsweredIndexes.clear();
     dataFailed_ = false;
 }
