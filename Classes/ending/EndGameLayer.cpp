@@ -1,6 +1,7 @@
 #include "ending/EndGameLayer.h"
 
 #include "ending/EndGameScene.h"
+#include "rules/Speech.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -13,10 +14,7 @@
 using namespace engine;
 
 const std::vector<std::string>& EndGameLayer::praiseList() {
-    static const std::vector<std::string> names = {"Awesome",    "Brilliant", "Fantastic",   "Good Job",
-                                                   "Great",      "Nice Work", "Outstanding", "Terrific",
-                                                   "Tremendous", "Well Done", "You Did It"};
-    return names;
+    return rules::praiseNames();
 }
 
 const std::string& EndGameLayer::praiseForDraw(std::uint32_t draw) {

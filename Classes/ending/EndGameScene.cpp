@@ -4,6 +4,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/Editions.h"
 #include "startup/GameManger.h"
 
 #include "engine/Director.h"
@@ -37,12 +38,12 @@ bool EndGameScene::init() {
 
     const int edition = ActivityController::getSharedInstance()->getBuildConstant();
     const char* celebration = nullptr;
-    if (edition == 1) {
+    if (edition == rules::kEdition1B) {
         celebration = "EndGameLayer1B";
-    } else if (edition == 2) {
+    } else if (edition == rules::kEdition1C) {
         addSheet("Flying Dino");
         celebration = "EndGameLayer1C";
-    } else if (edition != 0) {
+    } else if (edition != rules::kEdition1A) {
         addSheet("End Screen Animations");
         celebration = "EndGameLayer1D";
     }

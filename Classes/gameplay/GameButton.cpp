@@ -8,7 +8,6 @@
 #include "engine/Log.h"
 
 namespace {
-constexpr int kEdition1A = 0;
 const char* const kFont = "Century-Gothic.ttf";
 } // namespace
 
@@ -45,7 +44,7 @@ void GameButton::setLabel(std::vector<std::string> components) {
         wordLabels[i]->setString("");
     }
     const int edition = ActivityController::getSharedInstance()->getBuildConstant();
-    const float f = edition == kEdition1A ? 0.6f : 0.55f;
+    const float f = rules::buttonRowShare(edition);
     const engine::Rect box = getBoundingBox();
     LetterRow::place(wordLabels, components, box.size.width / 2, box.size.height * f, edition);
 }

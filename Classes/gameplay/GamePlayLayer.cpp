@@ -270,7 +270,7 @@ void GamePlayLayer::presentLetterSequence() {
         return;
     }
     LetterRow::setTexts(letterLabels, currentWord->components);
-    const float y = static_cast<float>(0.6 * letterLabels[0]->getBoundingBox().size.height);
+    const float y = rules::letterRowY(letterLabels[0]->getBoundingBox().size.height);
     LetterRow::place(letterLabels, currentWord->components, winSize.width / 2, y,
                      ActivityController::getSharedInstance()->getBuildConstant());
     for (int i = 0; i < n; ++i) {

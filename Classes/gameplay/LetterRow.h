@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/LetterRowLayout.h"
+
 #include "engine/Geometry.h"
 
 #include <string>
@@ -10,23 +12,20 @@ class Label;
 }
 
 /// The black-and-grey row of a word's components, shared by the letter row of a turn and the answer buttons:
-/// components side by side, touching, centred on a vertical line.
+/// components side by side, touching, centred on a vertical line. The layout itself is the rules library's.
 namespace LetterRow {
 
 /// Black and the engine's grey, alternating from the first component.
 extern const engine::Color3B kBlack;
 extern const engine::Color3B kGrey;
 
-/// What a label shows of a component: the component when it has at most 2 bytes, else its first 2 bytes.
-std::string shownText(const std::string& component);
+using rules::shiftsLast;
+using rules::shownText;
 
-/// Whether a word of `count` components gets its last one moved right (edition 1D only): the last shown text
-/// is exactly "t", "f" or "th" and there are 3 or 4 components.
-bool shiftsLast(int editionCode, int count, const std::string& lastShownText);
-
-/// Centre x of each of `widths.size()` boxes laid side by side, the row centred on `centreX`. With `shiftLast`
-/// the last box stands a further 15% of its own width to the right.
-std::vector<float> centres(const std::vector<float>& widths, float centreX, bool shiftLast);
+/// Centre x of each box of the row (see rules::letterCentres).
+inline std::vector<float> centres(const std::vector<float>& widths, float centreX, bool shiftLast) {
+    return rules::letterCentres(widths, centreX, shiftLast);
+}
 
 /// Sets labels 0 .. count-1 to the shown texts of `components`.
 void setTexts(engine::Label* const* labels, const std::vector<std::string>& components);

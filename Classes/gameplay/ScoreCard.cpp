@@ -1,6 +1,7 @@
 #include "gameplay/ScoreCard.h"
 
 #include "host/ActivityController.h"
+#include "rules/Editions.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -15,8 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-enum Edition { k1A = 0, k1B = 1, k1C = 2, k1D = 3 };
 
 // Frame n of the strip; an empty name (logged as a missing frame) when the game data has too few.
 std::string stripFrame(int n) {
@@ -38,9 +37,9 @@ bool ScoreCard::init() {
         return false;
     }
     edition_ = ActivityController::getSharedInstance()->getBuildConstant();
-    if (edition_ < k1A || edition_ > k1D) {
+    if (!rules::isEdition(edition_)) {
         engine::log("ScoreCard: edition code %d is not known; the strip takes the look of edition 1B", edition_);
-        edition_ = k1B;
+        edition_ = rules::kEdition1B;
     }
     const engine::Vec2 g = GameManger::gameAnchors ? GameManger::gameAnchors->gameObject : engine::Vec2();
 
@@ -56,7 +55,7 @@ bool ScoreCard::init() {
     secondPeekCharacter = engine::Sprite::createWithSpriteFrameName(characterFrame);
     const float ch = peekCharacter->getBoundingBox().size.height;
     switch (edition_) {
-    case k1A:
+    case rules::kEdition1A:
         peekCharacter->setPosition(static_cast<float>(0.95 * s.width), ch);
         peekCharacter->setRotation(45);
         strip->addChild(peekCharacter, 1);
@@ -65,11 +64,11 @@ bool ScoreCard::init() {
         strip->addChild(secondPeekCharacter, 2);
         secondPeekCharacter->setVisible(false);
         break;
-    case k1B:
+    case rules::kEdition1B:
         peekCharacter->setPosition(static_cast<float>(s.width / 1.6), static_cast<float>(s.height / 2.5));
         strip->addChild(peekCharacter, 1);
         break;
-    case k1C:
+    case rules::kEdition1C:
         peekCharacter->setAnchorPoint(engine::Vec2(0.f, 1.f));
         peekCharacter->setPosition(static_cast<float>(0.08 * s.width), static_cast<float>(s.height + 0.09 * s.height));
         strip->addChild(peekCharacter, 6);
@@ -80,7 +79,7 @@ bool ScoreCard::init() {
         break;
     }
     peekCharacter->setVisible(false);
-    if (edition_ != k1A) {
+    if (edition_ != rules::kEdition1A) {
         secondPeekCharacter = nullptr; // never added: the pool frees it
     }
 
@@ -160,7 +159,7 @@ void ScoreCard::incrementScore(int n) {
     fillPicture->setSpriteFrame(stripFrame(n));
 
     engine::Sprite* character = peekCharacter;
-    if (edition_ == k1A && (engine::platform::random32() & 1u) == 0) {
+    if (edition_ == rules::kEdition1A && (engine::platform::random32() & 1u) == 0) {
         character = secondPeekCharacter;
     }
     auto* wobble = engine::Sequence::create(
@@ -169,12 +168,12 @@ void ScoreCard::incrementScore(int n) {
         {engine::CallFunc::create([character] { character->setVisible(true); }), engine::Repeat::create(wobble, 10),
          engine::CallFunc::create([character] { character->setVisible(false); })}));
 
-    if (edition_ != k1D) {
+    if (edition_ != rules::kEdition1D) {
         SoundController::playCharacterEffect(GameManger::currentLevel);
     }
-    if (edition_ == k1A || edition_ == k1C) {
+    if (edition_ == rules::kEdition1A || edition_ == rules::kEdition1C) {
         SoundController::playCorrectWordEffect();
-    } else if (edition_ == k1D) {
+    } else if (edition_ == rules::kEdition1D) {
         SoundController::playCharacterPop();
         scheduleOnce([this](float) { playCorrectWord(); }, 0.5f, "playCorrectWord");
         scheduleOnce([this](float) { playCharPop(); }, 2.0f, "playCharPop");
@@ -185,9 +184,9 @@ void ScoreCard::incrementScore(int n) {
     const double step = sh * 0.93 / 5;
     const double y0 = strip->getPositionY();
     double y = 0;
-    if (edition_ == k1A || edition_ == k1B) {
+    if (edition_ == rules::kEdition1A || edition_ == rules::kEdition1B) {
         y = y0 + 0.07 * sh + (n - 1) * step + step / 2;
-    } else if (edition_ == k1C) {
+    } else if (edition_ == rules::kEdition1C) {
         y = y0 + 0.02 * sh + (n - 1) * step + step / 6;
     } else {
         static const double kNudge[] = {0, 20, 10, 0, -10, -20};

@@ -2,6 +2,8 @@
 
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
+#include "rules/Editions.h"
+#include "rules/MenuLayout.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -23,9 +25,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSecondMenuIcons = 4;  // navigation covers settings, guide, credits and maker information
-constexpr int kEditionDinosaurs = 2; // 1C
-constexpr int kEditionRocking = 3;   // 1D
+constexpr int kSecondMenuIcons = 4; // navigation covers settings, guide, credits and maker information
 
 const std::array<const char*, 4> kCharacterNames = {"Yellow", "Blue", "Green", "Red"};
 const std::array<const char*, 4> kLevelLabels = {"1:s,a,t,p,i,n", "2:c,h,r,e,m,d", "3:g,o,u,l,f,b",
@@ -55,14 +55,6 @@ Action* rocking(float firstDegrees) {
 Action* dinosaurRocking(float firstDegrees) {
     return RepeatForever::create(
         Sequence::create({RotateBy::create(1.f, firstDegrees), RotateBy::create(1.f, -firstDegrees)}));
-}
-
-std::string pressedFrameName(const std::string& imageName) {
-    // "x.png" -> "x-pressed.png"
-    if (imageName.size() < 4) {
-        return imageName + "-pressed.png";
-    }
-    return imageName.substr(0, imageName.size() - 4) + "-pressed.png";
 }
 
 } // namespace
@@ -123,7 +115,8 @@ bool MainMenuLayer::init() {
         auto* star = Sprite::createWithSpriteFrameName("star.png");
         star->setPosition(GameManger::stars[i]);
         addChild(star, 1);
-        auto* flash = Spawn::create({Sequence::create({ScaleBy::create(1.f, 3.f), ScaleBy::create(1.f, 1.f / 3.f)}),
+        auto* flash = Spawn::create({Sequence::create({ScaleBy::create(1.f, rules::kStarFlashScale),
+                                                       ScaleBy::create(1.f, 1.f / rules::kStarFlashScale)}),
                                      RotateBy::create(2.f, 180.f)});
         star->runAction(RepeatForever::create(
             Sequence::create({DelayTime::create(static_cast<float>(i + 1) * 4.f), flash,
@@ -164,7 +157,7 @@ void MainMenuLayer::addMainMenu() {
             auto* shadow = Sprite::createWithSpriteFrameName(level.shadowName);
             shadow->setPosition(level.position);
             addChild(shadow, 1);
-            offset = static_cast<int>(shadow->getContentSize().height * 0.05f);
+            offset = rules::levelButtonDrop(shadow->getContentSize().height);
             shadow->setOpacity(64);
             shadow->runAction(
                 RepeatForever::create(Sequence::create({FadeTo::create(0.8f, 192), DelayTime::create(0.25f),
@@ -177,7 +170,7 @@ void MainMenuLayer::addMainMenu() {
 
         const int index = static_cast<int>(i);
         auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(level.imageName),
-                                            Sprite::createWithSpriteFrameName(pressedFrameName(level.imageName)),
+                                            Sprite::createWithSpriteFrameName(rules::pressedFrameName(level.imageName)),
                                             nullptr, [this, index](Ref*) { mainMenuCallback(index); });
         item->setTag(index);
         item->setPosition(level.position.x, level.position.y - static_cast<float>(offset));
@@ -189,7 +182,8 @@ void MainMenuLayer::addMainMenu() {
     }
 
     const int edition = ActivityController::getSharedInstance()->getBuildConstant();
-    if (edition == kEditionDinosaurs) {
+    const bool dinosaurs = !rules::menuDinosaurs(edition).empty();
+    if (dinosaurs) {
         auto* back = Menu::create();
         dinoMenuBack = back;
         back->setPosition(0, 0);
@@ -200,9 +194,9 @@ void MainMenuLayer::addMainMenu() {
     levelMenu->setPosition(0, 0);
     addChild(levelMenu, 3, kLevelMenuTag);
 
-    if (edition == kEditionDinosaurs) {
+    if (dinosaurs) {
         addDinosaurs();
-    } else if (edition == kEditionRocking) {
+    } else if (rules::levelButtonRocking(edition, 0) != 0.f) {
         addRocking();
     }
 }
@@ -213,35 +207,20 @@ void MainMenuLayer::addDinosaurs() {
     front->setPosition(0, 0);
     addChild(front, 3);
 
-    if (levelItems.size() < 2) {
+    if (levelItems.size() < static_cast<std::size_t>(rules::kDinosaurButtons)) {
         log("MainMenuLayer: the dinosaurs need two level buttons, the game data has %zu; none added",
             levelItems.size());
         return;
     }
-    const Vec2 p0 = levelItems[0]->getPosition();
-    const Vec2 p1 = levelItems[1]->getPosition();
-
-    struct Dino {
-        const char* frame;
-        int level;
-        Vec2 base;
-        float fx, fy; // offset from the button in the dinosaur's own widths and heights
-        bool front;
-        float rockFirst;
-    };
-    const Dino dinos[] = {
-        {"dino-red-2.png", 1, p1, -0.73f, -0.23f, false, +10.f},
-        {"dino-red-1.png", 1, p1, 0.86f, -0.15f, true, -10.f},
-        {"dino-blue-2.png", 0, p0, -0.525f, -0.385f, false, -10.f},
-        {"dino-blue-1.png", 0, p0, 0.825f, -0.625f, false, +10.f},
-    };
-    for (const Dino& d : dinos) {
-        const int level = d.level;
+    for (const rules::MenuDinosaur& d :
+         rules::menuDinosaurs(ActivityController::getSharedInstance()->getBuildConstant())) {
+        const int level = d.button;
+        const Vec2 base = levelItems[static_cast<std::size_t>(level)]->getPosition();
         auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(d.frame),
                                             Sprite::createWithSpriteFrameName(d.frame), nullptr,
                                             [this, level](Ref*) { mainMenuCallback(level); });
         const Size size = item->getBoundingBox().size;
-        item->setPosition(d.base.x + d.fx * size.width, d.base.y + d.fy * size.height);
+        item->setPosition(base.x + d.fx * size.width, base.y + d.fy * size.height);
         item->runAction(dinosaurRocking(d.rockFirst));
         if (d.front) {
             dinoItemsFront.push_back(item);
@@ -254,35 +233,26 @@ void MainMenuLayer::addDinosaurs() {
 }
 
 void MainMenuLayer::addRocking() {
-    if (levelItems.size() < 4) {
+    const int edition = ActivityController::getSharedInstance()->getBuildConstant();
+    if (levelItems.size() < static_cast<std::size_t>(rules::kRockingButtons)) {
         log("MainMenuLayer: the rocking needs four level buttons, the game data has %zu; rocking those there are",
             levelItems.size());
     }
-    for (std::size_t i = 0; i < levelItems.size() && i < 4; ++i) {
-        levelItems[i]->runAction(rocking(i % 2 == 0 ? -5.f : 5.f));
+    for (std::size_t i = 0; i < levelItems.size() && i < static_cast<std::size_t>(rules::kRockingButtons); ++i) {
+        levelItems[i]->runAction(rocking(rules::levelButtonRocking(edition, static_cast<int>(i))));
     }
 }
 
 void MainMenuLayer::addSecondMenu() {
-    struct Icon {
-        const char* normal;
-        const char* selected;
-        Vec2 position;
-        float scale;
-    };
-    const Icon icons[kSecondMenuIcons] = {
-        {"settingicon.png", "settingicon-pressed.png", GameManger::settingAnchor, 1.f},
-        {"guideicon.png", "guideicon-pressed.png", GameManger::guideAnchor, 1.f},
-        {"crediticon.png", "crediticon-pressed.png", GameManger::creditAnchor, 1.f},
-        {"kivicon.png", "kivicon-pressed.png", GameManger::kivAnchor, 0.5f},
-    };
+    const Vec2 positions[kSecondMenuIcons] = {GameManger::settingAnchor, GameManger::guideAnchor,
+                                              GameManger::creditAnchor, GameManger::kivAnchor};
     for (int i = 0; i < kSecondMenuIcons; ++i) {
-        const Icon& icon = icons[i];
+        const rules::SecondMenuIcon& icon = rules::secondMenuIcons()[static_cast<std::size_t>(i)];
         auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(icon.normal),
                                             Sprite::createWithSpriteFrameName(icon.selected), nullptr,
                                             [this, i](Ref*) { secondMenuCallback(i); });
         item->setScale(icon.scale);
-        item->setPosition(icon.position);
+        item->setPosition(positions[i]);
         item->setTag(i);
         secondItems.push_back(item);
     }
@@ -315,8 +285,8 @@ void MainMenuLayer::mainMenuCallback(int level) {
         log("MainMenuLayer mainMenuCallback: no level button %d", level);
         return;
     }
-    if (ActivityController::getSharedInstance()->getBuildConstant() == kEditionRocking) {
-        for (std::size_t i = 0; i < levelItems.size() && i < 4; ++i) {
+    if (rules::levelButtonRocking(ActivityController::getSharedInstance()->getBuildConstant(), 0) != 0.f) {
+        for (std::size_t i = 0; i < levelItems.size() && i < static_cast<std::size_t>(rules::kRockingButtons); ++i) {
             levelItems[i]->stopAllActions();
             levelItems[i]->setRotation(0.f);
         }
@@ -330,7 +300,7 @@ void MainMenuLayer::mainMenuCallback(int level) {
         log("MainMenuLayer: no wiggle duration for level %d; play starts at once", level);
     }
     levelItems[static_cast<std::size_t>(level)]->runAction(
-        wiggleThen(wiggleCount(duration), 3.f, [this, level] { moveToGamePlay(level); }));
+        wiggleThen(wiggleCount(duration), rules::kLevelWiggle, [this, level] { moveToGamePlay(level); }));
 
     SoundController::playCharacterEffect(level);
     setMenusEnabled(false);
@@ -368,7 +338,8 @@ void MainMenuLayer::secondMenuCallback(int index) {
         secondMenu->setEnabled(false);
         SoundController::playMainMenuEffect();
         const double duration = GameManger::animations ? GameManger::animations->gameObjectDuration : 0.0;
-        secondItems[4]->runAction(wiggleThen(wiggleCount(duration), 5.f, [this] { secondMenu->setEnabled(true); }));
+        secondItems[4]->runAction(
+            wiggleThen(wiggleCount(duration), rules::kMainObjectWiggle, [this] { secondMenu->setEnabled(true); }));
         return;
     }
     static const char* const names[kSecondMenuIcons] = {"settings", "guide", "credits", "maker information"};

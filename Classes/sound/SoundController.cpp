@@ -1,6 +1,7 @@
 #include "sound/SoundController.h"
 
 #include "host/ActivityController.h"
+#include "rules/Speech.h"
 #include "startup/GameManger.h"
 
 #include "engine/AudioEngine.h"
@@ -12,10 +13,7 @@ bool SoundController::isMainMusic = false;
 
 namespace {
 
-enum class Speech { Letters, Words, Praises, Instructions };
-
-constexpr int kEdition1C = 2;
-constexpr int kBritish = 1;
+using rules::Speech;
 
 int accent() {
     return engine::UserSettings::getInstance()->getIntegerForKey("ACCENT", 0);
@@ -26,14 +24,12 @@ bool musicOn() {
 }
 
 // The folder of one kind of speech for the stored accent; empty for an accent the settings never store.
-std::string speechFolder(Speech kind, int accentValue) {
-    static const char* const kBases[] = {"letters", "words", "praises", "instructions"};
-    static const char* const kSuffixes[] = {"/", "-uk/", "-us/"};
-    if (accentValue < 0 || accentValue > 2) {
+std::string folderFor(Speech kind, int accentValue) {
+    std::string folder = rules::speechFolder(kind, accentValue);
+    if (folder.empty()) {
         engine::log("SoundController: unknown accent %d, nothing spoken", accentValue);
-        return {};
     }
-    return std::string(kBases[static_cast<int>(kind)]) + kSuffixes[accentValue];
+    return folder;
 }
 
 void playEffect(const std::string& path) {
@@ -41,7 +37,7 @@ void playEffect(const std::string& path) {
 }
 
 void speak(Speech kind, const std::string& name) {
-    const std::string folder = speechFolder(kind, accent());
+    const std::string folder = folderFor(kind, accent());
     if (!folder.empty()) {
         playEffect(folder + name);
     }
@@ -62,25 +58,23 @@ void restartMusic(const char* path, bool loop) {
 } // namespace
 
 void SoundController::speakLetter(std::string name) {
-    speak(Speech::Letters, name + ".mp3");
+    speak(Speech::Letters, rules::letterSoundName(name));
 }
 
 void SoundController::speakWord(std::string name) {
     const int accentValue = accent();
-    const std::string folder = speechFolder(Speech::Words, accentValue);
+    const std::string folder = folderFor(Speech::Words, accentValue);
     if (folder.empty()) {
         return;
     }
-    // The British word recordings are all MP3, except in edition 1C whose names already say what they are.
-    if (accentValue == kBritish && ActivityController::getSharedInstance()->getBuildConstant() != kEdition1C) {
-        if (name.size() >= 4) {
-            name = name.substr(0, name.size() - 4) + ".mp3";
-        } else {
-            engine::log("SoundController: word sound \"%s\" is too short to carry an extension; played as named",
-                        name.c_str());
-        }
+    bool tooShort = false;
+    const std::string played =
+        rules::wordSoundName(name, accentValue, ActivityController::getSharedInstance()->getBuildConstant(), &tooShort);
+    if (tooShort) {
+        engine::log("SoundController: word sound \"%s\" is too short to carry an extension; played as named",
+                    name.c_str());
     }
-    playEffect(folder + name);
+    playEffect(folder + played);
 }
 
 void SoundController::readeTheWord() {

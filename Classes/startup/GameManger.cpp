@@ -2,7 +2,9 @@
 
 #include "host/ActivityController.h"
 #include "host/JNIBridge.h"
-#include "startup/GameDataCheck.h"
+#include "rules/Editions.h"
+#include "rules/GameDataCheck.h"
+#include "rules/SearchPaths.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -193,35 +195,16 @@ engine::Size GameManger::getDesignSize() {
 // ---- editions and search paths ----
 
 std::string GameManger::editionTitle(int code) {
-    switch (code) {
-    case 0:
-        return "Lumo Sprint 1A";
-    case 1:
-        return "Lumo Sprint 1B";
-    case 2:
-        return "Lumo Sprint 1C";
-    case 3:
-        return "Lumo Sprint 1D";
-    default:
-        return std::string();
-    }
+    return rules::editionTitle(code);
 }
 
 void GameManger::addSearchPathsAndroid() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string archive = JNIBridge::getMountedObbPath();
     engine::log("Adding search paths android ...");
-    if (archive.empty()) {
-        // Without an archive its place holds the default location again; sub-folders formed from an empty
-        // prefix would be root-level folders outside the asset tree, so they are left out.
-        files->addSearchPath(files->getDefaultResourceRootPath());
-        getProfileName(); // the profile is still looked up at this point (it also fixes `index`)
-    } else {
-        files->addSearchPath(archive);
-        files->addSearchPath(archive + "/" + getProfileName());
-        files->addSearchPath(archive + "/audio");
-        files->addSearchPath(archive + "/shared");
-    }
+    appendFolders(rules::kArchiveFoldersBeforeProfile, [&archive, files](const std::string& profile) {
+        return rules::archiveFolders(archive, profile, files->getDefaultResourceRootPath());
+    });
     const std::string title = editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     engine::log("Targe is: %s", title.c_str());
     engine::log("Adding search paths android ...");
@@ -237,18 +220,24 @@ void GameManger::addSearchPathsIOS() {
 
 void GameManger::appendEditionFolders(const std::string& title) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->addSearchPath("fonts");
-    if (title.empty()) {
-        // As for a missing archive: the default location again, no root-level folders.
-        files->addSearchPath(files->getDefaultResourceRootPath());
-        getProfileName();
-        return;
+    appendFolders(rules::kEditionFoldersBeforeProfile, [&title, files](const std::string& profile) {
+        return rules::editionFolders(title, profile, files->getDefaultResourceRootPath());
+    });
+}
+
+void GameManger::appendFolders(std::size_t beforeProfile,
+                               const std::function<std::vector<std::string>(const std::string&)>& folders) {
+    // The profile file is found through the folders registered so far, so the group's leading folders go in
+    // first; the profile is looked up (and logged) even where no folder names it.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> leading = folders(std::string());
+    for (std::size_t i = 0; i < beforeProfile && i < leading.size(); ++i) {
+        files->addSearchPath(leading[i]);
     }
-    files->addSearchPath(title);
-    files->addSearchPath(title + "/" + getProfileName());
-    files->addSearchPath(title + "/audio");
-    files->addSearchPath(title + "/fonts");
-    files->addSearchPath(title + "/shared");
+    const std::vector<std::string> all = folders(getProfileName());
+    for (std::size_t i = beforeProfile; i < all.size(); ++i) {
+        files->addSearchPath(all[i]);
+    }
 }
 
 void GameManger::resetForTesting() {

@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,8 @@ public:
 
 private:
     static void appendEditionFolders(const std::string& title);
+    static void appendFolders(std::size_t beforeProfile,
+                              const std::function<std::vector<std::string>(const std::string&)>& folders);
     static bool dataFailed_;
 };
 

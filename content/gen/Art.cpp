@@ -1,6 +1,7 @@
 #include "Art.h"
 
 #include "Pack.h"
+#include "WordArt.h"
 
 #include <rapidjson/document.h>
 
@@ -357,20 +358,6 @@ void strip(Canvas& c, const Theme& t, int filled) {
     }
 }
 
-void emojiPicture(Canvas& c, const std::string& emoji, std::string& error, bool& ok) {
-    SDL_Surface* s = renderEmoji(emoji, error);
-    if (!s) {
-        ok = false;
-        return;
-    }
-    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
-    float scale = std::min(W / s->w, H / s->h);
-    float w = s->w * scale, h = s->h * scale;
-    c.blit(s, (W - w) / 2, (H - h) / 2, w, h);
-    SDL_FreeSurface(s);
-    ok = true;
-}
-
 void flag(Canvas& c, const std::string& which, bool on) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Canvas f(c.width(), c.height());
@@ -637,9 +624,7 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     Rng rng(t.code + ":" + k + ":" + arg(1) + ":" + arg(2) + std::to_string(c.width()));
 
     if (k == "emoji") {
-        bool ok = false;
-        emojiPicture(c, emoji, error, ok);
-        return ok;
+        return wordPicture(c, emoji, error);
     }
     if (k == "icon") {
         // The desktop icon: the splash's glowing lamp on a rounded night-sky tile, readable at 32 pixels.

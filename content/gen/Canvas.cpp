@@ -262,7 +262,75 @@ void Canvas::blit(SDL_Surface* src, float x, float y, float w, float h, float op
     blit(tmp, x, y, w, h, opacity);
 }
 
+namespace {
+
+// Catmull-Rom weights of the four source pixels around a sample at fraction t past the second.
+void cubicWeights(float t, float out[4]) {
+    const float t2 = t * t, t3 = t2 * t;
+    out[0] = 0.5f * (-t3 + 2 * t2 - t);
+    out[1] = 0.5f * (3 * t3 - 5 * t2 + 2);
+    out[2] = 0.5f * (-3 * t3 + 4 * t2 + t);
+    out[3] = 0.5f * (t3 - t2);
+}
+
+} // namespace
+
+void Canvas::blitEnlarged(const Canvas& src, float x, float y, float w, float h, float opacity) {
+    // Cubic interpolation between source pixel centres: an enlarged picture keeps smooth edges instead of
+    // showing each source pixel as a block.
+    const float sx = src.w_ / w, sy = src.h_ / h;
+    const int dx0 = std::max(0, static_cast<int>(std::floor(x))), dy0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int dx1 = std::min(w_, static_cast<int>(std::ceil(x + w)));
+    const int dy1 = std::min(h_, static_cast<int>(std::ceil(y + h)));
+    auto at = [&](int xs, int ys) {
+        xs = std::max(0, std::min(src.w_ - 1, xs));
+        ys = std::max(0, std::min(src.h_ - 1, ys));
+        return &src.px_[(static_cast<size_t>(ys) * src.w_ + xs) * 4];
+    };
+    for (int dy = dy0; dy < dy1; ++dy) {
+        // Coverage of the destination pixel by the box keeps the picture's outer edge soft.
+        const float cy = std::min(dy + 1.0f, y + h) - std::max(static_cast<float>(dy), y);
+        const float fy = (dy + 0.5f - y) * sy - 0.5f;
+        const int iy = static_cast<int>(std::floor(fy));
+        float wy[4];
+        cubicWeights(fy - iy, wy);
+        for (int dx = dx0; dx < dx1; ++dx) {
+            const float cx = std::min(dx + 1.0f, x + w) - std::max(static_cast<float>(dx), x);
+            const float fx = (dx + 0.5f - x) * sx - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx));
+            float wx[4];
+            cubicWeights(fx - ix, wx);
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 4; ++j) {
+                for (int i = 0; i < 4; ++i) {
+                    const float* p = at(ix - 1 + i, iy - 1 + j);
+                    const float wgt = wx[i] * wy[j];
+                    for (int k = 0; k < 4; ++k) {
+                        acc[k] += p[k] * wgt;
+                    }
+                }
+            }
+            // The cubic overshoots at hard edges: keep premultiplied colour within its alpha.
+            const float cover = clamp01(cx) * clamp01(cy);
+            const float a = clamp01(acc[3]) * opacity * cover;
+            if (a <= 0) {
+                continue;
+            }
+            float* d = &px_[(static_cast<size_t>(dy) * w_ + dx) * 4];
+            for (int k = 0; k < 3; ++k) {
+                const float v = std::max(0.0f, std::min(acc[k], clamp01(acc[3])));
+                d[k] = v * opacity * cover + d[k] * (1 - a);
+            }
+            d[3] = a + d[3] * (1 - a);
+        }
+    }
+}
+
 void Canvas::blit(const Canvas& src, float x, float y, float w, float h, float opacity) {
+    if (w > src.w_ && h > src.h_) {
+        blitEnlarged(src, x, y, w, h, opacity);
+        return;
+    }
     // Area-averaged sampling: each destination pixel averages the source pixels it covers.
     float sx = src.w_ / w, sy = src.h_ / h;
     int dx0 = std::max(0, static_cast<int>(std::floor(x))), dy0 = std::max(0, static_cast<int>(std::floor(y)));

@@ -52,7 +52,8 @@ public:
     // Text in a TrueType font, centred on (cx, cy); height is the font's pixel size.
     void text(const std::string& utf8, float cx, float cy, float pixelSize, const Color& c, const Color* outline = nullptr,
               float outlineWidth = 0);
-    // Draws an SDL surface scaled into the box (x, y, w, h), keeping nothing but the box.
+    // Draws an SDL surface scaled into the box (x, y, w, h), keeping nothing but the box. A picture shrunk is
+    // area-averaged; one enlarged in both directions is interpolated smoothly.
     void blit(SDL_Surface* src, float x, float y, float w, float h, float opacity = 1.0f);
     void blit(const Canvas& src, float x, float y, float w, float h, float opacity = 1.0f);
 
@@ -63,6 +64,7 @@ public:
     const std::vector<float>& pixels() const { return px_; }
 
 private:
+    void blitEnlarged(const Canvas& src, float x, float y, float w, float h, float opacity);
     template <typename Coverage>
     void fill(float x0, float y0, float x1, float y1, const Color& c, Coverage cov);
     void plot(int x, int y, const Color& c, float coverage);

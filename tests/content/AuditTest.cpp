@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cmath>
 #include <fstream>
@@ -44,8 +45,12 @@ protected:
               R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"}, {"width": 64, "height": 48, "profile": "small"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
             std::string words;
+            // Ten different words of level 1's letters: a word twice in a level is refused.
+            const char* spelled[] = {"a t", "a n", "i t", "i n", "p a t", "p i n", "t a p", "t i n", "n a p", "s a t"};
             for (int i = 0; i < 10; ++i) {
-                words += std::string(i ? "," : "") + R"(["at", "x", "a t"])";
+                std::string word = spelled[i];
+                word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
+                words += std::string(i ? "," : "") + R"([")" + word + R"(", "x", ")" + spelled[i] + R"("])";
             }
             std::string level = R"({"name": "L", "words": [)" + words + "]}";
             write(source / "editions" / (std::string(code) + ".json"),

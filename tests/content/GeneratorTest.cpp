@@ -8,6 +8,7 @@
 #include "Pack.h"
 #include "Sheet.h"
 #include "Sound.h"
+#include "WordArt.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,33 @@ TEST(CanvasTest, EllipseCoversItsInsideAndSoftensItsEdge) {
     float edge = alphaAt(c, 29, 20); // the pixel the rim passes through
     EXPECT_GT(edge, 0.0f);
     EXPECT_LT(edge, 1.0f);
+}
+
+TEST(CanvasTest, AnEnlargedPictureIsSmoothedAndAShrunkOneAveraged) {
+    // A 4x4 picture, black on the left half and white on the right, drawn at 16x16 and at 2x2.
+    gen::Canvas src(4, 4);
+    src.clear(gen::Color::rgb(0, 0, 0));
+    src.roundRect(2, 0, 2, 4, 0, gen::Color::rgb(255, 255, 255));
+    auto red = [](const gen::Canvas& c, int x, int y) {
+        return c.pixels()[(static_cast<size_t>(y) * c.width() + x) * 4];
+    };
+    gen::Canvas big(16, 16);
+    big.blit(src, 0, 0, 16, 16);
+    // Each source pixel becomes a 4x4 block when repeated; smoothed, the columns either side of the edge
+    // step through greys, and the far sides keep their colours.
+    EXPECT_FLOAT_EQ(red(big, 0, 8), 0.0f);
+    EXPECT_FLOAT_EQ(red(big, 15, 8), 1.0f);
+    int greys = 0;
+    for (int x = 4; x < 12; ++x) {
+        greys += red(big, x, 8) > 0.02f && red(big, x, 8) < 0.98f;
+        EXPECT_LE(red(big, x, 8), red(big, x + 1, 8) + 1e-6f) << x; // no ringing back and forth
+    }
+    EXPECT_GE(greys, 4);
+    EXPECT_FLOAT_EQ(alphaAt(big, 8, 8), 1.0f);
+    gen::Canvas small(2, 2);
+    small.blit(src, 0, 0, 2, 2);
+    EXPECT_FLOAT_EQ(red(small, 0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(red(small, 1, 0), 1.0f);
 }
 
 TEST(CanvasTest, MirrorSwapsLeftAndRight) {
@@ -89,6 +117,55 @@ TEST_F(FontTest, EmojiRendersAtTheColourFontsFixedSize) {
     c.blit(again, 0, 0, 64, 64);
     SDL_FreeSurface(again);
     EXPECT_GT(alphaAt(c, 32, 32), 0.5f);
+}
+
+TEST_F(FontTest, WordPicturesAreEmojiDrawnPicturesOrGroupsOfThem) {
+    ASSERT_TRUE(ready) << message;
+    const std::string ant = "\xF0\x9F\x90\x9C";
+    // The share of pixels with ink in each third of the picture's width.
+    auto thirds = [](const gen::Canvas& c) {
+        std::vector<double> ink(3, 0);
+        for (int y = 0; y < c.height(); ++y) {
+            for (int x = 0; x < c.width(); ++x) {
+                ink[static_cast<size_t>(x * 3 / c.width())] += alphaAt(c, x, y) > 0.5f;
+            }
+        }
+        for (auto& v : ink) {
+            v /= c.width() * c.height() / 3.0;
+        }
+        return ink;
+    };
+    auto total = [&](const gen::Canvas& c) {
+        auto t = thirds(c);
+        return t[0] + t[1] + t[2];
+    };
+    for (const std::string& name : gen::drawnWordPictures()) {
+        gen::Canvas c(120, 120);
+        std::string error;
+        ASSERT_TRUE(gen::wordPicture(c, "@" + name, error)) << name << ": " << error;
+        EXPECT_GT(total(c), 0.6) << name << " draws hardly anything";
+    }
+    gen::Canvas one(120, 120), two(120, 120), three(120, 120);
+    std::string error;
+    ASSERT_TRUE(gen::wordPicture(one, ant, error)) << error;
+    ASSERT_TRUE(gen::wordPicture(two, ant + " " + ant, error)) << error;
+    ASSERT_TRUE(gen::wordPicture(three, ant + " " + ant + " " + ant, error)) << error;
+    // Two stand side by side; three fill the picture more than two do.
+    EXPECT_GT(thirds(two)[0], 0.1);
+    EXPECT_GT(thirds(two)[2], 0.1);
+    EXPECT_GT(total(three), total(two) * 1.1);
+    EXPECT_GT(total(one), 0.3);
+    struct Bad {
+        std::string picture, says;
+    };
+    for (const Bad& b : std::vector<Bad>{{"@nothing", "no drawn word picture \"nothing\""},
+                                         {ant + " " + ant + " " + ant + " " + ant, "one to three parts"},
+                                         {"", "one to three parts"}}) {
+        gen::Canvas c(40, 40);
+        error.clear();
+        EXPECT_FALSE(gen::wordPicture(c, b.picture, error)) << b.picture;
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
 }
 
 TEST_F(FontTest, MissingEmojiIsReportedNotDrawn) {

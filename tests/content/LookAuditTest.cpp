@@ -12,6 +12,7 @@
 #include <rapidjson/writer.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,8 +59,12 @@ protected:
         fs::remove_all(root);
         write(root / "source/profiles.json", R"({"screens": [{"width": 480, "height": 320, "profile": "small"}]})");
         std::string words;
+        // Ten different words of level 1's letters: a word twice in a level is refused.
+        const char* spelled[] = {"a t", "a n", "i t", "i n", "p a t", "p i n", "t a p", "t i n", "n a p", "s a t"};
         for (int i = 0; i < 10; ++i) {
-            words += std::string(i ? "," : "") + R"(["at", "x", "a t"])";
+            std::string word = spelled[i];
+            word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
+            words += std::string(i ? "," : "") + R"([")" + word + R"(", "x", ")" + spelled[i] + R"("])";
         }
         const std::string level = R"({"name": "L", "words": [)" + words + "]}";
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
@@ -150,6 +155,21 @@ protected:
         return out;
     }
 
+    // The audit's lines about the words of the levels.
+    std::vector<std::string> wordProblems() {
+        audit::Options o;
+        o.source = (root / "source").string();
+        o.pack = (root / "pack").string();
+        o.skipSounds = true;
+        std::vector<std::string> out;
+        for (const auto& p : audit::run(o).problems) {
+            if (p.rfind("UNTAUGHT", 0) == 0 || p.rfind("TWICE", 0) == 0) {
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+
     fs::path root, edition;
 };
 
@@ -219,6 +239,30 @@ TEST_F(LookAuditFixture, UnreadableLayoutDataIsReportedNotTrusted) {
     ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
     EXPECT_NE(found[0].find("lack a number or name of the main menu's layout"), std::string::npos) << found[0];
     EXPECT_NE(found[1].find("needs \"fontSizeInstruction\""), std::string::npos) << found[1];
+}
+
+TEST_F(LookAuditFixture, WordsOfLettersNotYetTaughtAndWordsAskedTwiceAreReported) {
+    const std::string file = " (in assets/Lumo Sprint 1A/gamedata.json)";
+    // The pack's first level holds "ship" and "frog": neither reads with s, a, t, p, i, n.
+    EXPECT_EQ(wordProblems(),
+              (std::vector<std::string>{"UNTAUGHT \"ship\" in level 1: \"h\" is not taught before level 2" + file,
+                                        "UNTAUGHT \"frog\" in level 1: \"f\" is not taught before level 3" + file}));
+    // Moved to level 3 with "ship" twice: "frog" reads, "sh" is taught by no level, and the second "ship" is named.
+    gameData([](rapidjson::Document& d) {
+        rapidjson::Value& levels = d["levels"];
+        rapidjson::Value copy(levels[0], d.GetAllocator());
+        rapidjson::Value ship(levels[0]["words"][0], d.GetAllocator());
+        copy["words"].PushBack(ship, d.GetAllocator());
+        levels.Clear();
+        for (int i = 0; i < 2; ++i) {
+            rapidjson::Value empty(rapidjson::kObjectType);
+            empty.AddMember("words", rapidjson::Value(rapidjson::kArrayType), d.GetAllocator());
+            levels.PushBack(empty, d.GetAllocator());
+        }
+        levels.PushBack(copy, d.GetAllocator());
+    });
+    const std::string sh = "UNTAUGHT \"ship\" in level 3: the letter group \"sh\" is not taught in any level" + file;
+    EXPECT_EQ(wordProblems(), (std::vector<std::string>{sh, sh, "TWICE \"ship\" in level 3" + file}));
 }
 
 } // namespace

@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// "cat" as the components "c a t".
+std::string spaced(const std::string& word) {
+    std::string out;
+    for (char ch : word) {
+        out += (out.empty() ? "" : " ") + std::string(1, ch);
+    }
+    return out;
+}
+
 std::vector<std::string> texts(const std::vector<pack::Expansion>& e) {
     std::vector<std::string> out;
     for (const auto& x : e) {
@@ -70,6 +79,7 @@ TEST(ProfileScaleTest, SizesScaleWithTheProfileHeight) {
 
 TEST(SearchOrderTest, FollowsTheGamesLookupOrder) {
     pack::Edition ed;
+    ed.title = "Lumo Sprint 1C";
     ed.folder = "assets/Lumo Sprint 1C";
     std::vector<std::string> expected = {"assets",
                                          "expansion",
@@ -96,10 +106,13 @@ protected:
         write("profiles.json", R"({"screens": [{"width": 960, "height": 640, "profile": "small"},
                                                {"width": 1280, "height": 800, "profile": "big"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
+            // Ten words that level 1's letters spell.
+            const char* seconds[] = {"a", "i", "n", "p", "t", "ss", "tt", "pp", "nn", "a"};
             std::string words;
             for (int i = 0; i < 10; ++i) {
-                words += std::string(i ? "," : "") + R"(["sh)" + std::string(1, static_cast<char>('a' + i)) +
-                         R"(", "x", "sh )" + std::string(1, static_cast<char>('a' + i)) + R"("])";
+                std::string first = i == 9 ? "p" : "s";
+                words += std::string(i ? "," : "") + R"([")" + first + seconds[i] + R"(", "x", ")" + first + " " +
+                         seconds[i] + R"("])";
             }
             std::string level = R"({"name": "L", "words": [)" + words + "]}";
             write(std::string("editions/") + code + ".json",
@@ -155,8 +168,8 @@ TEST_F(SourceFixture, DataTokensFollowTheEditionsWords) {
             EXPECT_EQ(it.width, it.profile == "small" ? 960 : 1280);
         }
     }
-    // Components: "sh" and the ten vowels-or-letters a..j; two accent folders.
-    EXPECT_EQ(letters, 11u * 2u);
+    // Components: the six letters of level 1 and four doubled consonants; two accent folders.
+    EXPECT_EQ(letters, 10u * 2u);
     EXPECT_EQ(pictures, 10u * 2u);
 }
 
@@ -207,8 +220,8 @@ TEST_F(SourceFixture, WordsAreCheckedAgainstTheLetterRowLimits) {
     };
     for (const auto& c : cases) {
         std::string words = c.word;
-        for (int i = 0; i < 9; ++i) {
-            words += R"(, ["at", "x", "a t"])";
+        for (const char* filler : {"at", "an", "it", "in", "pat", "pin", "tap", "tin", "nap"}) {
+            words += std::string(R"(, [")") + filler + R"(", "x", ")" + spaced(filler) + R"("])";
         }
         std::string level = R"({"name": "L", "words": [)" + words + "]}";
         write("editions/1B.json", R"({"code": "1B", "title": "Lumo Sprint 1B", "levels": [)" + level + "," + level +
@@ -219,6 +232,65 @@ TEST_F(SourceFixture, WordsAreCheckedAgainstTheLetterRowLimits) {
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_NE(error.find("1B.json"), std::string::npos) << error;
     }
+}
+
+TEST_F(SourceFixture, EachLevelIsReadWithTheLettersTaughtSoFar) {
+    struct Case {
+        int level; // 0-based
+        std::string word, components;
+        std::string says; // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {0, "pin", "p i n", ""},
+        {0, "cat", "c a t", "\"c\" is not taught before level 2"},
+        {1, "cat", "c a t", ""},
+        {1, "dog", "d o g", "\"o\" is not taught before level 3"},
+        {2, "bell", "b e ll", ""},
+        {0, "miss", "m i ss", "\"m\" is not taught before level 2"},
+        {2, "duck", "d u ck", "\"k\" is not taught before level 4"},
+        {3, "duck", "d u ck", ""},
+        {3, "squid", "s qu i d", ""},
+        {3, "ship", "sh i p", "the letter group \"sh\" is not taught"},
+        {3, "feet", "f ee t", "the letter group \"ee\" is not taught"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> levels;
+        for (int l = 0; l < 4; ++l) {
+            // Ten words every level can read, and the word under test in its level.
+            std::string words = l == c.level ? R"([")" + c.word + R"(", "x", ")" + c.components + R"("], )" : "";
+            for (const char* filler : {"at", "an", "it", "in", "pat", "pit", "tap", "tan", "nap", "sat"}) {
+                words += std::string(R"([")") + filler + R"(", "x", ")" + spaced(filler) + R"("])" +
+                         (std::string(filler) == "sat" ? "" : ", ");
+            }
+            levels.push_back(R"({"name": "L", "words": [)" + words + "]}");
+        }
+        write("editions/1C.json", R"({"code": "1C", "title": "Lumo Sprint 1C", "levels": [)" + levels[0] + "," +
+                                      levels[1] + "," + levels[2] + "," + levels[3] + "]}");
+        pack::Pack pk;
+        std::string error;
+        const bool loaded = load("", pk, error);
+        if (c.says.empty()) {
+            EXPECT_TRUE(loaded) << c.word << " in level " << c.level + 1 << ": " << error;
+        } else {
+            EXPECT_FALSE(loaded) << c.word << " in level " << c.level + 1;
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+            EXPECT_NE(error.find("1C.json: levels[" + std::to_string(c.level) + "]"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(SourceFixture, AWordTwiceInALevelIsRefused) {
+    std::string words = R"(["tap", "x", "t a p"])";
+    for (const char* filler : {"at", "an", "it", "in", "pat", "pin", "tap", "tin", "nap"}) {
+        words += std::string(R"(, [")") + filler + R"(", "x", ")" + spaced(filler) + R"("])";
+    }
+    const std::string level = R"({"name": "L", "words": [)" + words + "]}";
+    write("editions/1A.json", R"({"code": "1A", "title": "Lumo Sprint 1A", "levels": [)" + level + "," + level + "," +
+                                  level + "," + level + "]}");
+    pack::Pack pk;
+    std::string error;
+    EXPECT_FALSE(load("", pk, error));
+    EXPECT_NE(error.find("(tap) is already in this level"), std::string::npos) << error;
 }
 
 // The real sources.

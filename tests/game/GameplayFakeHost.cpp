@@ -1,5 +1,7 @@
 #include "GameplayFakeHost.h"
 
+#include "rules/Editions.h"
+
 #include "engine/Director.h"
 #include "engine/Jni.h"
 
@@ -180,9 +182,7 @@ GameplayFakeHost::~GameplayFakeHost() {
 }
 
 void GameplayFakeHost::setEdition(int code) {
-    static const char* const kIdentifiers[] = {"org.kiv.lumosprint.edition1a", "org.kiv.lumosprint.edition1b",
-                                               "org.kiv.lumosprint.edition1c", "org.kiv.lumosprint.edition1d"};
-    identifier = (code >= 0 && code < 4) ? kIdentifiers[code] : "org.example.unknown";
+    identifier = rules::isEdition(code) ? rules::editionIdentifier(code) : "org.example.unknown";
 }
 
 std::vector<GameplayFakeHost::Call> GameplayFakeHost::callsOf(const std::string& method) const {

@@ -2,6 +2,11 @@
 
 #include "Layout.h"
 #include "Pack.h"
+#include "Phonics.h"
+
+#include "rules/Editions.h"
+#include "rules/MenuLayout.h"
+#include "rules/Speech.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -228,20 +233,25 @@ public:
         if (d["gameLevels"].Size() < 6) {
             problem("BROKEN data " + it.file + ": fewer than 6 score-strip pictures");
         }
-        for (const auto& p : d["praises"].GetArray()) {
-            for (const char* f : {"praises/", "praises-uk/", "praises-us/"}) {
-                sounds.push_back(std::string(f) + p.GetString());
+        // The names the sound controller plays, in every accent.
+        const int code = rules::editionCodeForName(ed->code);
+        for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+            for (const auto& p : d["praises"].GetArray()) {
+                sounds.push_back(rules::speechFolder(rules::Speech::Praises, accent) + p.GetString());
             }
         }
+        checkPhonicsOrder(it.file, d["levels"]);
         for (const auto& l : d["levels"].GetArray()) {
             for (const auto& w : l["words"].GetArray()) {
                 frames.push_back(w["image"].GetString());
-                for (const char* f : {"words/", "words-uk/", "words-us/"}) {
-                    sounds.push_back(std::string(f) + w["sound"].GetString());
+                for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+                    sounds.push_back(rules::speechFolder(rules::Speech::Words, accent) +
+                                     rules::wordSoundName(w["sound"].GetString(), accent, code));
                 }
                 for (const auto& c : w["components"].GetArray()) {
-                    for (const char* f : {"letters/", "letters-uk/", "letters-us/"}) {
-                        sounds.push_back(std::string(f) + c.GetString() + ".mp3");
+                    for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+                        sounds.push_back(rules::speechFolder(rules::Speech::Letters, accent) +
+                                         rules::letterSoundName(c.GetString()));
                     }
                 }
             }
@@ -259,7 +269,7 @@ public:
             for (const auto& lv : a["levels"].GetArray()) {
                 std::string img = lv["imagename"].GetString();
                 names.push_back(img);
-                names.push_back(img.substr(0, img.size() - 4) + "-pressed.png");
+                names.push_back(rules::pressedFrameName(img));
                 names.push_back(lv["numbername"].GetString());
                 if (lv["shadowname"].GetStringLength()) {
                     names.push_back(lv["shadowname"].GetString());
@@ -282,6 +292,40 @@ public:
             }
             checkMenuLayout(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)]);
             checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
+        }
+    }
+
+    // Each level's words are read with the letters taught up to that level, and none is asked twice in a level
+    // (its answer buttons would show the same word twice).
+    void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels) {
+        for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
+            const rapidjson::Value& l = levels[li];
+            if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
+                continue; // reported by the game data's own check
+            }
+            std::set<std::string> seen;
+            for (const auto& w : l["words"].GetArray()) {
+                if (!w.IsObject() || !w.HasMember("word") || !w["word"].IsString() || !w.HasMember("components") ||
+                    !w["components"].IsArray()) {
+                    continue;
+                }
+                ++res.checked;
+                const std::string word = w["word"].GetString();
+                std::vector<std::string> components;
+                for (const auto& c : w["components"].GetArray()) {
+                    if (c.IsString()) {
+                        components.push_back(c.GetString());
+                    }
+                }
+                const std::string level = "level " + std::to_string(li + 1);
+                const std::string untaught = pack::untaughtIn(components, static_cast<int>(li));
+                if (!untaught.empty()) {
+                    problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
+                }
+                if (!seen.insert(word).second) {
+                    problem("TWICE \"" + word + "\" in " + level + " (in " + file + ")");
+                }
+            }
         }
     }
 

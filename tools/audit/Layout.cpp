@@ -1,5 +1,9 @@
 #include "Layout.h"
 
+#include "rules/Editions.h"
+#include "rules/LetterRowLayout.h"
+#include "rules/MenuLayout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,6 +96,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
             layout.pieces.push_back({name, sweptBox(x, y, w * scale, h * scale, degrees), mayOverlap});
         }
     };
+    const int code = rules::editionCodeForName(edition);
     struct Point {
         double x, y;
     };
@@ -106,58 +111,48 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
         const double x = lv["x"].GetInt(), y = lv["y"].GetInt();
         double offset = 0, gw = 0, gh = 0;
         if (!shadow.empty() && frameSize(shadow, gw, gh)) {
-            offset = std::trunc(gh * 0.05);
+            offset = rules::levelButtonDrop(static_cast<float>(gh));
             layout.pieces.push_back({glow, sweptBox(x, y, gw, gh), {button}});
         }
-        // Every button wiggles by 3 degrees when chosen; in 1D the first four also rock by 5.
-        place(button, lv["imagename"].GetString(), x, y - offset, 1, edition == "1D" && i < 4 ? 5 : 3, {});
+        // Every button wiggles when chosen; some editions also rock them.
+        const double turn =
+            std::max(std::abs(rules::levelButtonRocking(code, static_cast<int>(i))), rules::kLevelWiggle);
+        place(button, lv["imagename"].GetString(), x, y - offset, 1, turn, {});
         place("number badge " + std::to_string(i + 1), lv["numbername"].GetString(), lv["numberx"].GetInt(),
               lv["numbery"].GetInt(), 1, 0, {});
         buttons.push_back({x, y - offset});
         amongButtons.push_back(button);
         amongButtons.push_back(glow);
     }
-    if (edition == "1C" && buttons.size() >= 2) {
-        const struct {
-            const char* frame;
-            size_t button;
-            double dx, dy;
-        } dinos[] = {{"dino-red-2.png", 1, -0.73, -0.23},
-                     {"dino-red-1.png", 1, 0.86, -0.15},
-                     {"dino-blue-2.png", 0, -0.525, -0.385},
-                     {"dino-blue-1.png", 0, 0.825, -0.625}};
+    const auto& dinos = rules::menuDinosaurs(code);
+    if (!dinos.empty() && buttons.size() >= static_cast<size_t>(rules::kDinosaurButtons)) {
         for (const auto& d : dinos) {
             amongButtons.push_back(std::string("dinosaur ") + d.frame);
         }
         for (const auto& d : dinos) {
             double w = 0, h = 0;
             if (frameSize(d.frame, w, h)) {
-                const Point& b = buttons[d.button];
+                const Point& b = buttons[static_cast<size_t>(d.button)];
                 layout.pieces.push_back({std::string("dinosaur ") + d.frame,
-                                         sweptBox(b.x + d.dx * w, b.y + d.dy * h, w, h, 10), amongButtons});
+                                         sweptBox(b.x + d.fx * w, b.y + d.fy * h, w, h, std::abs(d.rockFirst)),
+                                         amongButtons});
             }
         }
     }
-    const struct {
-        const char *name, *frame, *kx, *ky;
-        double scale;
-    } icons[] = {{"settings icon", "settingicon.png", "settingsx", "settingsy", 1},
-                 {"guide icon", "guideicon.png", "guidex", "guidey", 1},
-                 {"credits icon", "crediticon.png", "creditsx", "creditsy", 1},
-                 {"maker icon", "kivicon.png", "kivx", "kivy", 0.5}};
-    for (const auto& icon : icons) {
-        place(icon.name, icon.frame, a[icon.kx].GetInt(), a[icon.ky].GetInt(), icon.scale, 0, {});
+    for (const auto& icon : rules::secondMenuIcons()) {
+        place(icon.name, icon.normal, a[icon.xKey].GetInt(), a[icon.yKey].GetInt(), icon.scale, 0, {});
     }
     const rapidjson::Value& object = a["gameobject"];
     if (object["imagename"].GetStringLength()) {
-        place("main object", object["imagename"].GetString(), object["x"].GetInt(), object["y"].GetInt(), 1, 5, {});
+        place("main object", object["imagename"].GetString(), object["x"].GetInt(), object["y"].GetInt(), 1,
+              rules::kMainObjectWiggle, {});
     }
     layout.title = pack::menuTitleArea(width, height);
     layout.pieces.push_back({"the title", layout.title, {}});
     double sw = 0, sh = 0;
     if (frameSize("star.png", sw, sh)) {
-        // A star turns while it flashes: its corners sweep a circle three times its half diagonal.
-        const double reach = 3 * std::hypot(sw, sh) / 2;
+        // A star turns while it flashes: its corners sweep a circle of its flashed half diagonal.
+        const double reach = rules::kStarFlashScale * std::hypot(sw, sh) / 2;
         for (const auto& st : a["stars"].GetArray()) {
             const double x = st["x"].GetInt(), y = st["y"].GetInt();
             layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
@@ -218,26 +213,22 @@ BandContrast measureBand(const std::vector<double>& luminances, const InkRule& i
 std::vector<pack::Area> letterRowBoxes(const std::vector<std::string>& components, double screenWidth,
                                        double labelHeight, bool edition1D,
                                        const std::function<double(const std::string&)>& width) {
-    std::vector<std::string> shown;
-    std::vector<double> widths;
-    double total = 0;
-    for (const auto& c : components) {
-        shown.push_back(c.size() <= 2 ? c : c.substr(0, 2));
-        widths.push_back(width(shown.back()));
-        total += widths.back();
-    }
     std::vector<pack::Area> boxes;
-    const double y = 0.6 * labelHeight;
-    double x = screenWidth / 2 - total / 2;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        double centre = x + widths[i] / 2;
-        const bool last = i + 1 == shown.size();
-        if (edition1D && last && (shown.size() == 3 || shown.size() == 4) &&
-            (shown[i] == "t" || shown[i] == "f" || shown[i] == "th")) {
-            centre += 0.15 * widths[i];
-        }
-        boxes.push_back({centre - widths[i] / 2, y - labelHeight / 2, centre + widths[i] / 2, y + labelHeight / 2});
-        x += widths[i];
+    if (components.empty()) {
+        return boxes;
+    }
+    std::vector<float> widths;
+    for (const auto& c : components) {
+        widths.push_back(static_cast<float>(width(rules::shownText(c))));
+    }
+    const int count = static_cast<int>(components.size());
+    const bool shift = rules::shiftsLast(edition1D ? rules::kEdition1D : rules::kEdition1A, count,
+                                         rules::shownText(components.back()));
+    const std::vector<float> centres = rules::letterCentres(widths, static_cast<float>(screenWidth / 2), shift);
+    const double y = rules::letterRowY(static_cast<float>(labelHeight));
+    for (size_t i = 0; i < centres.size(); ++i) {
+        boxes.push_back(
+            {centres[i] - widths[i] / 2.0, y - labelHeight / 2, centres[i] + widths[i] / 2.0, y + labelHeight / 2});
     }
     return boxes;
 }

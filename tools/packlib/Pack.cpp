@@ -1,5 +1,11 @@
 #include "Pack.h"
 
+#include "Phonics.h"
+
+#include "rules/Editions.h"
+#include "rules/SearchPaths.h"
+#include "rules/Speech.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -97,6 +103,11 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
     }
     ed.code = doc["code"].GetString();
     ed.title = doc["title"].GetString();
+    if (ed.title != rules::editionTitle(rules::editionCodeForName(ed.code))) {
+        error = path + ": the title of edition \"" + ed.code + "\" must be \"" +
+                rules::editionTitle(rules::editionCodeForName(ed.code)) + "\", the folder the game looks in";
+        return false;
+    }
     ed.folder = "assets/" + ed.title;
     if (!doc.HasMember("levels") || !doc["levels"].IsArray()) {
         error = path + ": \"levels\" must be an array";
@@ -147,6 +158,19 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
                 if (seen.insert(comp).second) {
                     ed.components.push_back(comp);
+                }
+            }
+            // Each level is read with the letters taught up to it.
+            const std::string untaught = untaughtIn(word.components, li);
+            if (!untaught.empty()) {
+                error = wwhere + " (" + word.word + "): " + untaught;
+                return false;
+            }
+            for (const auto& other : level.words) {
+                if (other.word == word.word) {
+                    // Its answer buttons would offer the same word twice.
+                    error = wwhere + " (" + word.word + ") is already in this level";
+                    return false;
                 }
             }
             level.words.push_back(word);
@@ -416,10 +440,7 @@ bool expandEntry(const Entry& e, Pack& pack, std::string& error) {
 } // namespace
 
 const std::vector<std::string>& praiseNames() {
-    static const std::vector<std::string> names = {"Awesome", "Brilliant", "Fantastic",  "Good Job",
-                                                   "Great",   "Nice Work", "Outstanding", "Terrific",
-                                                   "Tremendous", "Well Done", "You Did It"};
-    return names;
+    return rules::praiseNames();
 }
 
 bool readFile(const std::string& path, std::string& text) {
@@ -505,10 +526,7 @@ Area menuTitleArea(int width, int height) {
 }
 
 std::vector<std::string> searchOrder(const Edition& edition, const std::string& profile) {
-    const std::string x = "expansion";
-    const std::string t = edition.folder;
-    return {"assets",          x,       x + "/" + profile, x + "/audio",   x + "/shared", "assets/fonts",
-            t,                 t + "/" + profile,          t + "/audio",   t + "/fonts",  t + "/shared"};
+    return rules::searchOrder("assets", "expansion", edition.title, profile);
 }
 
 bool loadPack(const std::string& sourceDir, Pack& pack, std::string& error) {
@@ -516,9 +534,9 @@ bool loadPack(const std::string& sourceDir, Pack& pack, std::string& error) {
     if (!loadProfiles(sourceDir + "/profiles.json", pack, error)) {
         return false;
     }
-    for (const char* code : {"1A", "1B", "1C", "1D"}) {
+    for (int code = 0; code < rules::kEditionCount; ++code) {
         Edition ed;
-        if (!loadEdition(sourceDir + "/editions/" + code + ".json", ed, error)) {
+        if (!loadEdition(sourceDir + "/editions/" + rules::editionName(code) + ".json", ed, error)) {
             return false;
         }
         pack.editions.push_back(ed);

@@ -35,7 +35,7 @@ struct Edition {
     std::vector<std::string> components; // every distinct component of its words, in first-use order
 };
 
-// The eleven praise names the end scenes pick from; the game data's praise list is the same names + ".mp3".
+// The eleven praise names the end scenes pick from (the game's own, rules::praiseNames).
 const std::vector<std::string>& praiseNames();
 
 // One line of the manifest.
@@ -81,7 +81,8 @@ struct Expansion {
 };
 bool expandBraces(const std::string& pattern, std::vector<Expansion>& out, std::string& error);
 
-// The folders the game searches, first to last, for an edition and profile (relative to the pack root).
+// The folders the game searches, first to last, for an edition and profile (relative to the pack root): the
+// game's own order (rules::searchOrder) with "assets" as the default location and "expansion" as the archive.
 std::vector<std::string> searchOrder(const Edition& edition, const std::string& profile);
 
 // Pictures per profile are scaled by the profile's height over the first profile's height.

@@ -7,6 +7,7 @@
 
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
+#include "rules/Editions.h"
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
@@ -81,13 +82,11 @@ bool parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return o.edition.size() == 2 && o.edition[0] == '1' && o.edition[1] >= 'A' && o.edition[1] <= 'D';
+    return rules::isEdition(rules::editionCodeForName(o.edition));
 }
 
 std::string identifierOf(const std::string& edition) {
-    std::string lower = edition;
-    lower[1] = static_cast<char>(lower[1] - 'A' + 'a');
-    return "org.kiv.lumosprint.edition" + lower;
+    return rules::editionIdentifier(rules::editionCodeForName(edition));
 }
 
 class WatchApp : public engine::Application {

@@ -1,4 +1,4 @@
-#include "startup/GameDataCheck.h"
+#include "rules/GameDataCheck.h"
 
 #include <rapidjson/error/en.h>
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The black-and-grey row of a word's components, as the letter row of a turn and the answer buttons lay it
+/// out: components side by side, touching, centred on a vertical line.
+namespace rules {
+
+/// What a label shows of a component: the component when it has at most 2 bytes, else its first 2 bytes.
+std::string shownText(const std::string& component);
+
+/// Whether a word of `count` components gets its last one moved right (edition 1D only): the last shown text
+/// is exactly "t", "f" or "th" and there are 3 or 4 components.
+bool shiftsLast(int editionCode, int count, const std::string& lastShownText);
+
+/// Centre x of each of `widths.size()` boxes laid side by side, the row centred on `centreX`. With `shiftLast`
+/// the last box stands a further 15% of its own width to the right.
+std::vector<float> letterCentres(const std::vector<float>& widths, float centreX, bool shiftLast);
+
+/// Height of the turn's letter row: its labels' centres stand at 0.6 of a label's height.
+float letterRowY(float labelHeight);
+
+/// Height of an answer button's row as a share of the button's height: 0.6 in edition 1A, else 0.55.
+float buttonRowShare(int editionCode);
+
+} // namespace rules

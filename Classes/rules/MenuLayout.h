@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// How the main menu places and moves its pictures, per edition: what the menu builds and what the audit
+/// checks the pack's layout against.
+namespace rules {
+
+/// A chosen level button swings this far either way (degrees); the main object swings by kMainObjectWiggle.
+constexpr float kLevelWiggle = 3.f;
+constexpr float kMainObjectWiggle = 5.f;
+/// A star flashes to this many times its size while it turns half a turn.
+constexpr float kStarFlashScale = 3.f;
+
+/// How far a level button stands below its anchor: 5% of its glow's height, in whole design units (0 without
+/// a glow).
+int levelButtonDrop(float glowHeight);
+
+/// Edition 1D rocks its first kRockingButtons level buttons: the first swing of button `button` in degrees
+/// (-5 for even buttons, +5 for odd ones); 0 where a button does not rock.
+constexpr int kRockingButtons = 4;
+float levelButtonRocking(int editionCode, int button);
+
+/// One of edition 1C's dinosaurs beside the first two level buttons.
+struct MenuDinosaur {
+    const char* frame;
+    int button;      ///< The level button it stands beside and chooses.
+    float fx, fy;    ///< Offset from that button in the dinosaur's own widths and heights.
+    bool front;      ///< In the menu in front of the buttons, else behind them.
+    float rockFirst; ///< The first swing of its rocking (degrees).
+};
+/// The dinosaurs of an edition, in drawing order: four in 1C, none elsewhere.
+const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode);
+/// How many level buttons the dinosaurs need.
+constexpr int kDinosaurButtons = 2;
+
+/// One icon of the second menu, placed at the anchors named `xKey`, `yKey` of the screen entry.
+struct SecondMenuIcon {
+    const char* name;
+    const char* normal;
+    const char* selected;
+    const char* xKey;
+    const char* yKey;
+    float scale;
+};
+/// Settings, guide, credits and maker information, in menu order.
+const std::vector<SecondMenuIcon>& secondMenuIcons();
+
+/// The selected frame of a main-menu button: the normal name with "-pressed.png" in place of ".png".
+std::string pressedFrameName(const std::string& imageName);
+
+} // namespace rules

@@ -1,0 +1,180 @@
+#include "WordArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace gen {
+
+namespace {
+
+// Outlines as in the emoji font's own pictures: a darker edge of the fill colour.
+const Color kMetal = Color::rgb(196, 204, 216);
+const Color kMetalLight = Color::rgb(236, 240, 246);
+const Color kMetalEdge = Color::rgb(92, 104, 122);
+const Color kWater = Color::rgb(64, 156, 255);
+
+bool emojiInto(Canvas& c, const std::string& emoji, float x, float y, float w, float h, std::string& error) {
+    SDL_Surface* s = renderEmoji(emoji, error);
+    if (!s) {
+        return false;
+    }
+    const float scale = std::min(w / s->w, h / s->h);
+    const float pw = s->w * scale, ph = s->h * scale;
+    c.blit(s, x + (w - pw) / 2, y + (h - ph) / 2, pw, ph);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// A water tap on a wall pipe, a drop falling from its spout.
+bool tap(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    // The pipe from the wall and its fixing plate.
+    c.roundRectOutlined(W * 0.02f, H * 0.22f, W * 0.08f, H * 0.40f, W * 0.03f, kMetal.darker(0.85f), kMetalEdge, lw);
+    c.roundRectOutlined(W * 0.08f, H * 0.34f, W * 0.30f, H * 0.15f, W * 0.04f, kMetal, kMetalEdge, lw);
+    // The spout reaches right and bends down.
+    c.roundRectOutlined(W * 0.50f, H * 0.34f, W * 0.34f, H * 0.14f, W * 0.05f, kMetal, kMetalEdge, lw);
+    c.roundRectOutlined(W * 0.72f, H * 0.38f, W * 0.14f, H * 0.24f, W * 0.04f, kMetal, kMetalEdge, lw);
+    c.roundRect(W * 0.745f, H * 0.56f, W * 0.09f, H * 0.04f, W * 0.02f, kMetalEdge);
+    // The body.
+    c.roundRectOutlined(W * 0.32f, H * 0.28f, W * 0.26f, H * 0.26f, W * 0.08f, kMetal, kMetalEdge, lw);
+    c.roundRect(W * 0.36f, H * 0.31f, W * 0.07f, H * 0.16f, W * 0.03f, kMetalLight);
+    // The handle: a stem and a cross with a blue cap.
+    c.roundRectOutlined(W * 0.41f, H * 0.16f, W * 0.08f, H * 0.14f, W * 0.02f, kMetal, kMetalEdge, lw);
+    c.roundRectOutlined(W * 0.26f, H * 0.09f, W * 0.38f, H * 0.09f, W * 0.045f, kMetal, kMetalEdge, lw);
+    c.ellipseOutlined(W * 0.45f, H * 0.135f, W * 0.065f, H * 0.065f, kWater, kMetalEdge, lw);
+    // Water: a short stream and a drop below it.
+    c.roundRect(W * 0.765f, H * 0.62f, W * 0.05f, H * 0.10f, W * 0.025f, kWater.withAlpha(0.85f));
+    const float dx = W * 0.79f, dy = H * 0.86f, r = W * 0.065f;
+    c.polygon({{dx - r * 0.86f, dy - r * 0.5f}, {dx, dy - r * 2.3f}, {dx + r * 0.86f, dy - r * 0.5f}}, kWater);
+    c.ellipse(dx, dy, r, r, kWater);
+    c.ellipse(dx - r * 0.35f, dy - r * 0.2f, r * 0.25f, r * 0.3f, kMetalLight.withAlpha(0.9f));
+    return true;
+}
+
+// The zip of a jacket, half open.
+bool zip(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color cloth = Color::rgb(230, 70, 70), clothEdge = Color::rgb(150, 35, 45);
+    const Color shirt = Color::rgb(255, 236, 150);
+    const Color tooth = Color::rgb(250, 200, 60), toothEdge = Color::rgb(170, 120, 20);
+    c.roundRectOutlined(W * 0.10f, H * 0.04f, W * 0.80f, H * 0.92f, W * 0.10f, cloth, clothEdge, lw);
+    // The open part shows the shirt beneath.
+    const Pt top1 = {W * 0.30f, H * 0.05f}, top2 = {W * 0.70f, H * 0.05f}, meet = {W * 0.50f, H * 0.47f};
+    c.polygon({top1, top2, meet}, shirt);
+    auto teethAlong = [&](Pt a, Pt b, int n, float side) {
+        for (int i = 0; i < n; ++i) {
+            const float t = (i + 0.5f) / n;
+            const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+            const float off = (i % 2 ? 1.0f : -1.0f) * side;
+            c.roundRectOutlined(x - W * 0.045f + off, y - H * 0.014f, W * 0.09f, H * 0.028f, H * 0.01f, tooth,
+                                toothEdge, lw * 0.5f);
+        }
+    };
+    // Open: a row of teeth along each edge; closed: the two rows meet and interlock down the middle.
+    teethAlong({top1.x + W * 0.03f, top1.y}, {meet.x - W * 0.02f, meet.y - H * 0.02f}, 6, 0);
+    teethAlong({top2.x - W * 0.03f, top2.y}, {meet.x + W * 0.02f, meet.y - H * 0.02f}, 6, 0);
+    teethAlong({meet.x, meet.y + H * 0.04f}, {meet.x, H * 0.94f}, 12, W * 0.025f);
+    // The slider and its pull tab.
+    c.roundRectOutlined(W * 0.42f, H * 0.40f, W * 0.16f, H * 0.12f, W * 0.03f, kMetal, kMetalEdge, lw);
+    c.roundRectOutlined(W * 0.455f, H * 0.49f, W * 0.09f, H * 0.22f, W * 0.04f, kMetal, kMetalEdge, lw);
+    c.ellipse(W * 0.50f, H * 0.655f, W * 0.018f, H * 0.025f, kMetalEdge);
+    return true;
+}
+
+// A jar of jam with a checked cloth over its lid and a strawberry on its label.
+bool jam(Canvas& c, std::string& error) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color glassEdge = Color::rgb(120, 140, 160);
+    const Color jamRed = Color::rgb(196, 24, 52);
+    c.roundRectOutlined(W * 0.20f, H * 0.26f, W * 0.60f, H * 0.70f, W * 0.12f, jamRed, glassEdge, lw);
+    c.roundRect(W * 0.26f, H * 0.34f, W * 0.06f, H * 0.52f, W * 0.03f, Color::rgb(255, 255, 255, 0.45f));
+    // The cloth: red squares on white inside a white hem, tied with a band.
+    const float cx0 = W * 0.13f, cy0 = H * 0.08f, cw = W * 0.74f, ch = H * 0.22f, hem = W * 0.035f;
+    c.roundRectOutlined(cx0, cy0, cw, ch, W * 0.05f, Color::rgb(255, 255, 255), Color::rgb(160, 30, 45), lw);
+    const int cols = 6, rows = 2;
+    const float sw = (cw - 2 * hem) / cols, sh = (ch - 2 * hem) / rows;
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            if ((i + j) % 2 == 0) {
+                c.roundRect(cx0 + hem + sw * i, cy0 + hem + sh * j, sw, sh, 0, Color::rgb(220, 40, 60));
+            }
+        }
+    }
+    c.roundRect(W * 0.18f, H * 0.27f, W * 0.64f, H * 0.05f, W * 0.02f, Color::rgb(120, 70, 40));
+    // The label.
+    c.roundRectOutlined(W * 0.30f, H * 0.47f, W * 0.40f, H * 0.34f, W * 0.05f, Color::rgb(255, 250, 235),
+                        Color::rgb(210, 180, 120), lw * 0.8f);
+    return emojiInto(c, "\xF0\x9F\x8D\x93", W * 0.33f, H * 0.50f, W * 0.34f, H * 0.28f, error);
+}
+
+const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawings() {
+    static const std::map<std::string, std::function<bool(Canvas&, std::string&)>> table = {
+        {"jam", jam}, {"tap", tap}, {"zip", zip}};
+    return table;
+}
+
+bool part(Canvas& c, const std::string& name, std::string& error) {
+    if (name.size() > 1 && name[0] == '@') {
+        auto d = drawings().find(name.substr(1));
+        if (d == drawings().end()) {
+            error = "no drawn word picture \"" + name.substr(1) + "\"";
+            return false;
+        }
+        return d->second(c, error);
+    }
+    return emojiInto(c, name, 0, 0, static_cast<float>(c.width()), static_cast<float>(c.height()), error);
+}
+
+} // namespace
+
+const std::vector<std::string>& drawnWordPictures() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& kv : drawings()) {
+            n.push_back(kv.first);
+        }
+        return n;
+    }();
+    return names;
+}
+
+bool wordPicture(Canvas& c, const std::string& picture, std::string& error) {
+    std::vector<std::string> parts;
+    std::istringstream in(picture);
+    for (std::string p; in >> p;) {
+        parts.push_back(p);
+    }
+    if (parts.empty() || parts.size() > 3) {
+        error = "a word picture has one to three parts, not " + std::to_string(parts.size());
+        return false;
+    }
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    // Where each part of a group stands, as fractions of the picture: back ones first, the front one last.
+    struct Place {
+        float x, y, size;
+    };
+    static const std::vector<std::vector<Place>> groups = {
+        {{0, 0, 1}},
+        {{0.0f, 0.25f, 0.5f}, {0.5f, 0.25f, 0.5f}},
+        {{0.0f, 0.04f, 0.56f}, {0.44f, 0.04f, 0.56f}, {0.22f, 0.42f, 0.56f}}};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Place& at = groups[parts.size() - 1][i];
+        // Each part is drawn at the size it is shown, so that nothing is enlarged from a smaller drawing.
+        const int pw = std::max(1, static_cast<int>(std::lround(W * at.size)));
+        const int ph = std::max(1, static_cast<int>(std::lround(H * at.size)));
+        Canvas piece(pw, ph);
+        if (!part(piece, parts[i], error)) {
+            return false;
+        }
+        c.blit(piece, std::round(W * at.x), std::round(H * at.y), static_cast<float>(pw), static_cast<float>(ph));
+    }
+    return true;
+}
+
+} // namespace gen

@@ -1,0 +1,71 @@
+#include "rules/Editions.h"
+#include "rules/LetterRowLayout.h"
+#include "rules/MenuLayout.h"
+#include "rules/Speech.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(LayoutRulesTest, OnlyEdition1CHasDinosaursAndOnly1DRocksItsFirstFourButtons) {
+    for (int code = rules::kUnknownEdition; code < rules::kEditionCount; ++code) {
+        SCOPED_TRACE("edition " + std::to_string(code));
+        EXPECT_EQ(rules::menuDinosaurs(code).size(), code == rules::kEdition1C ? 4u : 0u);
+        for (int button = 0; button < 6; ++button) {
+            const float rock = rules::levelButtonRocking(code, button);
+            if (code == rules::kEdition1D && button < rules::kRockingButtons) {
+                EXPECT_EQ(rock, button % 2 == 0 ? -5.f : 5.f) << "button " << button;
+            } else {
+                EXPECT_EQ(rock, 0.f) << "button " << button;
+            }
+        }
+    }
+    for (const auto& d : rules::menuDinosaurs(rules::kEdition1C)) {
+        EXPECT_LT(d.button, rules::kDinosaurButtons) << d.frame;
+    }
+}
+
+TEST(LayoutRulesTest, AButtonStandsBelowItsAnchorByAWholeTwentiethOfItsGlow) {
+    EXPECT_EQ(rules::levelButtonDrop(0.f), 0);
+    EXPECT_EQ(rules::levelButtonDrop(100.f), 5);
+    EXPECT_EQ(rules::levelButtonDrop(139.f), 6);
+    EXPECT_EQ(rules::pressedFrameName("level1.png"), "level1-pressed.png");
+    EXPECT_EQ(rules::pressedFrameName("x"), "x-pressed.png");
+}
+
+TEST(LayoutRulesTest, TheLastTFOrThOfA1DWordOfThreeOrFourMovesRight) {
+    EXPECT_EQ(rules::shownText("igh"), "ig");
+    EXPECT_TRUE(rules::shiftsLast(rules::kEdition1D, 3, "t"));
+    EXPECT_TRUE(rules::shiftsLast(rules::kEdition1D, 4, "th"));
+    EXPECT_FALSE(rules::shiftsLast(rules::kEdition1D, 2, "t"));
+    EXPECT_FALSE(rules::shiftsLast(rules::kEdition1C, 3, "t"));
+    EXPECT_FALSE(rules::shiftsLast(rules::kEdition1D, 3, "s"));
+    const std::vector<float> plain = rules::letterCentres({10.f, 20.f, 10.f}, 100.f, false);
+    EXPECT_EQ(plain, (std::vector<float>{85.f, 100.f, 115.f}));
+    const std::vector<float> shifted = rules::letterCentres({10.f, 20.f, 10.f}, 100.f, true);
+    EXPECT_FLOAT_EQ(shifted[2], 116.5f);
+    EXPECT_FLOAT_EQ(rules::buttonRowShare(rules::kEdition1A), 0.6f);
+    EXPECT_FLOAT_EQ(rules::buttonRowShare(rules::kEdition1B), 0.55f);
+}
+
+TEST(LayoutRulesTest, SpeechFoldersAndWordNamesPerAccentAndEdition) {
+    EXPECT_EQ(rules::speechFolder(rules::Speech::Letters, rules::kAustralian), "letters/");
+    EXPECT_EQ(rules::speechFolder(rules::Speech::Praises, rules::kBritish), "praises-uk/");
+    EXPECT_EQ(rules::speechFolder(rules::Speech::Instructions, rules::kAmerican), "instructions-us/");
+    EXPECT_EQ(rules::speechFolder(rules::Speech::Words, 3), "");
+    EXPECT_EQ(rules::speechFolder(rules::Speech::Words, -1), "");
+
+    EXPECT_EQ(rules::wordSoundName("dog.ogg", rules::kBritish, rules::kEdition1A), "dog.mp3");
+    EXPECT_EQ(rules::wordSoundName("dog.ogg", rules::kBritish, rules::kEdition1C), "dog.ogg");
+    EXPECT_EQ(rules::wordSoundName("dog.ogg", rules::kAmerican, rules::kEdition1A), "dog.ogg");
+    bool tooShort = false;
+    EXPECT_EQ(rules::wordSoundName("dog", rules::kBritish, rules::kEdition1B, &tooShort), "dog");
+    EXPECT_TRUE(tooShort);
+    EXPECT_EQ(rules::letterSoundName("sh"), "sh.mp3");
+    EXPECT_EQ(rules::praiseNames().size(), 11u);
+    EXPECT_EQ(rules::praiseNames().front(), "Awesome");
+}
+
+} // namespace
