@@ -6,6 +6,7 @@
 #include "gameplay/ScoreCard.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/StoredSettings.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -277,14 +278,13 @@ void GamePlayLayer::presentLetterSequence() {
         letterLabels[i]->setOpacity(0);
     }
 
-    int speed = engine::UserSettings::getInstance()->getIntegerForKey("SPEED", 0);
+    const int speed = engine::UserSettings::getInstance()->getIntegerForKey(rules::kSpeedKey, 0);
     // The settings only store 0 to 2; anything else (a damaged settings file) would give an interval of 0 s or
     // less, and the picture would come before the letters.
-    if (speed < 0 || speed > 2) {
+    if (rules::letterSpeedInForce(speed) != speed) {
         engine::log("GamePlayLayer presentLetterSequence: letter speed %d is not 0, 1 or 2; slow is used", speed);
-        speed = 0;
     }
-    const float interval = static_cast<float>((3 - speed) * 1.5);
+    const float interval = static_cast<float>(rules::letterInterval(speed));
     letterIndex = 0;
     schedule([this](float) { addLetter(); }, interval, static_cast<unsigned>(n), 1.0f, "addLetter");
     scheduleOnce([this](float) { presentGameQuize(); }, static_cast<float>(n) * interval + 1.5f, "presentGameQuize");
@@ -367,6 +367,11 @@ void GamePlayLayer::presentOptions() {
         }
     }
     answerMenu->setEnabled(true);
+    // A highlight left from the last turn (the right button shown after a second wrong answer) would show a
+    // second pressed button beside the new one.
+    for (engine::MenuItem* item : answerItems) {
+        item->unselected();
+    }
     selectedItem = 0;
     optionsShown = true;
 }
@@ -375,6 +380,11 @@ void GamePlayLayer::mainCallback(int option) {
     engine::log("GamePlayLayer mainCallback");
     if (option < 0 || option > 2) {
         engine::log("GamePlayLayer mainCallback: no answer button %d", option);
+        return;
+    }
+    // Behind the exit confirmation (or once leaving) an answer would be praised and scored unseen.
+    if (isPaused || leaving_) {
+        engine::log("GamePlayLayer mainCallback: play is paused; the answer waits");
         return;
     }
     GameButton* right = answerButtons[correctOption];
@@ -531,7 +541,7 @@ void GamePlayLayer::exitGameGamePlay() {
     }
     if (retry) {
         if (exitAttempts_ >= kMaxExitAttempts) {
-            engine::log("GamePlayLayer exitGameGamePlay: gave up leaving after %d attempts", exitAttempts_);
+            leaveDirectly();
         } else if (engine::Director::peekInstance()) {
             scheduleOnce([this](float) { exitGameGamePlay(); }, kExitRetryDelay, "exitGameGamePlay");
         } else {
@@ -539,4 +549,17 @@ void GamePlayLayer::exitGameGamePlay() {
         }
     }
     engine::log("Exit Game Method End");
+}
+
+void GamePlayLayer::leaveDirectly() {
+    // Every way out is closed by now (observers gone, timers stopped): staying would freeze play for good.
+    engine::Director* director = engine::Director::peekInstance();
+    engine::Scene* menu = director ? MainMenuScene::create() : nullptr;
+    if (!menu) {
+        engine::log("GamePlayLayer exitGameGamePlay: cannot leave after %d attempts; the main menu cannot be shown",
+                    exitAttempts_);
+        return;
+    }
+    engine::log("GamePlayLayer exitGameGamePlay: leaving for the main menu directly after %d attempts", exitAttempts_);
+    director->replaceScene(menu);
 }

@@ -2,8 +2,13 @@
 
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
+#include "menus/CreditsLayer.h"
+#include "menus/GuideLayer.h"
+#include "menus/KIVInfoLayer.h"
+#include "menus/SettingsLayer.h"
 #include "rules/Editions.h"
 #include "rules/MenuLayout.h"
+#include "rules/OverlayLayout.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -19,6 +24,7 @@
 #include "engine/Sprite.h"
 #include "engine/Transition.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace engine;
@@ -285,6 +291,11 @@ void MainMenuLayer::mainMenuCallback(int level) {
         log("MainMenuLayer mainMenuCallback: no level button %d", level);
         return;
     }
+    if (levelChosen_) {
+        log("MainMenuLayer mainMenuCallback: level %d ignored, a level is already starting", level);
+        return;
+    }
+    levelChosen_ = true;
     if (rules::levelButtonRocking(ActivityController::getSharedInstance()->getBuildConstant(), 0) != 0.f) {
         for (std::size_t i = 0; i < levelItems.size() && i < static_cast<std::size_t>(rules::kRockingButtons); ++i) {
             levelItems[i]->stopAllActions();
@@ -317,6 +328,7 @@ void MainMenuLayer::moveToGamePlay(int level) {
     unscheduleAllCallbacks();
     SoundController::stopEffects();
     setMenusEnabled(true);
+    // The menus are live again for the fade, but nothing chosen on them counts any more.
 
     GameManger::currentIndex = 0;
     GameManger::currentLevel = level;
@@ -325,12 +337,17 @@ void MainMenuLayer::moveToGamePlay(int level) {
     auto* next = GamePlayScene::create();
     if (!next) {
         log("MainMenuLayer moveToGamePlay: the gameplay scene could not be set up; staying on the menu");
+        levelChosen_ = false;
         return;
     }
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
 }
 
 void MainMenuLayer::secondMenuCallback(int index) {
+    if (levelChosen_) {
+        log("MainMenuLayer secondMenuCallback %d: ignored, a level is starting", index);
+        return;
+    }
     if (index == 4) {
         if (secondItems.size() <= 4) {
             return;
@@ -338,20 +355,92 @@ void MainMenuLayer::secondMenuCallback(int index) {
         secondMenu->setEnabled(false);
         SoundController::playMainMenuEffect();
         const double duration = GameManger::animations ? GameManger::animations->gameObjectDuration : 0.0;
-        secondItems[4]->runAction(
-            wiggleThen(wiggleCount(duration), rules::kMainObjectWiggle, [this] { secondMenu->setEnabled(true); }));
+        secondItems[4]->runAction(wiggleThen(wiggleCount(duration), rules::kMainObjectWiggle, [this] {
+            // A level chosen meanwhile, or an overlay, keeps the icons shut.
+            if (!levelChosen_ && !isOverlayOpen()) {
+                secondMenu->setEnabled(true);
+            }
+        }));
         return;
     }
     static const char* const names[kSecondMenuIcons] = {"settings", "guide", "credits", "maker information"};
     if (index < 0 || index >= kSecondMenuIcons) {
         return;
     }
-    // The overlays are not part of this build yet: the choice is only recorded in the log.
-    log("MainMenuLayer secondMenuCallback %d: the %s overlay is not available yet", index, names[index]);
+    if (isOverlayOpen()) {
+        log("MainMenuLayer secondMenuCallback %d: an overlay is already open", index);
+        return;
+    }
+    KIVControllerLayer* opened = nullptr;
+    switch (index) {
+    case 0:
+        if (auto* settings = SettingsLayer::create()) {
+            settings->setDelegate(this);
+            settingsOverlay = settings;
+            opened = settings;
+        }
+        break;
+    case 1:
+        if (auto* guide = GuideLayer::create()) {
+            guide->setDelegate(this);
+            guideOverlay = guide;
+            opened = guide;
+        }
+        break;
+    case 2:
+        if (auto* credits = CreditsLayer::create()) {
+            credits->setDelegate(this);
+            creditsOverlay = credits;
+            opened = credits;
+        }
+        break;
+    default:
+        if (auto* info = KIVInfoLayer::create()) {
+            info->setDelegate(this);
+            infoOverlay = info;
+            opened = info;
+        }
+        break;
+    }
+    if (!opened) {
+        log("MainMenuLayer secondMenuCallback %d: the %s overlay could not be set up", index, names[index]);
+        return;
+    }
+    setMenusEnabled(false);
+    openOverlay_ = opened;
+    // Settings appears at once; the three pages fade in.
+    if (index != 0) {
+        opened->setOpacity(0);
+    }
+    addChild(opened, kOverlayZOrder);
+    if (index != 0) {
+        opened->runAction(FadeIn::create(rules::kOverlayFadeSeconds));
+    }
+    ActivityController* analytics = ActivityController::getSharedInstance();
+    switch (index) {
+    case 0:
+        analytics->settingViewed();
+        break;
+    case 1:
+        analytics->guideViewed();
+        break;
+    case 2:
+        analytics->creditsViewed();
+        break;
+    default:
+        analytics->aboutUsViewed();
+        break;
+    }
 }
 
 bool MainMenuLayer::isOverlayOpen() const {
     return settingsOverlay || guideOverlay || creditsOverlay || infoOverlay;
+}
+
+bool MainMenuLayer::isOwnChild(const Node* node) const {
+    // Compared by address only: an overlay that left by itself is not looked at again.
+    const auto& children = getChildren();
+    return node && std::find(children.begin(), children.end(), node) != children.end();
 }
 
 void MainMenuLayer::closeOpenOverlay() {
@@ -365,9 +454,17 @@ void MainMenuLayer::closeOpenOverlay() {
     } else if (infoOverlay) {
         infoOverlay = nullptr;
     }
-    if (openOverlay_) {
+    if (isOwnChild(openOverlay_)) {
         removeChild(openOverlay_, true);
-        openOverlay_ = nullptr;
+    }
+    openOverlay_ = nullptr;
+    reopenMenus();
+}
+
+void MainMenuLayer::reopenMenus() {
+    overlayClosedFrame_ = Director::getInstance()->getTotalFrames();
+    if (levelChosen_) {
+        return;
     }
     secondMenu->setEnabled(true);
     levelMenu->setEnabled(true);
@@ -379,9 +476,17 @@ void MainMenuLayer::closeOpenOverlay() {
     }
 }
 
+bool MainMenuLayer::closedAnOverlayThisFrame() const {
+    return overlayClosedFrame_ == Director::getInstance()->getTotalFrames();
+}
+
 void MainMenuLayer::backButtonPressed() {
     if (isOverlayOpen()) {
         closeOpenOverlay();
+        return;
+    }
+    if (closedAnOverlayThisFrame()) {
+        log("MainMenuLayer backButtonPressed: an overlay closed in this frame; the game goes on");
         return;
     }
     Director::getInstance()->end();
@@ -391,25 +496,25 @@ void MainMenuLayer::backButtonPressed() {
 void MainMenuLayer::settingsDidDismiss() {
     settingsOverlay = nullptr;
     openOverlay_ = nullptr;
-    setMenusEnabled(true);
+    reopenMenus();
 }
 
 void MainMenuLayer::KIVInfoDidDismiss() {
     infoOverlay = nullptr;
     openOverlay_ = nullptr;
-    setMenusEnabled(true);
+    reopenMenus();
 }
 
 void MainMenuLayer::creditsDidDismiss() {
     creditsOverlay = nullptr;
     openOverlay_ = nullptr;
-    setMenusEnabled(true);
+    reopenMenus();
 }
 
 void MainMenuLayer::guideDidDismiss() {
     guideOverlay = nullptr;
     openOverlay_ = nullptr;
-    setMenusEnabled(true);
+    reopenMenus();
 }
 
 void MainMenuLayer::menuUp() {
@@ -484,5 +589,10 @@ void MainMenuLayer::menuCancel() {
         return;
     }
     KIVControllerLayer::menuCancel();
+    // A close button touched and Escape released together close the overlay, and nothing more.
+    if (closedAnOverlayThisFrame()) {
+        log("MainMenuLayer menuCancel: an overlay closed in this frame; the game goes on");
+        return;
+    }
     platform::exitProcess(0);
 }

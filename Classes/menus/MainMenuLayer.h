@@ -74,12 +74,19 @@ public:
     int getSelectedMode() const { return selectedMode; }
     int getSelectedItem() const { return selectedItem; }
     bool isOverlayOpen() const;
+    /// The open overlay, whichever of the four it is; null when none is open.
+    engine::Node* getOpenOverlay() const { return openOverlay_; }
+    /// True from the moment a level is chosen: nothing on the menu counts until play has begun.
+    bool isLevelChosen() const { return levelChosen_; }
 
 private:
     void setMenusEnabled(bool enabled); // level menu, second menu and, in 1C, the dinosaurs
     void addDinosaurs();
     void addRocking();
     void closeOpenOverlay();
+    void reopenMenus(); // after an overlay, unless a level is already starting
+    bool isOwnChild(const engine::Node* node) const;
+    bool closedAnOverlayThisFrame() const;
 
     engine::Size winSize;
     engine::Menu* levelMenu = nullptr;
@@ -95,6 +102,8 @@ private:
     std::vector<engine::MenuItem*> dinoItemsBack;
     std::vector<engine::MenuItem*> dinoItemsFront;
     engine::Node* openOverlay_ = nullptr; // the open overlay as a node, whichever of the four it is
+    bool levelChosen_ = false;
+    unsigned long long overlayClosedFrame_ = ~0ull; // the director's frame in which an overlay last closed
 };
 
 // Ownership: the menus, sprites and overlays are children of the layer (the scene graph owns them); the

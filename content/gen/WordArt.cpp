@@ -66,19 +66,21 @@ bool zip(Canvas& c, std::string&) {
     // The open part shows the shirt beneath.
     const Pt top1 = {W * 0.30f, H * 0.05f}, top2 = {W * 0.70f, H * 0.05f}, meet = {W * 0.50f, H * 0.47f};
     c.polygon({top1, top2, meet}, shirt);
+    const Color tape = Color::rgb(120, 30, 40);
     auto teethAlong = [&](Pt a, Pt b, int n, float side) {
+        c.line(a.x, a.y, b.x, b.y, W * 0.09f, tape);
         for (int i = 0; i < n; ++i) {
             const float t = (i + 0.5f) / n;
             const float x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
             const float off = (i % 2 ? 1.0f : -1.0f) * side;
-            c.roundRectOutlined(x - W * 0.045f + off, y - H * 0.014f, W * 0.09f, H * 0.028f, H * 0.01f, tooth,
-                                toothEdge, lw * 0.5f);
+            c.roundRectOutlined(x - W * 0.055f + off, y - H * 0.02f, W * 0.11f, H * 0.04f, H * 0.012f, tooth, toothEdge,
+                                lw * 0.5f);
         }
     };
     // Open: a row of teeth along each edge; closed: the two rows meet and interlock down the middle.
-    teethAlong({top1.x + W * 0.03f, top1.y}, {meet.x - W * 0.02f, meet.y - H * 0.02f}, 6, 0);
-    teethAlong({top2.x - W * 0.03f, top2.y}, {meet.x + W * 0.02f, meet.y - H * 0.02f}, 6, 0);
-    teethAlong({meet.x, meet.y + H * 0.04f}, {meet.x, H * 0.94f}, 12, W * 0.025f);
+    teethAlong({top1.x + W * 0.04f, top1.y + H * 0.02f}, {meet.x - W * 0.03f, meet.y - H * 0.02f}, 5, 0);
+    teethAlong({top2.x - W * 0.04f, top2.y + H * 0.02f}, {meet.x + W * 0.03f, meet.y - H * 0.02f}, 5, 0);
+    teethAlong({meet.x, meet.y + H * 0.04f}, {meet.x, H * 0.93f}, 10, W * 0.03f);
     // The slider and its pull tab.
     c.roundRectOutlined(W * 0.42f, H * 0.40f, W * 0.16f, H * 0.12f, W * 0.03f, kMetal, kMetalEdge, lw);
     c.roundRectOutlined(W * 0.455f, H * 0.49f, W * 0.09f, H * 0.22f, W * 0.04f, kMetal, kMetalEdge, lw);

@@ -223,4 +223,41 @@ TEST_F(AuditFixture, ContactSheetsShowEveryFrameOfEachEdition) {
     SDL_FreeSurface(s);
 }
 
+TEST_F(AuditFixture, TheWordSheetShowsEachLevelsWordPicturesInARow) {
+    // 1A's word pictures in a sheet of the first profile: 20 units square, a level's ten words in each row.
+    std::vector<gen::PackedFrame> frames;
+    for (const char* word : {"at", "an", "it", "in", "pat", "pin", "tap", "tin", "nap", "sat"}) {
+        gen::PackedFrame f;
+        f.name = std::string("word-") + word + ".png";
+        f.picture = std::make_unique<gen::Canvas>(20, 20);
+        f.picture->clear(gen::Color::rgb(250, 0, 0));
+        frames.push_back(std::move(f));
+    }
+    int w = 0, h = 0;
+    gen::packFrames(frames, w, h);
+    gen::Canvas sheet(w, h);
+    sheet.clear(gen::Color::rgb(250, 0, 0));
+    std::string error;
+    const fs::path dir = packDir / "assets/Lumo Sprint 1A/tiny";
+    ASSERT_TRUE(gen::savePicture(sheet, (dir / "Words.png").string(), error)) << error;
+    write(dir / "Words.plist", gen::plistText(frames, "Words.png", w, h));
+    audit::Options o;
+    o.contactDir = (root / "contact").string();
+    audit::Result r = runAudit(o);
+    ASSERT_EQ(r.written.size(), 6u) << all(r); // only 1A has word pictures
+    EXPECT_EQ(r.written.back(), (root / "contact/words-1A.png").string());
+    SDL_Surface* s = IMG_Load(r.written.back().c_str());
+    ASSERT_NE(s, nullptr);
+    // Cells of the picture's side and a line for the word, 12 units around: ten across, four levels down.
+    EXPECT_EQ(s->w, 10 * (20 + 24));
+    EXPECT_EQ(s->h, 4 * (20 + 36 + 24));
+    // The picture of the first word of level 2 stands at the left of the second row.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    const Uint8* px = static_cast<const Uint8*>(rgba->pixels) + (80 + 12 + 10) * rgba->pitch + (12 + 10) * 4;
+    EXPECT_GT(px[0], 200);
+    EXPECT_LT(px[1], 40);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+}
+
 } // namespace

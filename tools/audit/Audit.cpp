@@ -578,6 +578,89 @@ public:
         }
     }
 
+    // Every word picture of an edition as a parent sees it: level by level, each picture on white at the size
+    // the game shows it, with its word underneath.
+    void wordSheets(const pack::Pack& pk, const std::string& profile) {
+        TTF_Font* font = TTF_OpenFont(path("assets/fonts/Century-Gothic.ttf").c_str(), 26);
+        if (!font) {
+            return; // reported by the contact sheets
+        }
+        for (const auto& ed : pk.editions) {
+            struct Cell {
+                std::string label;
+                SDL_Surface* picture; // owned
+            };
+            std::vector<std::vector<Cell>> rows;
+            int side = 0;
+            for (size_t li = 0; li < ed.levels.size(); ++li) {
+                std::vector<Cell> row;
+                for (const auto& w : ed.levels[li].words) {
+                    std::string plist;
+                    FrameRect f;
+                    if (!locateFrame(ed, profile, "word-" + w.word + ".png", plist, f)) {
+                        continue; // reported as a missing frame
+                    }
+                    const FrameList* fl = sheets.get(plist);
+                    SDL_Surface* t = IMG_Load((fs::path(plist).parent_path() / fl->texture).string().c_str());
+                    if (!t) {
+                        continue;
+                    }
+                    SDL_Rect r = {f.x, f.y, f.rotated ? f.h : f.w, f.rotated ? f.w : f.h};
+                    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, SDL_PIXELFORMAT_RGBA32);
+                    SDL_SetSurfaceBlendMode(t, SDL_BLENDMODE_NONE);
+                    SDL_BlitSurface(t, &r, pic, nullptr);
+                    SDL_FreeSurface(t);
+                    side = std::max({side, r.w, r.h});
+                    row.push_back({std::to_string(li + 1) + ": " + w.word, pic});
+                }
+                if (!row.empty()) {
+                    rows.push_back(std::move(row));
+                }
+            }
+            if (rows.empty()) {
+                continue;
+            }
+            size_t cols = 0;
+            for (const auto& r : rows) {
+                cols = std::max(cols, r.size());
+            }
+            const int pad = 12, label = 36, cw = side + 2 * pad, ch = side + label + 2 * pad;
+            SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(
+                0, static_cast<int>(cols) * cw, static_cast<int>(rows.size()) * ch, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 255, 255, 255, 255));
+            for (size_t ri = 0; ri < rows.size(); ++ri) {
+                if (ri % 2) {
+                    SDL_Rect band = {0, static_cast<int>(ri) * ch, sheet->w, ch};
+                    SDL_FillRect(sheet, &band, SDL_MapRGBA(sheet->format, 244, 244, 248, 255));
+                }
+                for (size_t ci = 0; ci < rows[ri].size(); ++ci) {
+                    Cell& cell = rows[ri][ci];
+                    const int x = static_cast<int>(ci) * cw, y = static_cast<int>(ri) * ch;
+                    SDL_Rect dst = {x + (cw - cell.picture->w) / 2, y + pad + (side - cell.picture->h) / 2,
+                                    cell.picture->w, cell.picture->h};
+                    SDL_SetSurfaceBlendMode(cell.picture, SDL_BLENDMODE_BLEND);
+                    SDL_BlitSurface(cell.picture, nullptr, sheet, &dst);
+                    SDL_FreeSurface(cell.picture);
+                    SDL_Color ink = {30, 30, 40, 255};
+                    SDL_Surface* ts = TTF_RenderUTF8_Blended(font, cell.label.c_str(), ink);
+                    if (ts) {
+                        SDL_Rect td = {x + (cw - ts->w) / 2, y + pad + side + (label - ts->h) / 2, ts->w, ts->h};
+                        SDL_BlitSurface(ts, nullptr, sheet, &td);
+                        SDL_FreeSurface(ts);
+                    }
+                }
+            }
+            const std::string out = (fs::path(opt.contactDir) / ("words-" + ed.code + ".png")).string();
+            if (IMG_SavePNG(sheet, out.c_str()) == 0) {
+                res.written.push_back(out);
+            } else {
+                problem("cannot write the word sheet " + out + ": " + IMG_GetError());
+            }
+            SDL_FreeSurface(sheet);
+        }
+        TTF_CloseFont(font);
+    }
+
     void contactSheets(const pack::Pack& pk) {
         std::string profile = opt.contactProfile.empty() ? pk.profiles.front().name : opt.contactProfile;
         std::string fontPath = path("assets/fonts/Century-Gothic.ttf");
@@ -743,6 +826,7 @@ public:
         }
         if (!opt.contactDir.empty()) {
             contactSheets(pk);
+            wordSheets(pk, opt.contactProfile.empty() ? pk.profiles.front().name : opt.contactProfile);
         }
     }
 

@@ -2,11 +2,16 @@
 //
 //   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
+//   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
+//              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 
 #include "WatchHost.h"
 
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
+#include "menus/GuideLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuScene.h"
 #include "rules/Editions.h"
 #include "startup/GameManger.h"
 
@@ -43,11 +48,17 @@ struct Options {
     bool autoplay = false;
     std::vector<Shot> shots;
     std::string finalShot;
+    int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
+    int accent = -100; // stored before the menu opens, when given
+    int music = -1;
+    std::vector<double> flips;
 };
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
-    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n";
+    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
+    "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -65,6 +76,23 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
             o.window = engine::Size(w, h);
+        } else if (arg == "--overlay" && hasValue) {
+            const std::string name = argv[++i];
+            const char* const names[] = {"settings", "guide", "credits", "maker"};
+            for (int k = 0; k < 4; ++k) {
+                if (name == names[k]) {
+                    o.overlay = k;
+                }
+            }
+            if (o.overlay < 0) {
+                return false;
+            }
+        } else if (arg == "--accent" && hasValue) {
+            o.accent = std::atoi(argv[++i]);
+        } else if (arg == "--music" && hasValue) {
+            o.music = std::atoi(argv[++i]);
+        } else if (arg == "--flip" && hasValue) {
+            o.flips.push_back(std::atof(argv[++i]));
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--shot" && hasValue) {
@@ -103,6 +131,12 @@ public:
         engine::UserSettings* settings = engine::UserSettings::getInstance();
         settings->setFilePath(engine::UserSettings::defaultFilePath("lumo-watch"));
         settings->setIntegerForKey("SPEED", options_.speed);
+        if (options_.accent != -100) {
+            settings->setIntegerForKey("ACCENT", options_.accent);
+        }
+        if (options_.music >= 0) {
+            settings->setBoolForKey("MUSIC", options_.music != 0);
+        }
 
         const engine::Size design = GameManger::getDesignSize();
         if (design.width > 0 && design.height > 0) {
@@ -124,7 +158,11 @@ public:
         watcher_ = engine::Node::create();
         watcher_->retain();
         director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
-        director->runWithScene(GamePlayScene::create());
+        if (options_.overlay >= 0) {
+            director->runWithScene(MainMenuScene::create());
+        } else {
+            director->runWithScene(GamePlayScene::create());
+        }
         return true;
     }
     void applicationDidEnterBackground() override {}
@@ -145,6 +183,10 @@ private:
                 shot.taken = save(shot.path) || true;
             }
         }
+        if (options_.overlay >= 0) {
+            watchMenu(now);
+            return;
+        }
         if (!options_.autoplay) {
             return;
         }
@@ -157,6 +199,35 @@ private:
                 answerDue_ = -1;
             }
         }
+    }
+
+    void watchMenu(double now) {
+        MainMenuLayer* menu = sceneLayer<MainMenuLayer>();
+        if (!menu) {
+            return;
+        }
+        if (!overlayOpened_ && now >= 0.1) {
+            overlayOpened_ = true;
+            menu->secondMenuCallback(options_.overlay);
+        }
+        auto* guide = dynamic_cast<GuideLayer*>(menu->getOpenOverlay());
+        for (std::size_t i = flipsDone_; guide && i < options_.flips.size() && now >= options_.flips[i]; ++i) {
+            guide->guideMenuCallback(GuideLayer::kFlip);
+            flipsDone_ = i + 1;
+        }
+    }
+
+    template <class T> static T* sceneLayer() {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (!scene) {
+            return nullptr;
+        }
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<T*>(child)) {
+                return layer;
+            }
+        }
+        return nullptr;
     }
 
     static GamePlayLayer* currentLayer() {
@@ -187,6 +258,8 @@ private:
     Options options_;
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
+    bool overlayOpened_ = false;
+    std::size_t flipsDone_ = 0;
 };
 
 } // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "rules/StoredSettings.h"
+
+#include <array>
+
+/// Where the main menu's overlays place their pictures, from the window size and the pictures' own sizes:
+/// what the overlays build and what the content audit checks the pack against. Points are centres in design
+/// units, origin bottom-left, y up.
+namespace rules {
+
+struct Extent {
+    float width = 0;
+    float height = 0;
+};
+
+struct Spot {
+    float x = 0;
+    float y = 0;
+};
+
+/// Close buttons take touches on a square of this side, their picture centred in it.
+constexpr float kCloseButtonSide = 70.f;
+/// The music radios take touches on a square of this side, their picture centred in it.
+constexpr float kRadioSide = 50.f;
+
+/// The pictures of the settings panel, by size.
+struct SettingsSizes {
+    Extent background;
+    std::array<Extent, kAccentCount> flags;        ///< aus, uk, usa
+    std::array<Extent, kAccentCount> flagCaptions; ///< under each flag
+    Extent onCaption;
+    Extent offCaption;
+    std::array<Extent, kSpeedChoices> speedIcons;    ///< slow, medium, fast
+    std::array<Extent, kSpeedChoices> speedCaptions; ///< under each icon
+};
+
+struct SettingsLayout {
+    Spot background;
+    Spot close;
+    std::array<Spot, kAccentCount> flags;
+    /// A flag's caption in the flag's own space (origin at its bottom-left corner), and the same in the panel's.
+    std::array<Spot, kAccentCount> flagCaptionsInFlag;
+    std::array<Spot, kAccentCount> flagCaptions;
+    Spot musicOn;
+    Spot musicOff;
+    Spot onCaption;
+    Spot offCaption;
+    std::array<Spot, kSpeedChoices> speedIcons;
+    std::array<Spot, kSpeedChoices> speedCaptions;
+};
+
+/// The settings panel on a window of `width` x `height`: the background centred; the close button in its
+/// top-left corner; the three flags in the upper left with their captions under them; the music radios in the
+/// right column with their captions two caption widths to their right; the speed icons along the bottom,
+/// each above its caption and right-aligned with it.
+SettingsLayout settingsLayout(float width, float height, const SettingsSizes& sizes);
+
+/// The close button of a full-screen page (guide, credits, maker information): the screen's top-left corner.
+Spot pageCloseButton(float width, float height);
+/// The guide's page arrow, near the bottom-right corner.
+Spot guideArrow(float width, float height);
+
+/// The guide's pages move by one screen height in kGuideScrollSeconds, eased in at kGuideScrollRate; the arrow
+/// turns half a turn in the same time, eased in at kGuideArrowRate.
+constexpr float kGuideScrollSeconds = 1.f;
+constexpr float kGuideScrollRate = 0.5f;
+constexpr float kGuideArrowRate = 0.2f;
+/// The guide, credits and maker pages fade in over this many seconds; settings appears at once.
+constexpr float kOverlayFadeSeconds = 1.f;
+
+} // namespace rules
