@@ -1,6 +1,6 @@
-// The game played through the real desktop host (a JVM loading the real library) on the generated content
-// pack, offscreen, with a scripted player (the library's "LUMO_TEST_CONTROL" hook) and the frame loop in its
-// fixed-step, as-fast-as-possible mode ("LUMO_FIXED_STEP").
+// The game played through the real desktop host (a JVM loading the game library) on the generated content
+// pack, offscreen, with a scripted player (the library's end-to-end variant from tools/player, "LUMO_TEST_CONTROL")
+// and the frame loop in its fixed-step, as-fast-as-possible mode ("LUMO_FIXED_STEP").
 
 #include <gtest/gtest.h>
 

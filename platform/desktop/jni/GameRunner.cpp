@@ -2,7 +2,6 @@
 
 #include "host/ActivityController.h"
 #include "rules/Editions.h"
-#include "testing/TestControl.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -14,7 +13,6 @@
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
-#include <cstdlib>
 #include <string>
 
 #ifndef LUMO_JAVA_PACKAGE_PATH
@@ -70,12 +68,13 @@ std::string hostDataFolder() {
     return result;
 }
 
-bool fixedStepRequested() {
-    const char* fixedStep = std::getenv("LUMO_FIXED_STEP");
-    return fixedStep && *fixedStep && std::string(fixedStep) != "0";
-}
+LaunchHook launchHook = nullptr;
 
 } // namespace
+
+void setLaunchHook(LaunchHook hook) {
+    launchHook = hook;
+}
 
 void run(JNIEnv* env, const std::string& assetRoot) {
     engine::FileUtils::getInstance()->setDefaultResourceRootPath(assetRoot);
@@ -96,15 +95,15 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     engine::UserSettings::getInstance()->setFilePath(
         dataFolder.empty() ? engine::UserSettings::defaultFilePath("lumosprint") : dataFolder + "/settings.ini");
 
-    TestControl::installFromEnvironment();
     engine::DesktopLoopOptions options;
     // The title names the edition the host asked for, as the edition's folder does.
     const std::string edition = rules::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     options.title = edition.empty() ? "Lumo Sprint" : edition;
     options.appName = "lumosprint";
     options.iconPath = assetRoot + "lumosprint-icon.png";
-    // End-to-end tests: fixed steps of the frame interval, as fast as the machine goes.
-    options.fixedStep = fixedStepRequested();
+    if (launchHook) {
+        launchHook(options);
+    }
     engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
 }

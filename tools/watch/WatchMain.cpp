@@ -7,7 +7,7 @@
 //
 // With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
-#include "WatchHost.h"
+#include "GameplayFakeHost.h"
 
 #include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,11 @@ public:
         engine::Director* director = engine::Director::getInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
-        WatchHost::install(identifierOf(options_.edition), std::string(LUMO_CONTENT_DIR) + "/expansion");
+        // The host's answers without the Java host; analytics and the exit confirmation are only logged.
+        host_ = std::make_unique<GameplayFakeHost>();
+        host_->identifier = identifierOf(options_.edition);
+        host_->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        host_->echo = true;
 
         // A settings file of its own, so watching never changes the player's settings.
         engine::UserSettings* settings = engine::UserSettings::getInstance();
@@ -264,6 +269,7 @@ private:
     }
 
     Options options_;
+    std::unique_ptr<GameplayFakeHost> host_;
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
     bool overlayOpened_ = false;
