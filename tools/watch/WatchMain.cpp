@@ -1,7 +1,8 @@
-// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
+// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen; with
+// --intro it plays the intro and its logo animation instead (the expansion content counts as ready at once).
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
-//              [--shot SECONDS:PATH]... [--screenshot PATH]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--intro]
+//              [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 //
@@ -12,10 +13,12 @@
 #include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
+#include "intro/IntroScene.h"
 #include "menus/GuideLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuScene.h"
 #include "rules/Editions.h"
+#include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
@@ -51,6 +54,7 @@ struct Options {
     engine::Size window{1024, 768};
     bool autoplay = false;
     bool ending = false;
+    bool intro = false;
     std::vector<Shot> shots;
     std::string finalShot;
     int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
@@ -61,7 +65,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
-    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
@@ -102,6 +106,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.autoplay = true;
         } else if (arg == "--ending") {
             o.ending = true;
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -113,6 +119,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             ++i; // read by the desktop loop
+        } else if (arg == "--stats") {
+            // read by the desktop loop
         } else {
             return false;
         }
@@ -154,6 +162,16 @@ public:
             director->getView()->setDesignResolutionSize(design.width, design.height,
                                                          engine::ResolutionPolicy::ExactFit);
         }
+        watcher_ = engine::Node::create();
+        watcher_->retain();
+        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
+        if (options_.intro) {
+            // The intro adds the search paths and reads the game data itself once the content is ready.
+            GameApp::isExpansionLoaded.store(true);
+            director->runWithScene(IntroScene::create());
+            return true;
+        }
+
         GameManger::addSearchPathsAndroid();
         GameManger::readGameData();
         GameManger::saveValues();
@@ -165,10 +183,6 @@ public:
         GameManger::currentIndex = 0;
         GameManger::selectedLevel = "Level " + std::to_string(options_.level + 1);
         GameManger::arrangeRandomIndexes();
-
-        watcher_ = engine::Node::create();
-        watcher_->retain();
-        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
         if (options_.overlay >= 0) {
             director->runWithScene(MainMenuScene::create());
         } else if (options_.ending) {
