@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -226,6 +227,53 @@ TEST_F(TextureCacheTest, DestroyingTheCacheWithALoadInFlightIsSafe) {
     TextureCache::destroyInstance();
     h.steps(3);
     EXPECT_FALSE(called) << "a destroyed cache calls back nobody";
+}
+
+} // namespace
+} // namespace test
+} // namespace engine
+
+namespace engine {
+namespace test {
+namespace {
+
+// A picture a coming scene needs is decoded in the background; the scene's synchronous load then takes that
+// decode (waiting for it when it is still running) instead of reading the file again, and a background load's
+// callback still comes on the next frame with the same texture.
+TEST_F(TextureCacheTest, ASynchronousLoadTakesOverThePrefetchInFlight) {
+    cache()->prefetchImage("pic.png");
+    Texture* announced = nullptr;
+    int calls = 0;
+    cache()->addImageAsync("pic.png", [&](Texture* t) {
+        announced = t;
+        ++calls;
+    });
+    // Straight away, while the decode may still run.
+    Texture* now = cache()->addImage("pic.png");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getContentSize(), Size(12, 7));
+    EXPECT_EQ(now->getPixel(11, 6), Color4B(0, 0, 255, 128));
+    EXPECT_EQ(calls, 0) << "callbacks never run inside a call";
+    h.step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(announced, now);
+    EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
+
+    // Prefetched and decoded already: the later load takes the result.
+    cache()->prefetchImage("photo.jpg");
+    ASSERT_TRUE(cache()->waitForDecodes(30.0));
+    Texture* photo = cache()->addImage("photo.jpg");
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->getContentSize(), Size(20, 10));
+
+    // A prefetch of a cached, missing or broken picture does nothing harmful; the load that needs it says why.
+    cache()->prefetchImage("pic.png");
+    cache()->prefetchImage("nothing-here.png");
+    cache()->prefetchImage("broken.png");
+    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    EXPECT_EQ(h.logCount("broken.png cannot be decoded"), 1u);
+    stepUntil([this] { return cache()->pendingAsyncLoads() == 0; });
+    EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
 }
 
 } // namespace

@@ -17,8 +17,13 @@ public:
     static void destroyInstance();
 
     /// Loads `path` now (or returns the cached texture). Null and one log line when the file is missing or
-    /// cannot be decoded. The cache keeps a reference.
+    /// cannot be decoded. The cache keeps a reference. A picture being decoded in the background is not
+    /// decoded again: this waits for that decode and takes its result (the background load's callbacks then
+    /// run on the next frame as usual).
     Texture* addImage(const std::string& path);
+    /// Starts decoding `path` in the background so that a later `addImage` finds it ready (or waits for the one
+    /// decode in flight); nothing when it is cached or already being loaded. For pictures a coming scene needs.
+    void prefetchImage(const std::string& path);
     /// Decodes `path` on a worker thread; the texture is cached and `done` called on the engine thread
     /// (through the scheduler's hand-over queue, so never from inside this call). A request for a path
     /// already being loaded joins that load; a cached path completes on the next frame. `done` gets null
@@ -47,6 +52,8 @@ private:
     ~TextureCache();
     struct Async;
     void completeAsync();
+    /// The background decode of `full` taken over by a synchronous load: waits for it; null when none runs.
+    Texture* takeOverAsync(const std::string& full, bool& wasInFlight);
     std::map<std::string, Texture*> textures_;  // retained, by full path
     std::map<std::string, std::string> aliases_; // name as asked for -> full path
     Async* async_ = nullptr;

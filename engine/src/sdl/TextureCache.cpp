@@ -161,6 +161,11 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (hit != textures_.end()) {
         return hit->second;
     }
+    bool inFlight = false;
+    Texture* taken = takeOverAsync(full, inFlight);
+    if (inFlight) {
+        return taken;
+    }
     std::string error;
     SDL_Surface* surface = decodeFile(full, error);
     if (!surface) {
@@ -224,6 +229,63 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         }
     };
     Poll::post(generation);
+}
+
+Texture* TextureCache::takeOverAsync(const std::string& full, bool& wasInFlight) {
+    wasInFlight = false;
+    if (!async_) {
+        return nullptr;
+    }
+    Async& a = *async_;
+    auto waiters = a.waiting.find(full);
+    if (waiters == a.waiting.end()) {
+        return nullptr;
+    }
+    wasInFlight = true;
+    Async::Decoded result;
+    {
+        std::unique_lock<std::mutex> lock(a.mutex);
+        auto done = [&a, &full] {
+            for (const Async::Decoded& d : a.decoded) {
+                if (d.path == full) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        a.idle.wait(lock, done);
+        for (auto it = a.decoded.begin(); it != a.decoded.end(); ++it) {
+            if (it->path == full) {
+                result = std::move(*it);
+                a.decoded.erase(it);
+                break;
+            }
+        }
+    }
+    RefPtr<Texture> texture;
+    if (result.surface) {
+        texture = RefPtr<Texture>(Texture::createWithSurface(result.surface, full));
+        if (texture) {
+            texture->setReloadableFromFile(true);
+            addTexture(texture.get(), full);
+        }
+    } else {
+        log("TextureCache: image %s %s", full.c_str(), result.error.c_str());
+    }
+    // The background load's callbacks still come on a later frame, with the texture made here.
+    for (auto& done : waiters->second) {
+        a.ready.emplace_back(texture, std::move(done));
+    }
+    a.waiting.erase(waiters);
+    return texture.get();
+}
+
+void TextureCache::prefetchImage(const std::string& path) {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (full.empty() || textures_.count(full) != 0 || (async_ && async_->waiting.count(full) != 0)) {
+        return; // missing (the load that needs it says so), cached, or on its way
+    }
+    addImageAsync(path, nullptr);
 }
 
 void TextureCache::completeAsync() {
