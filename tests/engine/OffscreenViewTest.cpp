@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace engine {
 namespace test {
@@ -262,6 +263,29 @@ TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndRea
     h.step();
     EXPECT_TRUE(made->hasDecodedPixels());
     EXPECT_FALSE(made->isReloadableFromFile());
+}
+
+// Pictures decoded in the background are uploaded in the frames after, one a frame, before anything draws them.
+TEST_F(OffscreenViewTest, BackgroundLoadedPicturesAreUploadedOneAFrameBeforeTheirFirstDraw) {
+    std::vector<Texture*> loaded;
+    for (const char* name : {"red16.png", "white64.png"}) {
+        TextureCache::getInstance()->addImageAsync(name, [&loaded](Texture* t) { loaded.push_back(t); });
+    }
+    ASSERT_TRUE(TextureCache::getInstance()->waitForDecodes(30.0));
+    h.step();
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_TRUE(loaded[0]->hasDecodedPixels());
+    EXPECT_TRUE(loaded[1]->hasDecodedPixels());
+    h.step();
+    EXPECT_FALSE(loaded[0]->hasDecodedPixels()) << "uploaded, so the decoded copy went";
+    EXPECT_TRUE(loaded[1]->hasDecodedPixels()) << "one upload a frame";
+    h.step();
+    EXPECT_FALSE(loaded[1]->hasDecodedPixels());
+    Sprite* s = Sprite::createWithTexture(loaded[0]);
+    s->setPosition(32, 32);
+    scene->addChild(s);
+    h.step();
+    expectPixel(Vec2(32, 32), kRed);
 }
 
 // The file went away after the picture was uploaded: a new renderer cannot read it again, says so once and

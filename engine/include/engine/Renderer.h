@@ -41,6 +41,9 @@ public:
             drawQuad(texture, corners + 4 * i);
         }
     }
+    /// Makes the upload of `texture` now, so that the frame that first draws it does not (pictures loaded ahead
+    /// of their scene). Nothing by default.
+    virtual void prepareTexture(Texture* texture) { (void)texture; }
     /// Counts of the frame in progress since `beginFrame` (pending quads are sent first). None by default.
     virtual RenderCounts countFrameSoFar() { return RenderCounts(); }
 };

@@ -82,6 +82,12 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
     quads_ += static_cast<unsigned>(quadCount);
 }
 
+void SdlRenderer::prepareTexture(Texture* texture) {
+    if (texture) {
+        texture->getSdlTexture(renderer_, serial_);
+    }
+}
+
 RenderCounts SdlRenderer::countFrameSoFar() {
     flush();
     RenderCounts counts;

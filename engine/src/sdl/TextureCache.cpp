@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture.h"
 #include "sdl/PictureHeader.h"
@@ -84,6 +85,7 @@ struct TextureCache::Async {
     std::map<std::string, std::vector<std::function<void(Texture*)>>> waiting;   // by full path
     std::vector<std::pair<RefPtr<Texture>, std::function<void(Texture*)>>> ready; // complete next poll
     unsigned long long pollGeneration = 0;
+    std::deque<RefPtr<Texture>> uploads; // decoded in the background, not drawn yet: one upload a frame
 
     void run() {
         for (;;) {
@@ -223,7 +225,7 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
             }
             instance->completeAsync();
             if (instance && instance->async_ && instance->async_->pollGeneration == gen &&
-                instance->pendingAsyncLoads() > 0) {
+                (instance->pendingAsyncLoads() > 0 || !instance->async_->uploads.empty())) {
                 post(gen);
             }
         }
@@ -290,6 +292,16 @@ void TextureCache::prefetchImage(const std::string& path) {
 
 void TextureCache::completeAsync() {
     Async& a = *async_;
+    // The upload of a picture decoded in an earlier frame, so that no frame carries more than one and the
+    // scene that draws it first pays none.
+    if (!a.uploads.empty()) {
+        RefPtr<Texture> next = a.uploads.front();
+        a.uploads.pop_front();
+        Director* director = Director::peekInstance();
+        if (director && director->getRenderer() && next->referenceCount() > 1) {
+            director->getRenderer()->prepareTexture(next.get());
+        }
+    }
     std::vector<Async::Decoded> decoded;
     {
         std::lock_guard<std::mutex> lock(a.mutex);
@@ -309,6 +321,7 @@ void TextureCache::completeAsync() {
             if (texture) {
                 texture->setReloadableFromFile(true);
                 addTexture(texture.get(), d.path);
+                a.uploads.push_back(texture);
             }
         } else {
             log("TextureCache: image %s %s", d.path.c_str(), d.error.c_str());
