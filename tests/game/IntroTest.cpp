@@ -51,7 +51,7 @@ TEST_F(IntroTest, WithTheFlagAlreadySetLoadingStartsAQuarterSecondAfterTheSceneR
     h.step();
     EXPECT_TRUE(loaded());
     EXPECT_EQ(h.logCount("Expansion loaded is false."), 0u);
-    EXPECT_EQ(GameManger::plevels.size(), 2u) << "the game data was read";
+    EXPECT_EQ(GameManger::plevels.size(), 3u) << "the game data was read";
     EXPECT_TRUE(h.exitStatuses().empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(IntroTest, TheFlagIsPolledEveryHalfSecondUntilTheHostSetsIt) {
     h.advance(0.1);
     EXPECT_TRUE(loaded());
     EXPECT_EQ(h.logCount("Expansion loaded is false."), 3u);
-    EXPECT_EQ(GameManger::plevels.size(), 2u);
+    EXPECT_EQ(GameManger::plevels.size(), 3u);
 }
 
 TEST_F(IntroTest, WithoutTheHostTheSplashWaitsIndefinitely) {

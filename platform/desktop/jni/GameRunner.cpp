@@ -33,6 +33,25 @@ void exitJava(JNIEnv* env, int status) {
 
 namespace {
 
+/// The Java system property `name` ("" when unset or unreadable).
+std::string systemProperty(JNIEnv* env, const char* name) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || !engine::jni::getStaticMethodInfo(info, "java/lang/System", "getProperty",
+                                                  "(Ljava/lang/String;)Ljava/lang/String;")) {
+        return std::string();
+    }
+    jstring key = info.env->NewStringUTF(name);
+    auto value = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classRef, info.methodId, key));
+    engine::jni::clearPendingException(info.env);
+    std::string text = value ? engine::jni::toStdString(info.env, value) : std::string();
+    if (value) {
+        info.env->DeleteLocalRef(value);
+    }
+    info.env->DeleteLocalRef(key);
+    info.env->DeleteLocalRef(info.classRef);
+    return text;
+}
+
 // The host shows why the game stopped (a dialog, or its error stream) before the process ends.
 void showExitMessage(JNIEnv* env, const std::string& message) {
     engine::jni::StaticMethodInfo info;
@@ -101,6 +120,8 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     options.title = edition.empty() ? "Lumo Sprint" : edition;
     options.appName = "lumosprint";
     options.iconPath = assetRoot + "lumosprint-icon.png";
+    // The statistics display, asked for by the launcher ("scripts/run --stats").
+    options.showStats = systemProperty(env, "lumosprint.stats") == "true";
     if (launchHook) {
         launchHook(options);
     }
