@@ -626,7 +626,15 @@ void frogBody(Canvas& c, bool right) {
     float lw = std::max(2.0f, W * 0.02f);
     c.ellipse(W * 0.2f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
     c.ellipse(W * 0.8f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
+    if (!right) {
+        // The left frog's head sits higher above its body than the right one's: shoulders up to the top edge
+        // meet its neck.
+        c.ellipseOutlined(W * 0.5f, H * 0.28f, W * 0.27f, H * 0.28f, col, line, lw);
+    }
     c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.42f, H * 0.4f, col, line, lw);
+    if (!right) {
+        c.ellipse(W * 0.5f, H * 0.28f, W * 0.25f, H * 0.26f, col);
+    }
     c.ellipse(W * 0.5f, H * 0.62f, W * 0.26f, H * 0.26f, Color::rgb(230, 250, 180));
     c.ellipse(W * 0.3f, H * 0.92f, W * 0.1f, H * 0.06f, col);
     c.ellipse(W * 0.7f, H * 0.92f, W * 0.1f, H * 0.06f, col);
@@ -637,21 +645,29 @@ void frogFace(Canvas& c, bool right, int picture) {
     Color col = right ? Color::rgb(120, 200, 80) : Color::rgb(70, 170, 70);
     Color line = col.darker(0.5f);
     float lw = std::max(2.0f, W * 0.02f);
+    // The head takes the top of the picture (its old 170x120 or 150x110 box); the left frog's picture is taller
+    // and carries a neck down to its bottom edge, over the body's shoulders.
+    float Hh = right ? H : W * 120.0f / 170.0f;
+    float oy = right ? 0.0f : (H - Hh) / 2;
     // Pictures 4 to 1 stretch the head upwards; 7 is the resting face.
     float stretch = picture == 7 ? 0.0f : (5 - picture) * 0.06f;
-    float cy = H * (0.62f - stretch);
-    c.ellipseOutlined(W * 0.5f, cy, W * 0.45f, H * 0.32f, col, line, lw);
-    c.ellipseOutlined(W * 0.28f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
-    c.ellipseOutlined(W * 0.72f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
-    eyes(c, W * 0.5f, cy - H * 0.28f, W * 0.22f, W * 0.08f, false);
+    float cy = oy + Hh * (0.62f - stretch);
+    if (!right) {
+        c.roundRect(W * 0.26f, cy, W * 0.48f, H - cy, W * 0.1f, line);
+        c.roundRect(W * 0.26f + lw, cy, W * 0.48f - 2 * lw, H - cy, W * 0.09f, col);
+    }
+    c.ellipseOutlined(W * 0.5f, cy, W * 0.45f, Hh * 0.32f, col, line, lw);
+    c.ellipseOutlined(W * 0.28f, cy - Hh * 0.28f, W * 0.14f, Hh * 0.17f, col, line, lw);
+    c.ellipseOutlined(W * 0.72f, cy - Hh * 0.28f, W * 0.14f, Hh * 0.17f, col, line, lw);
+    eyes(c, W * 0.5f, cy - Hh * 0.28f, W * 0.22f, W * 0.08f, false);
     bool open = picture <= 2;
     if (open) {
-        c.ellipse(W * 0.5f, cy + H * 0.12f, W * 0.2f, H * 0.1f + stretch * H * 0.3f, Color::rgb(160, 40, 60));
+        c.ellipse(W * 0.5f, cy + Hh * 0.12f, W * 0.2f, Hh * 0.1f + stretch * Hh * 0.3f, Color::rgb(160, 40, 60));
     } else {
-        c.arc(W * 0.5f, cy - H * 0.05f, W * 0.28f, 25, 155, lw, line);
+        c.arc(W * 0.5f, cy - Hh * 0.05f, W * 0.28f, 25, 155, lw, line);
     }
-    c.ellipse(W * 0.2f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
-    c.ellipse(W * 0.8f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+    c.ellipse(W * 0.2f, cy + Hh * 0.08f, W * 0.05f, Hh * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+    c.ellipse(W * 0.8f, cy + Hh * 0.08f, W * 0.05f, Hh * 0.04f, Color::rgb(255, 150, 160, 0.7f));
 }
 
 void butterfly(Canvas& c, float cx, float cy, float r, const Color& col, float open) {
@@ -1213,9 +1229,10 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         } else if (part.rfind("face", 0) == 0) {
             frogFace(c, right, std::atoi(part.c_str() + 4));
         } else {
-            frogFace(c, right, 7);
+            // A big butterfly settling on the frog's face, over its eyes on the right frog and just under them
+            // on the left one (the celebration puts these pictures there), wings open (6) or closing (5).
             int n = std::atoi(part.c_str() + 3);
-            butterfly(c, W / 2, H * 0.32f, H * 0.3f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
+            butterfly(c, W / 2, right ? H * 0.5f : H * 0.38f, H * 0.42f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
         }
         return true;
     }
