@@ -1,7 +1,7 @@
 #include "GameRunner.h"
 
 #include "host/ActivityController.h"
-#include "startup/GameManger.h"
+#include "rules/Editions.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -116,7 +116,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
 
     engine::DesktopLoopOptions options;
     // The title names the edition the host asked for, as the edition's folder does.
-    const std::string edition = GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
+    const std::string edition = rules::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     options.title = edition.empty() ? "Lumo Sprint" : edition;
     options.appName = "lumosprint";
     options.iconPath = assetRoot + "lumosprint-icon.png";
