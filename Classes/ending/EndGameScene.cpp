@@ -15,7 +15,10 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Transition.h"
+
+#include <vector>
 
 using namespace engine;
 
@@ -29,6 +32,27 @@ void addSheet(const char* name) {
 
 EndGameScene* EndGameScene::create() {
     return createAutoreleased<EndGameScene>();
+}
+
+void EndGameScene::prefetchPictures() {
+    // The pictures each celebration layer reads whole, beside the sheet the scene adds for it.
+    std::vector<const char*> pictures;
+    switch (rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
+    case rules::Celebration::Rocket:
+        pictures = {"endScreenBackground-2.jpg", "endScreenCloud-1.png", "endScreenCloud-2.png"};
+        break;
+    case rules::Celebration::Monkeys:
+        break;
+    case rules::Celebration::Dinosaurs:
+        pictures = {"Flying Dino.png"};
+        break;
+    case rules::Celebration::Frogs:
+        pictures = {"End Screen Animations.png", "LS1d-EndingScreen-bg.jpg"};
+        break;
+    }
+    for (const char* picture : pictures) {
+        TextureCache::getInstance()->prefetchImage(picture);
+    }
 }
 
 EndGameScene::~EndGameScene() = default;

@@ -7,6 +7,9 @@ class EndGameScene : public engine::Scene {
 public:
     /// A new end scene (autoreleased), or null when the engine scene's own set-up fails.
     static EndGameScene* create();
+    /// Starts decoding in the background the pictures the running edition's end scene reads beyond its two
+    /// shared sheets (its own sheet, background and clouds), so that its set-up finds them ready.
+    static void prefetchPictures();
     bool init() override;
     ~EndGameScene() override;
 

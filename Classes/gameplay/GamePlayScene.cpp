@@ -1,13 +1,33 @@
 #include "gameplay/GamePlayScene.h"
 
+#include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 
+namespace {
+
+// The scene's sheets, in the order the set-up adds them.
+const char* const kSheets[] = {"Game Screen", "Words", "Words1"};
+// Pictures the score strip reads whole.
+const char* const kPictures[] = {"smoke.png", "sparkle.png"};
+
+} // namespace
+
 GamePlayScene* GamePlayScene::create() {
     return engine::createAutoreleased<GamePlayScene>();
+}
+
+void GamePlayScene::prefetchPictures() {
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (const char* sheet : kSheets) {
+        textures->prefetchImage(std::string(sheet) + ".png");
+    }
+    for (const char* picture : kPictures) {
+        textures->prefetchImage(picture);
+    }
 }
 
 bool GamePlayScene::init() {
@@ -15,9 +35,9 @@ bool GamePlayScene::init() {
         return false;
     }
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-    frames->addSpriteFramesWithFile("Game Screen.plist", "Game Screen.png");
-    frames->addSpriteFramesWithFile("Words.plist", "Words.png");
-    frames->addSpriteFramesWithFile("Words1.plist", "Words1.png");
+    for (const char* sheet : kSheets) {
+        frames->addSpriteFramesWithFile(std::string(sheet) + ".plist", std::string(sheet) + ".png");
+    }
 
     // The end scene's sheets load while the child plays, so that the celebration starts without a pause.
     engine::TextureCache::getInstance()->addImageAsync("End Screen.png", [](engine::Texture* endScreen) {
@@ -28,6 +48,8 @@ bool GamePlayScene::init() {
             if (praises) {
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Praises.plist", praises);
             }
+            // The rest of the end scene's pictures follow in the background, one after another.
+            EndGameScene::prefetchPictures();
         });
     });
 

@@ -446,15 +446,22 @@ void printScene(const std::string& label, const std::map<std::string, double>& g
 int parent(const std::string& self, bool quick) {
     const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
     std::printf("Scene benchmark (each figure against a floor measured in this run)\n");
-    const auto floor = runChild(self, "--floor '" + picture + "'");
+    const auto firstFloor = runChild(self, "--floor '" + picture + "'");
     std::printf("floor: a bare window's first frame %.1f ms; a full-screen picture and 8 quads a frame: median "
                 "%.2f ms, p99 %.2f ms, worst %.2f ms; peak memory %.0f MiB\n",
-                get(floor, "floor.firstFrame"), get(floor, "floor.median"), get(floor, "floor.p99"),
-                get(floor, "floor.worst"), get(floor, "floor.peakRss") / 1048576.0);
+                get(firstFloor, "floor.firstFrame"), get(firstFloor, "floor.median"), get(firstFloor, "floor.p99"),
+                get(firstFloor, "floor.worst"), get(firstFloor, "floor.peakRss") / 1048576.0);
     const char* editions[] = {"1A", "1B", "1C", "1D"};
+    auto floor = firstFloor;
     for (const char* edition : editions) {
+        // The machine's load changes over a run: each edition is set beside a floor measured just before it.
+        if (edition != editions[0]) {
+            floor = runChild(self, "--floor '" + picture + "'");
+        }
         const auto game = runChild(self, std::string("--play ") + edition + (quick ? " --quick" : ""));
-        std::printf("edition %s\n", edition);
+        std::printf("edition %s (floor: first frame %.1f ms, frame median %.2f ms, p99 %.2f ms, worst %.2f ms)\n",
+                    edition, get(floor, "floor.firstFrame"), get(floor, "floor.median"), get(floor, "floor.p99"),
+                    get(floor, "floor.worst"));
         printScene("intro", game, "intro", floor);
         printScene("main menu", game, "menu", floor);
         printScene("level 1 (one pass)", game, "level", floor);

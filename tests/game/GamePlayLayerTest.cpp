@@ -4,8 +4,10 @@
 #include "rules/Speech.h"
 
 #include "engine/Actions.h"
+#include "engine/TextureCache.h"
 #include "engine/UserSettings.h"
 
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -302,6 +304,30 @@ TEST_F(GamePlayLayerTest, SceneLoadsItsSheetsAndPreparesTheEndScreen) {
     }
     EXPECT_NE(frames->findSpriteFrame("rocket.png"), nullptr);
     EXPECT_NE(frames->findSpriteFrame("praise0.png"), nullptr);
+}
+
+// After the two shared sheets, the pictures the edition's end scene reads whole follow in the background, so
+// that the end scene's set-up finds them decoded; nothing of them is drawn or added as frames.
+TEST_F(GamePlayLayerTest, TheEndScenesOwnPicturesAreDecodedInTheBackgroundAfterItsSheets) {
+    GameplayContent::writeSheet(assets, "End Screen", {{"rocket.png", {30, 60}}});
+    GameplayContent::writeSheet(assets, "Praises", {{"praise0.png", {40, 20}}});
+    for (const char* picture : {"endScreenBackground-2.jpg", "endScreenCloud-1.png", "endScreenCloud-2.png"}) {
+        GameplayContent::writeSheet(assets, "tmp", {{"x.png", {8, 8}}});
+        std::rename((assets + "/tmp.png").c_str(), (assets + "/" + picture).c_str());
+    }
+    GameManger::unAnsweredIndexes = {0, 1, 2, 3, 4};
+    scene = GamePlayScene::create();
+    auto* textures = engine::TextureCache::getInstance();
+    EXPECT_EQ(textures->getTextureForKey("endScreenCloud-2.png"), nullptr);
+    runScene(scene);
+    for (long i = 0; i < 200000 && !textures->getTextureForKey("endScreenCloud-2.png"); ++i) {
+        director->mainLoop(0);
+        std::this_thread::yield();
+    }
+    for (const char* picture : {"endScreenBackground-2.jpg", "endScreenCloud-1.png", "endScreenCloud-2.png"}) {
+        EXPECT_NE(textures->getTextureForKey(picture), nullptr) << picture;
+    }
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->findSpriteFrame("praise0.png"), nullptr);
 }
 
 // ---- the letter row ----
