@@ -40,7 +40,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
         return false;
     }
     std::string end = s.substr(s.size() - tail.size());
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(end.begin(), end.end(), end.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return end == tail;
 }
 
@@ -85,7 +86,9 @@ bool parseWordList(const std::string& text, const std::string& name, const std::
     std::istringstream in(text);
     std::string raw;
     int number = 0;
-    auto problem = [&](const std::string& what) { errors.push_back(name + ":" + std::to_string(number) + ": " + what); };
+    auto problem = [&](const std::string& what) {
+        errors.push_back(name + ":" + std::to_string(number) + ": " + what);
+    };
     while (std::getline(in, raw)) {
         ++number;
         const std::string line = trim(raw);
@@ -105,7 +108,8 @@ bool parseWordList(const std::string& text, const std::string& name, const std::
         }
         const std::vector<std::string> f = fields(line);
         if (f.size() < 2 || f.size() > 3) {
-            problem("expected \"word | picture | components\" (the components may be left out), found \"" + line + "\"");
+            problem("expected \"word | picture | components\" (the components may be left out), found \"" + line +
+                    "\"");
             continue;
         }
         if (list.levels.empty()) {
@@ -231,8 +235,8 @@ std::string lineOfProblem(const std::string& problem, const WordList& list, cons
     if (std::regex_search(what, m, word)) {
         const size_t li = std::stoul(m[1]), wi = std::stoul(m[2]);
         if (li < list.levels.size() && wi < list.levels[li].words.size()) {
-            return name + ":" + std::to_string(list.levels[li].words[wi].line) + ": " + m.suffix().str().substr(
-                                                                                          m.suffix().str().find_first_not_of(' '));
+            return name + ":" + std::to_string(list.levels[li].words[wi].line) + ": " +
+                   m.suffix().str().substr(m.suffix().str().find_first_not_of(' '));
         }
     }
     if (std::regex_search(what, m, level)) {

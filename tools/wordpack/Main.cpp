@@ -56,11 +56,16 @@ int main(int argc, char** argv) {
     std::string edition, words, source, out, pictures;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i], v = argv[i + 1];
-        if (k == "--edition") edition = v;
-        else if (k == "--words") words = v;
-        else if (k == "--source") source = v;
-        else if (k == "--out") out = v;
-        else if (k == "--pictures") pictures = v;
+        if (k == "--edition")
+            edition = v;
+        else if (k == "--words")
+            words = v;
+        else if (k == "--source")
+            source = v;
+        else if (k == "--out")
+            out = v;
+        else if (k == "--pictures")
+            pictures = v;
         else {
             std::fprintf(stderr, "lumo-wordpack: unknown option %s\n", k.c_str());
             return 2;
@@ -94,7 +99,8 @@ int main(int argc, char** argv) {
                                   list, errors);
     std::string sample, json, error;
     const std::string editionFile = "editions/" + edition + ".json";
-    if (ok && (!pack::readFile(source + "/" + editionFile, sample) || !pack::editionWithList(sample, list, json, error))) {
+    if (ok &&
+        (!pack::readFile(source + "/" + editionFile, sample) || !pack::editionWithList(sample, list, json, error))) {
         errors.push_back("lumo-wordpack: the sample edition " + source + "/" + editionFile + ": " +
                          (error.empty() ? "cannot be read" : error));
         ok = false;
