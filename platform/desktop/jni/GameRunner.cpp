@@ -15,10 +15,6 @@
 
 #include <string>
 
-#ifndef LUMO_JAVA_PACKAGE_PATH
-#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
-#endif
-
 namespace GameRunner {
 
 void exitJava(JNIEnv* env, int status) {
