@@ -64,8 +64,20 @@ void IntroLayer::wiatForExapnsionFile() {
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
 }
 
+namespace {
+
+// The menus' sheets, loaded behind the splash in this order.
+const char* const kMenuSheets[] = {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
+
+} // namespace
+
 void IntroLayer::loadSheets(float) {
     GameManger::addSearchPathsAndroid();
+    // The menu sheets decode in the background from here on, beside the game data and the intro sheets; the
+    // loads below take each decode over (or wait for the one in flight) in the same order.
+    for (const char* sheet : kMenuSheets) {
+        engine::TextureCache::getInstance()->prefetchImage(std::string(sheet) + ".png");
+    }
     GameManger::readGameData();
     GameManger::saveValues();
     IntroScene::addIntroSheets(); // now through every search path; lists already loaded are skipped
@@ -79,7 +91,7 @@ void IntroLayer::loadSheets(float) {
 
     engine::log("Starting LOADING...");
     // Loaded now, behind the splash, so that the menus open without waiting.
-    for (const char* sheet : {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"}) {
+    for (const char* sheet : kMenuSheets) {
         const std::string name(sheet);
         engine::TextureCache::getInstance()->addImage(name + ".png");
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");

@@ -296,6 +296,8 @@ void MainMenuLayer::mainMenuCallback(int level) {
         return;
     }
     levelChosen_ = true;
+    // The gameplay pictures decode in the background while the button wiggles.
+    GamePlayScene::prefetchPictures();
     if (rules::levelButtonRocking(ActivityController::getSharedInstance()->getBuildConstant(), 0) != 0.f) {
         for (std::size_t i = 0; i < levelItems.size() && i < static_cast<std::size_t>(rules::kRockingButtons); ++i) {
             levelItems[i]->stopAllActions();

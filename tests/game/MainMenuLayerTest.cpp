@@ -1,3 +1,4 @@
+#include "GameplayContent.h"
 #include "MenuFixture.h"
 
 #include "gameplay/GamePlayScene.h"
@@ -5,10 +6,13 @@
 #include "menus/MainMenuScene.h"
 
 #include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
 #include "engine/InputCodes.h"
 #include "engine/Menu.h"
 #include "engine/Notifications.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 #include <algorithm>
 #include <set>
@@ -406,6 +410,38 @@ TEST_F(MainMenuLayerTest, Edition1DButtonsRockUntilALevelIsChosen) {
     h.advance(1.0);
     EXPECT_EQ(items[0]->getRotation(), 0.f);
     EXPECT_NE(fadingTo<GamePlayScene>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The gameplay pictures are decoded in the background from the moment a level is chosen, so that the gameplay
+// scene's set-up finds them ready; the menu itself loads nothing more.
+TEST_F(MainMenuLayerTest, ChoosingALevelDecodesTheGameplayPicturesWhileTheButtonWiggles) {
+    const std::string dir = h.tempDir() + "pictures";
+    const char* const sheets[] = {"Game Screen", "Words", "Words1"};
+    for (const char* sheet : sheets) {
+        GameplayContent::writeSheet(dir, sheet, {{"x.png", {8, 8}}});
+    }
+    engine::FileUtils::getInstance()->addSearchPath(dir);
+    fillGameState(4, {1.0, 1.0, 1.0, 1.0});
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    for (const char* sheet : sheets) {
+        EXPECT_EQ(textures->getTextureForKey(std::string(sheet) + ".png"), nullptr) << sheet;
+    }
+    layer->mainMenuCallback(0);
+    ASSERT_TRUE(textures->waitForDecodes(30.0));
+    h.advance(0.1);
+    for (const char* sheet : sheets) {
+        EXPECT_NE(textures->getTextureForKey(std::string(sheet) + ".png"), nullptr) << sheet;
+    }
+    EXPECT_FALSE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("Words.plist"))
+        << "the frame lists wait for the gameplay scene";
+    EXPECT_EQ(fadingTo<GamePlayScene>(), nullptr) << "still wiggling";
+    engine::TextureCache::destroyInstance();
 }
 
 } // namespace
