@@ -497,13 +497,18 @@ void monkeyFigure(Canvas& c, const Theme& t, int level, const std::string& pose)
     face(W * 0.5f, headY, headR);
 }
 
-void dinoBody(Canvas& c, const Color& col, bool facingLeft) {
+void dinoBody(Canvas& c, const Color& col, bool facingLeft, bool neck = false) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Color line = col.darker(0.55f);
     float lw = std::max(2.0f, W * 0.02f);
     Canvas d(c.width(), c.height());
     // Body, tail and legs, drawn facing right and mirrored when needed.
     d.polygon({{W * 0.0f, H * 0.55f}, {W * 0.4f, H * 0.35f}, {W * 0.5f, H * 0.6f}}, col.darker(0.9f));
+    if (neck) {
+        // The neck reaches the edge at the height where the head's own neck ends, so body and head join.
+        d.line(W * 0.7f, H * 0.5f, W * 0.99f, H * 0.6f, H * 0.17f, line);
+        d.line(W * 0.7f, H * 0.5f, W * 1.0f, H * 0.6f, H * 0.14f, col);
+    }
     d.ellipseOutlined(W * 0.55f, H * 0.55f, W * 0.4f, H * 0.3f, col, line, lw);
     d.ellipse(W * 0.6f, H * 0.62f, W * 0.25f, H * 0.18f, col.lighter(0.3f));
     d.roundRect(W * 0.3f, H * 0.7f, W * 0.14f, H * 0.3f, W * 0.05f, col.darker(0.85f));
@@ -1069,7 +1074,7 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     if (k == "rightdino") {
         Color col = arg(1) == "end2" ? Color::rgb(240, 150, 60) : Color::rgb(170, 110, 210);
         if (arg(2) == "body") {
-            dinoBody(c, col, true);
+            dinoBody(c, col, true, true);
         } else {
             dinoHead(c, col, arg(2) == "open", true);
         }
