@@ -2,10 +2,10 @@
 
 #include "Layout.h"
 #include "Pack.h"
-#include "Phonics.h"
 
 #include "rules/Editions.h"
 #include "rules/MenuLayout.h"
+#include "rules/Phonics.h"
 #include "rules/Speech.h"
 
 #include <SDL.h>
@@ -318,7 +318,7 @@ public:
                     }
                 }
                 const std::string level = "level " + std::to_string(li + 1);
-                const std::string untaught = pack::untaughtIn(components, static_cast<int>(li));
+                const std::string untaught = rules::untaughtIn(components, static_cast<int>(li));
                 if (!untaught.empty()) {
                     problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
                 }

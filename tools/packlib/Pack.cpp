@@ -1,8 +1,7 @@
 #include "Pack.h"
 
-#include "Phonics.h"
-
 #include "rules/Editions.h"
+#include "rules/Phonics.h"
 #include "rules/SearchPaths.h"
 #include "rules/Speech.h"
 
@@ -161,7 +160,7 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
             }
             // Each level is read with the letters taught up to it.
-            const std::string untaught = untaughtIn(word.components, li);
+            const std::string untaught = rules::untaughtIn(word.components, li);
             if (!untaught.empty()) {
                 error = wwhere + " (" + word.word + "): " + untaught;
                 return false;
