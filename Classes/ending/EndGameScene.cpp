@@ -1,9 +1,13 @@
 #include "ending/EndGameScene.h"
 
 #include "ending/EndGameLayer.h"
+#include "ending/EndGameLayer1B.h"
+#include "ending/EndGameLayer1C.h"
+#include "ending/EndGameLayer1D.h"
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/Celebrations.h"
 #include "rules/Editions.h"
 #include "startup/GameManger.h"
 
@@ -36,22 +40,23 @@ bool EndGameScene::init() {
     addSheet("End Screen");
     addSheet("Praises");
 
-    const int edition = ActivityController::getSharedInstance()->getBuildConstant();
-    const char* celebration = nullptr;
-    if (edition == rules::kEdition1B) {
-        celebration = "EndGameLayer1B";
-    } else if (edition == rules::kEdition1C) {
+    Layer* layer = nullptr;
+    switch (rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
+    case rules::Celebration::Rocket:
+        layer = EndGameLayer::create();
+        break;
+    case rules::Celebration::Monkeys:
+        layer = EndGameLayer1B::create();
+        break;
+    case rules::Celebration::Dinosaurs:
         addSheet("Flying Dino");
-        celebration = "EndGameLayer1C";
-    } else if (edition != rules::kEdition1A) {
+        layer = EndGameLayer1C::create();
+        break;
+    case rules::Celebration::Frogs:
         addSheet("End Screen Animations");
-        celebration = "EndGameLayer1D";
+        layer = EndGameLayer1D::create();
+        break;
     }
-    if (celebration) {
-        log("EndGameScene: %s is not part of this build; playing the rocket celebration instead", celebration);
-    }
-
-    Layer* layer = EndGameLayer::create();
     if (layer) {
         addChild(layer, 0);
     } else {

@@ -367,6 +367,11 @@ void GamePlayLayer::presentOptions() {
         }
     }
     answerMenu->setEnabled(true);
+    // A highlight left from the last turn (the right button shown after a second wrong answer) would show a
+    // second pressed button beside the new one.
+    for (engine::MenuItem* item : answerItems) {
+        item->unselected();
+    }
     selectedItem = 0;
     optionsShown = true;
 }
@@ -375,6 +380,11 @@ void GamePlayLayer::mainCallback(int option) {
     engine::log("GamePlayLayer mainCallback");
     if (option < 0 || option > 2) {
         engine::log("GamePlayLayer mainCallback: no answer button %d", option);
+        return;
+    }
+    // Behind the exit confirmation (or once leaving) an answer would be praised and scored unseen.
+    if (isPaused || leaving_) {
+        engine::log("GamePlayLayer mainCallback: play is paused; the answer waits");
         return;
     }
     GameButton* right = answerButtons[correctOption];
@@ -531,7 +541,7 @@ void GamePlayLayer::exitGameGamePlay() {
     }
     if (retry) {
         if (exitAttempts_ >= kMaxExitAttempts) {
-            engine::log("GamePlayLayer exitGameGamePlay: gave up leaving after %d attempts", exitAttempts_);
+            leaveDirectly();
         } else if (engine::Director::peekInstance()) {
             scheduleOnce([this](float) { exitGameGamePlay(); }, kExitRetryDelay, "exitGameGamePlay");
         } else {
@@ -539,4 +549,17 @@ void GamePlayLayer::exitGameGamePlay() {
         }
     }
     engine::log("Exit Game Method End");
+}
+
+void GamePlayLayer::leaveDirectly() {
+    // Every way out is closed by now (observers gone, timers stopped): staying would freeze play for good.
+    engine::Director* director = engine::Director::peekInstance();
+    engine::Scene* menu = director ? MainMenuScene::create() : nullptr;
+    if (!menu) {
+        engine::log("GamePlayLayer exitGameGamePlay: cannot leave after %d attempts; the main menu cannot be shown",
+                    exitAttempts_);
+        return;
+    }
+    engine::log("GamePlayLayer exitGameGamePlay: leaving for the main menu directly after %d attempts", exitAttempts_);
+    director->replaceScene(menu);
 }

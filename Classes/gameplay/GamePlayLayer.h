@@ -27,7 +27,7 @@ struct KIVWord;
 class GamePlayLayer : public KIVControllerLayer {
 public:
     static constexpr int kAnswerMenuTag = 3;
-    /// How often leaving is tried when the main menu cannot be shown.
+    /// How often leaving is tried when the main menu cannot be shown; then it is shown without the fade.
     static constexpr int kMaxExitAttempts = 5;
 
     static GamePlayLayer* create();
@@ -86,6 +86,8 @@ public:
 
 private:
     void removeObservers();
+    /// After the last failed attempt: the main menu without the fade and without the scene factory.
+    void leaveDirectly();
     int exitAttempts_ = 0;
     bool leaving_ = false; // set once the host confirmed leaving
 };

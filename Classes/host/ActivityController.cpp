@@ -3,33 +3,43 @@
 #include "host/JNIBridge.h"
 #include "rules/Editions.h"
 
-#include "engine/Director.h"
+#include "engine/EngineThread.h"
+#include "engine/Log.h"
 #include "engine/Notifications.h"
-#include "engine/Scheduler.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 ActivityController* ActivityController::sharedInstance = nullptr;
 
-ActivityController* ActivityController::create() {
-    return engine::createAutoreleased<ActivityController>();
+namespace {
+// `sharedInstance` stays a plain pointer for its readers; creation is published through this one.
+std::atomic<ActivityController*> published{nullptr};
+
+std::mutex& creationMutex() {
+    static std::mutex m;
+    return m;
 }
+} // namespace
 
 ActivityController* ActivityController::getSharedInstance() {
-    if (!sharedInstance) {
-        sharedInstance = create();
-        sharedInstance->retain();
+    ActivityController* instance = published.load(std::memory_order_acquire);
+    if (instance) {
+        return instance;
     }
-    return sharedInstance;
+    // The host may call first, from its own thread: made once, without the engine's autorelease pool.
+    std::lock_guard<std::mutex> lock(creationMutex());
+    instance = published.load(std::memory_order_relaxed);
+    if (!instance) {
+        instance = engine::createRetained<ActivityController>();
+        sharedInstance = instance;
+        published.store(instance, std::memory_order_release);
+    }
+    return instance;
 }
 
-bool ActivityController::init() {
-    if (!Node::init()) {
-        return false;
-    }
-    engineThread_ = std::this_thread::get_id();
-    return true;
-}
+bool ActivityController::isEngineThread() const { return engine::engine_thread::isCurrent(); }
 
 void ActivityController::initializeTracker() {
     JNIBridge::initializeTrackerWithID();
@@ -114,11 +124,13 @@ void ActivityController::resumeTheGame() {
 
 void ActivityController::postOnEngineThread(const char* name) {
     const std::string notification(name);
-    if (isEngineThread()) {
+    if (engine::engine_thread::isCurrent()) {
         engine::NotificationCenter::getInstance()->postNotification(notification);
         return;
     }
     // The observers change scenes, which only the engine thread may do.
-    engine::Director::getInstance()->getScheduler()->performInEngineThread(
-        [notification] { engine::NotificationCenter::getInstance()->postNotification(notification); });
+    if (!engine::engine_thread::post(
+            [notification] { engine::NotificationCenter::getInstance()->postNotification(notification); })) {
+        engine::log("ActivityController: the host's %s came while the game is not running; ignored", name);
+    }
 }

@@ -3,11 +3,10 @@
 #include "engine/Node.h"
 
 #include <string>
-#include <thread>
 
 /// The game's one way to the host: analytics events, the edition, the exit confirmation, and the host's
 /// answers turned into the notifications "DID_EXIT" and "DID_CANCEL" on the engine thread.
-/// One shared instance, created on first use (on the engine thread) and kept until the process ends.
+/// One shared instance, created on first use (from any thread) and kept until the process ends.
 class ActivityController : public engine::Node {
 public:
     static ActivityController* getSharedInstance();
@@ -44,20 +43,18 @@ public:
     /// The edition code of an application identifier (exact, case-sensitive; editions in order 1A..1D).
     static int editionCodeForIdentifier(const std::string& identifier);
 
-    // ---- the host's answers; safe from any thread ----
-    /// Posts "DID_EXIT" (on the engine thread: at once there, else at the start of the next frame).
+    // ---- the host's answers; safe from any thread at any time ----
+    /// Posts "DID_EXIT" on the engine thread: at once there, else at the start of the next frame; while no
+    /// frame loop runs (before the game starts, after it ended) the answer is ignored with a log line.
     void exitGame();
     /// Posts "DID_CANCEL" the same way.
     void resumeTheGame();
 
-    bool init() override;
-    /// Whether the calling thread is the one the shared instance was created on.
-    bool isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
+    /// Whether the calling thread is the one running the frame loop.
+    bool isEngineThread() const;
 
 private:
-    static ActivityController* create();
     void postOnEngineThread(const char* name);
-    std::thread::id engineThread_;
 };
 
 // Ownership: the shared instance holds one reference of its own and is never released.

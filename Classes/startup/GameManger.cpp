@@ -21,8 +21,10 @@ const char* const kProfileFile = "gamedata1.json";
 const int kBadContentStatus = 1;
 
 void stopForBadContent(const std::string& message) {
-    engine::log("Cannot start the game: %s", message.c_str());
-    engine::platform::exitProcess(kBadContentStatus);
+    const std::string line = "Cannot start the game: " + message;
+    engine::log("%s", line.c_str());
+    // The host shows it too: whoever sits at the machine may never see the log.
+    engine::platform::exitProcessWithMessage(kBadContentStatus, line);
 }
 
 /// Reads and checks "gamedata1.json" into `document`; false (after stopping the game) when it cannot be used.

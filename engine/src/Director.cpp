@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include "engine/ActionManager.h"
+#include "engine/EngineThread.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -10,26 +11,44 @@
 #include "engine/Transition.h"
 #include "engine/View.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace engine {
 namespace {
-Director* instance = nullptr;
+std::atomic<Director*> instance{nullptr};
+
+std::mutex& creationMutex() {
+    static std::mutex m;
+    return m;
+}
 } // namespace
 
 Director* Director::getInstance() {
-    if (!instance) {
-        instance = new Director();
+    Director* director = instance.load(std::memory_order_acquire);
+    if (director) {
+        return director;
     }
-    return instance;
+    // Host threads may ask before the game starts; exactly one instance is ever made.
+    std::lock_guard<std::mutex> lock(creationMutex());
+    director = instance.load(std::memory_order_relaxed);
+    if (!director) {
+        director = new Director();
+        instance.store(director, std::memory_order_release);
+    }
+    return director;
 }
 
-Director* Director::peekInstance() { return instance; }
+Director* Director::peekInstance() { return instance.load(std::memory_order_acquire); }
 
 void Director::destroyInstance() {
+    // No other thread may hand work to a director that is going away.
+    engine_thread::end();
+    std::lock_guard<std::mutex> lock(creationMutex());
     // The instance stays reachable while it is torn down: node destructors ask it for the services.
-    delete instance;
-    instance = nullptr;
+    delete instance.load(std::memory_order_relaxed);
+    instance.store(nullptr, std::memory_order_release);
 }
 
 Director::Director() {

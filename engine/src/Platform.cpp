@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <random>
 
 namespace engine {
@@ -18,6 +19,16 @@ struct Hooks {
 Hooks& hooks() {
     static Hooks h;
     return h;
+}
+
+std::mutex& messageMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& lastMessage() {
+    static std::string message;
+    return message;
 }
 
 std::mt19937& generator() {
@@ -48,6 +59,19 @@ void exitProcess(int status) {
     }
     std::fflush(nullptr);
     std::exit(status);
+}
+
+void exitProcessWithMessage(int status, const std::string& message) {
+    {
+        std::lock_guard<std::mutex> lock(messageMutex());
+        lastMessage() = message;
+    }
+    exitProcess(status);
+}
+
+std::string exitMessage() {
+    std::lock_guard<std::mutex> lock(messageMutex());
+    return lastMessage();
 }
 
 void setWallClock(std::function<long long()> clock) { hooks().clock = std::move(clock); }

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <cstring>
@@ -194,6 +195,14 @@ bool readFrame(const PValue& d, int format, Rect& rect, bool& rotated, Vec2& off
     }
     default:
         return false;
+    }
+    // NaN or infinity anywhere ("nan", "inf", "1e99") would reach every transform drawn from the frame.
+    const float values[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                            offset.x,      offset.y,      original.width,  original.height};
+    for (float value : values) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
     }
     // A frame that is not fully positive in size is damaged data: it would draw nothing sensible.
     if (!(rect.size.width >= 0.f) || !(rect.size.height >= 0.f) || !(original.width >= 0.f) ||

@@ -75,6 +75,63 @@ std::string parentOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// A few keys of short values; anything larger is not a settings file.
+constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+/// Reads the whole settings file into `text`. False with `problem` empty when there is none; false with
+/// `problem` set when something is there that is not a readable regular file of sane size.
+bool readSettingsFile(const std::string& path, std::string& text, std::string& problem) {
+    // Non-blocking, so that a FIFO in its place cannot hold start-up; it is refused below anyway.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            problem = std::strerror(errno);
+        }
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) {
+        problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    }
+    char buffer[4096];
+    while (problem.empty()) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            problem = std::strerror(errno);
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<std::size_t>(n) > kMaxFileBytes) {
+            problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes"; // grew while being read
+        } else {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return problem.empty();
+}
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 } // namespace
 
 UserSettings* UserSettings::getInstance() {
@@ -110,24 +167,15 @@ void UserSettings::load() {
     if (path_.empty()) {
         path_ = defaultFilePath(kFallbackApplication);
     }
-    std::FILE* file = std::fopen(path_.c_str(), "rb");
-    if (!file && errno == ENOENT) {
-        return; // nothing stored yet
-    }
     std::string text;
-    bool readError = file == nullptr;
-    if (file) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-            text.append(buffer, n);
+    std::string readProblem;
+    if (!readSettingsFile(path_, text, readProblem)) {
+        if (readProblem.empty()) {
+            return; // nothing stored yet
         }
-        readError = std::ferror(file) != 0;
-        std::fclose(file);
+        log("UserSettings: cannot read %s (%s)", path_.c_str(), readProblem.c_str());
     }
-    if (readError) {
-        log("UserSettings: cannot read %s (%s)", path_.c_str(), std::strerror(errno));
-    }
+    const bool readError = !readProblem.empty();
 
     std::map<std::string, std::string> parsed;
     bool damaged = readError;
@@ -183,16 +231,17 @@ bool UserSettings::save() {
         text += value;
         text += '\n';
     }
-    const std::string temporary = path_ + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
+    // A name of its own for every save: two processes saving at once never write into each other's file.
+    std::string temporary = path_ + ".XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0) {
         log("UserSettings: cannot write %s (%s); setting not saved", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
+    ::fchmod(fd, 0644);
+    bool ok = writeAll(fd, text);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     if (!ok) {
         log("UserSettings: writing %s failed (%s); setting not saved", temporary.c_str(), std::strerror(errno));
         std::remove(temporary.c_str());
@@ -204,7 +253,8 @@ bool UserSettings::save() {
         std::remove(temporary.c_str());
         return false;
     }
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    // The rename itself is only durable once the folder is on disk.
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

@@ -201,3 +201,31 @@ TEST_F(PlayThroughTest, AWaitThatRunsOutEndsTheRunWithAFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// Content the game cannot use stops it with its message shown by the host (stderr here, headless) and the
+// game's own status as the process's.
+TEST(HostStopTest, UnusableContentStopsWithTheMessageShownAndTheGamesStatus) {
+    const fs::path root = fs::temp_directory_path() / ("lumo-e2e-stop-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "assets");
+    const fs::path errors = root / "stderr.txt";
+    const std::string command = "env XDG_DATA_HOME=" + quoted(root.string()) +
+                                " SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -k 10 120 " +
+                                quoted(LUMO_JAVA) +
+                                " -Djava.awt.headless=true -Dlumosprint.library=" + quoted(LUMO_LIBRARY) + " -cp " +
+                                quoted(LUMO_HOST_JAR) + " " + LUMO_HOST_CLASS + " --content " + quoted(root.string()) +
+                                " </dev/null >/dev/null 2>" + quoted(errors.string());
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const std::string shown = readFile(errors);
+    EXPECT_NE(shown.find("lumosprint: Cannot start the game: \"gamedata1.json\" was not found in any asset search "
+                         "path"),
+              std::string::npos)
+        << shown;
+    fs::remove_all(root);
+}
+
+} // namespace

@@ -9,7 +9,10 @@
 #include "engine/Transition.h"
 #include "engine/View.h"
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace engine;
 using engine::test::EngineTest;
@@ -287,3 +290,38 @@ TEST_F(DirectorTest, FadeOfZeroDurationSwapsInOneFrame) {
     EXPECT_EQ(TransitionFade::create(-1.f, Scene::create()), nullptr);
     EXPECT_EQ(TransitionFade::create(1.f, nullptr), nullptr);
 }
+
+namespace {
+
+// Host threads may ask for the director before the game made it; they must all get the same one.
+TEST(DirectorInstanceTest, ThreadsAskingAtOnceShareOneInstance) {
+    constexpr int kThreads = 4;
+    for (int round = 0; round < 200; ++round) {
+        engine::Director::destroyInstance();
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        engine::Director* got[kThreads] = {};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (!go.load()) {
+                }
+                got[i] = engine::Director::getInstance();
+            });
+        }
+        while (ready.load() < kThreads) {
+        }
+        go.store(true);
+        for (std::thread& t : threads) {
+            t.join();
+        }
+        for (engine::Director* d : got) {
+            ASSERT_EQ(d, got[0]) << "round " << round;
+        }
+        EXPECT_EQ(engine::Director::peekInstance(), got[0]);
+    }
+    engine::Director::destroyInstance();
+}
+
+} // namespace

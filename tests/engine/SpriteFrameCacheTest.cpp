@@ -206,6 +206,34 @@ TEST_F(SpriteFrameCacheTest, DamagedEntriesAreSkippedAndTheRestLoad) {
     EXPECT_TRUE(h.logContains("3 damaged frame entries skipped"));
 }
 
+TEST_F(SpriteFrameCacheTest, FramesWithNonFiniteNumbersAreSkipped) {
+    const auto frame2 = [](const char* name, const char* rect, const char* offset) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>offset</key><string>" + offset + "</string></dict>";
+    };
+    h.writeFile("assets/nonfinite.plist",
+                plist(frame2("good.png", "{{0,0},{4,4}}", "{0,0}") + frame2("nanx.png", "{{+nan,0},{4,4}}", "{0,0}") +
+                          frame2("infy.png", "{{0,inf},{4,4}}", "{0,0}") +
+                          frame2("overflow.png", "{{0,0},{1e39,4}}", "{0,0}") +
+                          frame2("offset.png", "{{0,0},{4,4}}", "{-inf,0}"),
+                      "<key>format</key><integer>2</integer><key>textureFileName</key><string>sheet.png</string>"));
+    h.writeFile("assets/nonfinite0.plist",
+                plist("<key>good0.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>"
+                      "<key>width</key><real>4</real><key>height</key><real>4</real></dict>"
+                      "<key>nan0.png</key><dict><key>x</key><real>nan</real><key>y</key><real>0</real>"
+                      "<key>width</key><real>4</real><key>height</key><real>4</real></dict>",
+                      "<key>format</key><integer>0</integer><key>textureFileName</key><string>sheet.png</string>"));
+    cache()->addSpriteFramesWithFile("nonfinite.plist");
+    cache()->addSpriteFramesWithFile("nonfinite0.plist");
+    EXPECT_NE(cache()->findSpriteFrame("good.png"), nullptr);
+    EXPECT_NE(cache()->findSpriteFrame("good0.png"), nullptr);
+    for (const char* name : {"nanx.png", "infy.png", "overflow.png", "offset.png", "nan0.png"}) {
+        EXPECT_EQ(cache()->findSpriteFrame(name), nullptr) << name;
+    }
+    EXPECT_TRUE(h.logContains("4 damaged frame entries skipped"));
+    EXPECT_TRUE(h.logContains("1 damaged frame entries skipped"));
+}
+
 TEST_F(SpriteFrameCacheTest, FramesReachingPastTheirPictureAreNamedInTheLog) {
     // sheet.png is 128x64; a rotated frame takes its height along the picture's width.
     h.writeFile("assets/edges.plist",

@@ -9,12 +9,60 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 namespace engine {
 namespace test {
 namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t crc32(const std::string& bytes, std::size_t from, std::size_t count) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = from; i < from + count; ++i) {
+        crc ^= static_cast<unsigned char>(bytes[i]);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i, value >>= 8) {
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value & 0xFF);
+    }
+}
+
+/// A real PNG whose header (with a valid checksum) claims `w` x `h` pixels.
+std::string pngClaiming(const std::string& png, std::uint32_t w, std::uint32_t h) {
+    std::string bytes = png;
+    putBigEndian(bytes, 16, w, 4);
+    putBigEndian(bytes, 20, h, 4);
+    putBigEndian(bytes, 29, crc32(bytes, 12, 17), 4);
+    return bytes;
+}
+
+/// A real JPEG whose frame header claims `w` x `h` pixels.
+std::string jpegClaiming(const std::string& jpeg, std::uint32_t w, std::uint32_t h) {
+    std::string bytes = jpeg;
+    for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && static_cast<unsigned char>(bytes[i + 1]) == 0xC0) {
+            putBigEndian(bytes, i + 5, h, 2);
+            putBigEndian(bytes, i + 7, w, 2);
+            return bytes;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return bytes;
+}
 
 class TextureCacheTest : public EngineTest {
 protected:
@@ -60,6 +108,39 @@ TEST_F(TextureCacheTest, MissingOrBrokenPictureIsNullWithOneLogLine) {
     EXPECT_EQ(h.logCount("missing image: absent.png"), 1u);
     EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
     EXPECT_EQ(h.logCount("broken.png cannot be decoded"), 1u);
+}
+
+TEST_F(TextureCacheTest, PicturesClaimingHugeSizesAreRefusedBeforeDecoding) {
+    const std::string png = readAll(h.tempDir() + "assets/pic.png");
+    const std::string jpeg = readAll(h.tempDir() + "assets/photo.jpg");
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"wide.png", pngClaiming(png, 60000, 60000), "claims 60000x60000 pixels"},
+        {"huge.png", pngClaiming(png, 100000, 100000), "claims 100000x100000 pixels"},
+        {"tall.png", pngClaiming(png, 12, 8193), "claims 12x8193 pixels"},
+        {"empty.png", pngClaiming(png, 0, 7), "claims 0x7 pixels"},
+        {"wide.jpg", jpegClaiming(jpeg, 60000, 60000), "claims 60000x60000 pixels"},
+        {"cut.png", png.substr(0, 20), "no size in its header"},
+        {"bitmap.png", std::string("BM") + std::string(60, '\0'), "not a PNG or JPEG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.writeFile(std::string("assets/") + c.name, c.bytes);
+        h.clearLog();
+        EXPECT_EQ(cache()->addImage(c.name), nullptr);
+        EXPECT_EQ(h.logCount(std::string(c.name) + " "), 1u);
+        EXPECT_EQ(h.logCount(c.logged), 1u);
+        Texture* async = reinterpret_cast<Texture*>(1);
+        cache()->addImageAsync(c.name, [&async](Texture* t) { async = t; });
+        stepUntil([&async] { return async != reinterpret_cast<Texture*>(1); });
+        EXPECT_EQ(async, nullptr) << "the background load refuses it too";
+    }
+    // The same rewriting with the picture's own size still loads: only the claimed size was refused.
+    h.writeFile("assets/limit.png", pngClaiming(png, 12, 7));
+    EXPECT_NE(cache()->addImage("limit.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, RemovedTexturesStayAliveForTheirUsers) {

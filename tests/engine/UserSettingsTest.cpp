@@ -4,9 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
 
 using namespace engine;
 using engine::test::EngineTest;
@@ -117,6 +123,89 @@ TEST_F(UserSettingsTest, UnreadableFileIsKeptAsideToo) {
     EXPECT_EQ(::stat((path() + ".damaged").c_str(), &info), 0);
     settings->setIntegerForKey("SPEED", 2);
     EXPECT_EQ(readAll(path()), "SPEED=2\n");
+}
+
+TEST_F(UserSettingsTest, SpecialFilesInItsPlaceReadAsDefaultsWithoutHanging) {
+    std::string big;
+    while (big.size() <= 64 * 1024) {
+        big += "ACCENT=1\n";
+    }
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+        {"a link to /dev/urandom", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/urandom", p.c_str()), 0); }},
+        {"a file too large", [this, &big](const std::string&) { h.writeFile("data/app/settings.ini", big); }},
+    };
+    ::mkdir((h.tempDir() + "data").c_str(), 0755);
+    ::mkdir((h.tempDir() + "data/app").c_str(), 0755);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((path() + ".damaged").c_str());
+        std::remove(path().c_str());
+        c.make(path());
+        h.clearLog();
+        ::alarm(10); // a read that blocks or never ends fails the test instead of holding it
+        settings->setFilePath(path());
+        ::alarm(0);
+        EXPECT_EQ(settings->getIntegerForKey("ACCENT", 7), 7);
+        EXPECT_TRUE(h.logContains("cannot read " + path()));
+        EXPECT_TRUE(h.logContains("kept as " + path() + ".damaged"));
+        struct stat info {};
+        EXPECT_EQ(::lstat((path() + ".damaged").c_str(), &info), 0) << "kept aside as it was";
+        settings->setIntegerForKey("ACCENT", 2);
+        ASSERT_EQ(::lstat(path().c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode)) << "the next save makes a regular file";
+        EXPECT_EQ(readAll(path()), "ACCENT=2\n");
+    }
+}
+
+TEST_F(UserSettingsTest, TwoProcessesSavingAtOnceLoseNoSave) {
+    settings->setFilePath(path());
+    settings->setIntegerForKey("START", 1);
+    constexpr int kSaves = 300;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            // Each process counts the saves it was refused; the status says how many.
+            int refused = 0;
+            engine::setLogSink([&refused](const std::string& line) {
+                if (line.find("not saved") != std::string::npos) {
+                    ++refused;
+                }
+            });
+            const std::string key = child == 0 ? "FIRST" : "SECOND";
+            for (int i = 0; i < kSaves; ++i) {
+                settings->setIntegerForKey(key, i);
+            }
+            ::_exit(refused > 255 ? 255 : refused);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves refused in one process";
+    }
+    // The last save of one of them stands whole, and no temporary file is left behind.
+    settings->setFilePath(path());
+    EXPECT_FALSE(h.logContains("damaged"));
+    const bool first = settings->getIntegerForKey("FIRST", -1) == kSaves - 1;
+    const bool second = settings->getIntegerForKey("SECOND", -1) == kSaves - 1;
+    EXPECT_TRUE(first || second);
+    EXPECT_EQ(settings->getIntegerForKey("START", 0), 1);
+    int entries = 0;
+    if (DIR* dir = ::opendir((h.tempDir() + "data/app").c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            entries += e->d_name[0] == '.' ? 0 : 1;
+        }
+        ::closedir(dir);
+    }
+    EXPECT_EQ(entries, 1) << "only settings.ini is left";
 }
 
 TEST_F(UserSettingsTest, AcceptedFileFormsReadCleanly) {

@@ -180,7 +180,10 @@ class EndGameSheetTest : public EndGameLayerTest, public ::testing::WithParamInt
 TEST_P(EndGameSheetTest, TheSharedSheetsComeFirstThenTheEditionsOwn) {
     const SheetCase c = GetParam();
     host->setEdition(c.edition);
-    ASSERT_NE(celebrate(), nullptr);
+    h.writeFile("assets/gamedata1.json", "{\"screens\": [{\"width\": 1024, \"height\": 768, \"profile\": \"p\"}]}");
+    EndGameScene* scene = EndGameScene::create();
+    show(scene);
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "one celebration layer";
     const std::string prefix = "SpriteFrameCache: missing frame list: ";
     std::vector<std::string> asked;
     for (const std::string& line : h.logLines()) {

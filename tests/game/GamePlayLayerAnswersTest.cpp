@@ -203,4 +203,69 @@ TEST_F(GamePlayLayerAnswersTest, NavigationMovesTheHighlightAndSelectsLikeATouch
     EXPECT_EQ(layer->correctCount, 1) << "select while the buttons slide away does nothing";
 }
 
+TEST_F(GamePlayLayerAnswersTest, AHighlightLeftByASecondWrongAnswerIsClearedForTheNextTurn) {
+    GamePlayLayer* layer = askWith(0);
+    auto* events = director->getEventDispatcher();
+    h.queueRandom({0});
+    events->dispatchKeyReleased(engine::KEY_RIGHT_ARROW); // button 1, wrong
+    events->dispatchKeyReleased(engine::KEY_ENTER);
+    events->dispatchKeyReleased(engine::KEY_RIGHT_ARROW); // button 2, wrong again
+    events->dispatchKeyReleased(engine::KEY_ENTER);
+    ASSERT_EQ(GameManger::currentIndex, 1) << "the second wrong answer ended the turn";
+    EXPECT_TRUE(layer->answerButtons[2]->isSelected());
+
+    h.queueRandom({1});
+    playToOptions(layer);
+    for (GameButton* b : layer->answerButtons) {
+        EXPECT_FALSE(b->isSelected()) << "no highlight is carried into the next turn";
+    }
+    events->dispatchKeyReleased(engine::KEY_RIGHT_ARROW);
+    int highlighted = 0;
+    for (GameButton* b : layer->answerButtons) {
+        highlighted += b->isSelected() ? 1 : 0;
+    }
+    EXPECT_EQ(highlighted, 1) << "one button looks highlighted";
+    EXPECT_TRUE(layer->answerButtons[1]->isSelected());
+}
+
+TEST_F(GamePlayLayerAnswersTest, AnswersWaitWhileTheExitConfirmationIsPending) {
+    engine::EventDispatcher* events = director->getEventDispatcher();
+    const struct {
+        const char* name;
+        std::function<void(GamePlayLayer*)> answer;
+    } ways[] = {
+        {"touch", [this](GamePlayLayer* layer) { touch(layer, 1); }},
+        {"Enter",
+         [events](GamePlayLayer*) {
+             events->dispatchKeyReleased(engine::KEY_RIGHT_ARROW);
+             events->dispatchKeyReleased(engine::KEY_ENTER);
+         }},
+        {"controller A",
+         [events](GamePlayLayer*) {
+             engine::Controller pad;
+             events->dispatchControllerButtonUp(&pad, engine::CONTROLLER_DPAD_RIGHT);
+             events->dispatchControllerButtonUp(&pad, engine::CONTROLLER_BUTTON_A);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        GamePlayLayer* layer = askWith(1);
+        layer->backButtonCallback();
+        ASSERT_TRUE(layer->isPaused);
+        audio->clear();
+        way.answer(layer);
+        EXPECT_TRUE(effects().empty()) << "no praise behind the dialog";
+        EXPECT_EQ(layer->correctCount, 0);
+        EXPECT_EQ(GameManger::unAnsweredIndexes, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_TRUE(layer->answerButtons[1]->isEnabled());
+
+        engine::NotificationCenter::getInstance()->postNotification("DID_CANCEL");
+        h.queueRandom({0});
+        layer->selectedItem = 0;
+        way.answer(layer);
+        EXPECT_EQ(layer->correctCount, 1) << "once play resumes the same answer counts";
+        h.advance(1.0);
+    }
+}
+
 } // namespace

@@ -173,8 +173,10 @@ TEST_F(GamePlayLayerLeavingTest, LeavingIsRetriedABoundedNumberOfTimes) {
     EXPECT_EQ(countLogged("Exit Game Method Start"), GamePlayLayer::kMaxExitAttempts);
     EXPECT_EQ(countLogged("GamePlayLayer exitGameGamePlay: the main menu could not be made"),
               GamePlayLayer::kMaxExitAttempts);
-    EXPECT_TRUE(logged("GamePlayLayer exitGameGamePlay: gave up leaving after 5 attempts"));
-    EXPECT_EQ(fade(), nullptr);
+    EXPECT_TRUE(logged("GamePlayLayer exitGameGamePlay: leaving for the main menu directly after 5 attempts"));
+    EXPECT_EQ(fade(), nullptr) << "the last way out takes no fade";
+    h.step();
+    EXPECT_NE(dynamic_cast<MainMenuScene*>(director->getRunningScene()), nullptr) << "play is not left frozen";
 
     made = 0;
     h.advance(1.0);

@@ -6,6 +6,7 @@
 #include "startup/GameApp.h"
 
 #include "engine/Director.h"
+#include "engine/EngineThread.h"
 #include "engine/Log.h"
 #include "engine/Notifications.h"
 
@@ -74,6 +75,18 @@ protected:
         ASSERT_NE(cls, nullptr);
         ASSERT_TRUE(NativeCallbacks::registerNatives(env, cls));
         env->DeleteLocalRef(cls);
+    }
+
+    void callOnHostThread(const std::string& native) {
+        JavaVmEnvironment::callVoid(activity.c_str(), "callOnHostThread", "(Ljava/lang/String;)V", native);
+    }
+    bool logged(const std::string& text) const {
+        for (const std::string& line : logLines) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void callFromJavaThread(const std::string& native) {
@@ -222,6 +235,7 @@ TEST_F(HostBridgeTest, AnExceptionThrownByTheHostIsReportedAndCleared) {
 TEST_F(HostBridgeTest, ExitAndResumeFromAJavaThreadReachTheObserversOnTheEngineThread) {
     registerNatives();
     engine::Director* director = engine::Director::getInstance();
+    engine::engine_thread::begin();
     ActivityController* host = ActivityController::getSharedInstance();
     ASSERT_TRUE(host->isEngineThread());
     std::vector<std::pair<std::string, std::thread::id>> seen;
@@ -251,6 +265,37 @@ TEST_F(HostBridgeTest, ExitAndResumeFromAJavaThreadReachTheObserversOnTheEngineT
     // On the engine thread itself the notification is posted at once.
     seen.clear();
     host->exitGame();
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(HostBridgeTest, TheEngineThreadIsTheFrameLoopsAndAnswersOutsideItAreIgnored) {
+    registerNatives();
+    std::vector<std::thread::id> seen;
+    int owner = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &owner, "DID_EXIT", [&seen](engine::Ref*) { seen.push_back(std::this_thread::get_id()); });
+
+    // One host thread answers before the game runs, while it runs and after it ended.
+    callOnHostThread("exitGame");
+    EXPECT_TRUE(logged("ActivityController: the host's DID_EXIT came while the game is not running; ignored"));
+    EXPECT_EQ(engine::Director::peekInstance(), nullptr) << "the host's call made no director";
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::engine_thread::begin();
+    EXPECT_TRUE(ActivityController::getSharedInstance()->isEngineThread());
+    callOnHostThread("exitGame");
+    EXPECT_TRUE(seen.empty()) << "the first caller did not become the engine thread";
+    director->mainLoop(1.f / 60);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], std::this_thread::get_id());
+
+    engine::Director::destroyInstance();
+    EXPECT_FALSE(ActivityController::getSharedInstance()->isEngineThread());
+    logLines.clear();
+    callOnHostThread("resumeGame");
+    callOnHostThread("expansionFileLoaded");
+    EXPECT_TRUE(logged("ActivityController: the host's DID_CANCEL came while the game is not running; ignored"));
+    EXPECT_EQ(engine::Director::peekInstance(), nullptr) << "no director made after the game ended";
     EXPECT_EQ(seen.size(), 1u);
 }
 

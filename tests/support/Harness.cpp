@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include "engine/Director.h"
+#include "engine/EngineThread.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Notifications.h"
@@ -75,6 +76,8 @@ Harness::Harness(const Size& frameSize) {
     UserSettings::getInstance()->setFilePath(tempDir_ + "settings/settings.ini");
 
     Director* d = Director::getInstance();
+    // The test's thread steps the frames, so it is the engine thread.
+    engine_thread::begin();
     View* v = View::create("test", frameSize);
     d->setView(v);
     AutoreleasePool::current().drain();

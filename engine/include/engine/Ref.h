@@ -76,4 +76,16 @@ T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+/// Like `createAutoreleased`, but the caller keeps the one reference and no pool is touched, so it may run on
+/// any thread (process-wide objects made on first use).
+template <class T, class... Args>
+T* createRetained(Args&&... args) {
+    T* object = new T();
+    if (object->init(std::forward<Args>(args)...)) {
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 } // namespace engine

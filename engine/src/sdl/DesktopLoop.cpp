@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/EngineThread.h"
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -119,10 +120,13 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     }
     app.initContextAttributes();
     Director* director = Director::getInstance();
+    // From here on this thread is the engine thread: the host's calls from other threads are queued to it.
+    engine_thread::begin();
     if (!director->getView()) {
         WindowView* window = WindowView::create(options.title, options.windowSize);
         if (!window) {
             log("desktop loop: no window could be opened");
+            engine_thread::end();
             SDL_Quit();
             return 1;
         }
@@ -196,6 +200,7 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         }
     }
     log("desktop loop: %lld frames", frames);
+    engine_thread::end();
     noteWindowBounds(nullptr);
 
     if (!director->hasEnded()) {

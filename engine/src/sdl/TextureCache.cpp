@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture.h"
+#include "sdl/PictureHeader.h"
 #include "sdl/RendererRegistry.h"
 
 #include <SDL.h>
@@ -37,6 +38,11 @@ SDL_Surface* decodeFile(const std::string& fullPath, std::string& error) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) {
         error = "is empty";
+        return nullptr;
+    }
+    // A header claiming a huge size would have the decoder allocate gigabytes before it fails.
+    error = sdl::checkPictureHeader(bytes);
+    if (!error.empty()) {
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

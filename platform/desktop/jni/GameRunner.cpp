@@ -17,6 +17,10 @@
 #include <cstdlib>
 #include <string>
 
+#ifndef LUMO_JAVA_PACKAGE_PATH
+#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
+#endif
+
 namespace GameRunner {
 
 void exitJava(JNIEnv* env, int status) {
@@ -30,6 +34,23 @@ void exitJava(JNIEnv* env, int status) {
 }
 
 namespace {
+
+// The host shows why the game stopped (a dialog, or its error stream) before the process ends.
+void showExitMessage(JNIEnv* env, const std::string& message) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || message.empty() ||
+        !engine::jni::getStaticMethodInfo(info, LUMO_JAVA_PACKAGE_PATH "/AppActivity", "showFatalMessage",
+                                          "(Ljava/lang/String;)V")) {
+        return;
+    }
+    jstring text = engine::jni::newString(info.env, message);
+    info.env->CallStaticVoidMethod(info.classRef, info.methodId, text);
+    engine::jni::clearPendingException(info.env);
+    if (text) {
+        info.env->DeleteLocalRef(text);
+    }
+    info.env->DeleteLocalRef(info.classRef);
+}
 
 // The host's data folder (settings, analytics, log), asked of AppActivity.getDataFolder; empty when the host
 // has no such method.
@@ -66,6 +87,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     // The game's own exit (the intro's back key, unreadable content) ends the Java process with its status.
     engine::platform::setExitHandler([env](int status) {
         engine::Director::getInstance()->end();
+        showExitMessage(env, engine::platform::exitMessage());
         exitJava(env, status);
     });
 

@@ -1,12 +1,15 @@
 // lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--frames N]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
 //              [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
+//
+// With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
 #include "WatchHost.h"
 
+#include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
 #include "menus/GuideLayer.h"
@@ -46,6 +49,7 @@ struct Options {
     int speed = 2;
     engine::Size window{1024, 768};
     bool autoplay = false;
+    bool ending = false;
     std::vector<Shot> shots;
     std::string finalShot;
     int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
@@ -55,7 +59,7 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay]\n"
+    "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
@@ -95,6 +99,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.flips.push_back(std::atof(argv[++i]));
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--ending") {
+            o.ending = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -160,6 +166,8 @@ public:
         director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
         if (options_.overlay >= 0) {
             director->runWithScene(MainMenuScene::create());
+        } else if (options_.ending) {
+            director->runWithScene(EndGameScene::create());
         } else {
             director->runWithScene(GamePlayScene::create());
         }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "ending/CelebrationStage.h"
+#include "rules/Celebrations.h"
+
+#include "engine/Geometry.h"
+#include "engine/Scene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The dinosaur celebration: the big dinosaur on the left grows into view and blows smoke while a butterfly
+/// flutters and flowers come up; the dinosaur on the right slides in, turns its head, opens its mouth and
+/// breathes fire while a small flying dinosaur crosses the sky; both puff smoke, a big butterfly swoops across,
+/// and at 8.4 s the music stops and a praise is shown and spoken; 1.5 s later the exit rule leads to the next
+/// pass or to the main menu. It takes no input.
+class EndGameLayer1C : public engine::Layer {
+public:
+    static EndGameLayer1C* create();
+    bool init() override;
+    ~EndGameLayer1C() override;
+
+    void initPositions(); ///< The level key and the position table of the running screen profile.
+    void addSmokeAndFlies();
+    void moveRightDinoHead();
+    void addFlowerRotateFliesRemoveLeftSmoke();
+    void addFlower2RoateFlies();
+    void openRightDinoMouth();
+    void fire1BigEyes(); ///< Eyes and the first flame; the flying dinosaur sets off.
+    void fire2Add();
+    void addSmokeRightDino();
+    void fadeOutRightDinoSmokeAndFire();
+    void removeBigEyesRightDino(); ///< A fresh open-mouth face; the big butterfly sets off.
+    void addSmokeToBothDino();
+    void removeLast();
+    void playPraises();
+    void moveToMainMenu(); ///< The exit rule: another pass while more than four words are left, else the menu.
+
+    const std::string& getLevelKey() const { return levelKey; }
+    const std::string& getChosenPraise() const { return chosenPraise_; }
+
+private:
+    engine::Vec2 point(int n) const;
+    /// A picture of the right or the flying dinosaur, with the level's key.
+    std::string levelPicture(const char* pattern) const;
+    /// Every other picture of this edition, with the key "end1" whatever the level.
+    static std::string fixedPicture(const char* pattern);
+
+    engine::Size winSize;
+    std::vector<std::string> praiseNames;
+    std::string levelKey;
+    rules::CelebrationPositions positions;
+    std::unique_ptr<CelebrationStage> stage_;
+    std::string chosenPraise_;
+};
+
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage is the
+// layer's own helper and holds only a plain pointer back to it.
