@@ -907,7 +907,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     if (k == "menudino") {
         // Drawn only inside the given share of the picture; the rest stays clear.
         Color col = arg(1) == "red" ? Color::rgb(230, 80, 70) : Color::rgb(70, 140, 230);
-        auto share = [&](size_t i, float fallback) { return i < a.size() ? static_cast<float>(std::atof(a[i].c_str())) : fallback; };
+        auto share = [&](size_t i, float fallback) {
+            return i < a.size() ? static_cast<float>(std::atof(a[i].c_str())) : fallback;
+        };
         const float l = share(3, 0), tp = share(4, 0), r = share(5, 1), b = share(6, 1);
         const int dw = std::max(1, static_cast<int>(std::lround(W * (r - l))));
         const int dh = std::max(1, static_cast<int>(std::lround(H * (b - tp))));

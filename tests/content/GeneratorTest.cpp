@@ -374,8 +374,8 @@ TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEvery
                         it.art.rfind("menudino:", 0) == 0) {
                         double l = 0, t = 0, r = 0, b = 0;
                         char colour[16], pose[4];
-                        if (std::sscanf(it.art.c_str(), "menudino:%15[^:]:%3[^:]:%lf:%lf:%lf:%lf", colour, pose, &l,
-                                        &t, &r, &b) != 6) {
+                        if (std::sscanf(it.art.c_str(), "menudino:%15[^:]:%3[^:]:%lf:%lf:%lf:%lf", colour, pose, &l, &t,
+                                        &r, &b) != 6) {
                             return false;
                         }
                         drawn = {l * it.width, (1 - b) * it.height, r * it.width, (1 - t) * it.height};

@@ -359,9 +359,11 @@ protected:
     rapidjson::Value& anchors() { return doc["anchors"]; }
 
     rapidjson::Document doc;
-    std::map<std::string, std::pair<double, double>> sizes = {
-        {"characterShadow.png", {300, 280}}, {"backButton.png", {90, 90}},        {"gameButton0.png", {240, 124}},
-        {"scoreStrip0.png", {90, 360}},      {"gameCharacter0.png", {110, 110}}};
+    std::map<std::string, std::pair<double, double>> sizes = {{"characterShadow.png", {300, 280}},
+                                                              {"backButton.png", {90, 90}},
+                                                              {"gameButton0.png", {240, 124}},
+                                                              {"scoreStrip0.png", {90, 360}},
+                                                              {"gameCharacter0.png", {110, 110}}};
 };
 
 TEST_F(GameplayLayoutTest, ACentredRowAndAStripWithRoomForItsCharacterPassInEveryEdition) {
@@ -377,22 +379,32 @@ TEST_F(GameplayLayoutTest, EachFaultOfThePlayersScreenshotIsNamed) {
         std::vector<std::string> says;
     };
     const std::vector<Case> cases = {
-        {"the answer row moved 30 left to keep clear of the strip", "1B",
+        {"the answer row moved 30 left to keep clear of the strip",
+         "1B",
          [](rapidjson::Value& a) {
              for (const char* k : {"gameButton1X", "gameButton2X", "gameButton3X"}) {
                  a[k] = a[k].GetInt() - 30;
              }
          },
          {"the row of answer buttons stands 30 units left of the middle"}},
-        {"the strip 75 from the right edge: 1A's tilted character leaves the screen", "1A",
-         [](rapidjson::Value& a) { a["gameObjectX"] = 885; }, {"peeking character leaves the screen"}},
-        {"the same in 1D, whose character peeks from the strip's middle", "1D",
-         [](rapidjson::Value& a) { a["gameObjectX"] = 885; }, {}},
-        {"1C's character, hung from the strip's top left, swings out with the strip", "1C",
-         [](rapidjson::Value& a) { a["gameObjectX"] = 885; }, {"peeking character leaves the screen"}},
-        {"the strip low enough to meet the last answer button", "1D",
-         [](rapidjson::Value& a) { a["gameObjectY"] = 300; }, {"answer button 3 overlaps score strip"}},
-        {"the second character of 1A over the word picture", "1A",
+        {"the strip 75 from the right edge: 1A's tilted character leaves the screen",
+         "1A",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {"peeking character leaves the screen"}},
+        {"the same in 1D, whose character peeks from the strip's middle",
+         "1D",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {}},
+        {"1C's character, hung from the strip's top left, swings out with the strip",
+         "1C",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {"peeking character leaves the screen"}},
+        {"the strip low enough to meet the last answer button",
+         "1D",
+         [](rapidjson::Value& a) { a["gameObjectY"] = 300; },
+         {"answer button 3 overlaps score strip"}},
+        {"the second character of 1A over the word picture",
+         "1A",
          [](rapidjson::Value& a) { a["gameObjectX"] = 700; },
          {"word picture overlaps second peeking character"}},
     };

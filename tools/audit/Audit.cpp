@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -362,8 +362,8 @@ public:
         }
         GameplayLayout play = gameplayLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
         for (const auto& line : gameplayProblems(play)) {
-            problem(kindOf(line) + " in play on " + prof.name + " in " + ed.code + ": " + line + " (placed by " +
-                    file + ")");
+            problem(kindOf(line) + " in play on " + prof.name + " in " + ed.code + ": " + line + " (placed by " + file +
+                    ")");
         }
     }
 
@@ -389,11 +389,14 @@ public:
             if (loaded) {
                 SDL_FreeSurface(loaded);
             }
-            cached = textures.emplace(texture, std::shared_ptr<SDL_Surface>(rgba, [](SDL_Surface* s) {
-                         if (s) {
-                             SDL_FreeSurface(s);
-                         }
-                     })).first;
+            cached = textures
+                         .emplace(texture, std::shared_ptr<SDL_Surface>(rgba,
+                                                                        [](SDL_Surface* s) {
+                                                                            if (s) {
+                                                                                SDL_FreeSurface(s);
+                                                                            }
+                                                                        }))
+                         .first;
         }
         SDL_Surface* t = cached->second.get();
         if (!t || f.x < 0 || f.y < 0 || f.x + f.w > t->w || f.y + f.h > t->h) {

@@ -182,8 +182,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
             if (d.front) {
                 // Touches on it choose its level: it may reach its own button, and pictures nobody touches.
                 std::vector<std::string> harmless = {name, "level button " + std::to_string(d.button),
-                                                     "glow of level button " + std::to_string(d.button),
-                                                     "the title"};
+                                                     "glow of level button " + std::to_string(d.button), "the title"};
                 for (size_t i = 0; i < buttons.size(); ++i) {
                     harmless.push_back("number badge " + std::to_string(i + 1));
                 }
@@ -229,7 +228,8 @@ void checkCentred(const std::vector<double>& xs, int width, const std::string& n
     const double middle = (*std::min_element(xs.begin(), xs.end()) + *std::max_element(xs.begin(), xs.end())) / 2;
     const double off = middle - width / 2.0;
     if (std::abs(off) > 1) {
-        found.push_back("the row of " + name + " stands " + std::to_string(static_cast<int>(std::lround(std::abs(off)))) +
+        found.push_back("the row of " + name + " stands " +
+                        std::to_string(static_cast<int>(std::lround(std::abs(off)))) +
                         (off > 0 ? " units right of" : " units left of") + " the middle");
     }
 }
@@ -255,9 +255,8 @@ bool gameplayAnchorsReadable(const rapidjson::Value& screen) {
     if (!screen.IsObject() || !screen.HasMember("anchors")) {
         return false;
     }
-    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY",
-                                       "gameButton1X", "gameButton1Y", "gameButton2X", "gameButton2Y",
-                                       "gameButton3X", "gameButton3Y"});
+    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X",
+                                       "gameButton1Y", "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y"});
 }
 
 GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
@@ -272,10 +271,10 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
             {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
     }
     if (frameSize("backButton.png", w, h)) {
-        layout.pieces.push_back({"back button",
-                                 sweptBox(rules::backButtonX(static_cast<float>(w)),
-                                          rules::backButtonY(static_cast<float>(height)), w, h),
-                                 {}});
+        layout.pieces.push_back(
+            {"back button",
+             sweptBox(rules::backButtonX(static_cast<float>(w)), rules::backButtonY(static_cast<float>(height)), w, h),
+             {}});
     }
     if (frameSize("gameButton0.png", w, h)) {
         for (int i = 1; i <= 3; ++i) {
@@ -295,9 +294,8 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
         double cw = 0, ch = 0;
         if (frameSize("gameCharacter0.png", cw, ch)) {
             for (bool second : {false, true}) {
-                const rules::PeekPlacement at = rules::peekPlacement(code, static_cast<float>(sw),
-                                                                     static_cast<float>(sh), static_cast<float>(ch),
-                                                                     second);
+                const rules::PeekPlacement at = rules::peekPlacement(
+                    code, static_cast<float>(sw), static_cast<float>(sh), static_cast<float>(ch), second);
                 if (!at.shown) {
                     continue;
                 }
@@ -319,7 +317,8 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
                         }
                     }
                 }
-                layout.pieces.push_back({second ? "second peeking character" : "peeking character", box,
+                layout.pieces.push_back({second ? "second peeking character" : "peeking character",
+                                         box,
                                          {"score strip", "peeking character", "second peeking character"}});
             }
         }
