@@ -175,8 +175,14 @@ void checkAnimations(Checker& c, const rapidjson::Value& top) {
     if (const rapidjson::Value* menu = c.array(*animations, "mainmenu", "animations")) {
         for (rapidjson::SizeType i = 0; i < menu->Size() && !c.failed(); ++i) {
             const std::string entryPath = Checker::at("animations.mainmenu", i);
-            if (c.isObject((*menu)[i], entryPath)) {
-                c.number((*menu)[i], "duration", entryPath);
+            if (c.isObject((*menu)[i], entryPath) && c.number((*menu)[i], "duration", entryPath)) {
+                // The wiggle is counted in whole steps of the duration; a huge one would never end.
+                const double seconds = (*menu)[i]["duration"].GetDouble();
+                if (!(seconds >= 0.0 && seconds <= kMaxWiggleSeconds)) {
+                    c.fail(Checker::join(entryPath, "duration"),
+                           "a level button wiggles 0 to " + std::to_string(static_cast<int>(kMaxWiggleSeconds)) +
+                               " seconds (found " + std::to_string(seconds) + ")");
+                }
             }
         }
     }
@@ -223,7 +229,58 @@ void checkLevels(Checker& c, const rapidjson::Value& top) {
     }
 }
 
+// What is well-formed but cannot be played: nothing to choose, or a button for a level that is not there.
+void checkPlayable(Checker& c, const rapidjson::Value& top, rapidjson::SizeType screenIndex) {
+    const rapidjson::SizeType levels = top["levels"].Size();
+    const rapidjson::SizeType buttons = top["screens"][screenIndex]["anchors"]["levels"].Size();
+    const std::string buttonsPath = Checker::at("screens", screenIndex) + ".anchors.levels";
+    if (levels == 0) {
+        c.fail("levels", "the array is empty; the game needs at least one level");
+    } else if (buttons == 0) {
+        c.fail(buttonsPath, "the array is empty; the main menu needs a button for each level");
+    } else if (buttons > levels) {
+        c.fail(buttonsPath, std::to_string(buttons) + " level buttons but only " + std::to_string(levels) +
+                                " levels; each button plays the level of its place");
+    }
+}
+
+/// Where arrays and objects nest deeper than `limit` (outside strings), or npos.
+std::size_t tooDeepAt(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (inString) {
+            if (ch == '\\') {
+                ++i;
+            } else if (ch == '"') {
+                inString = false;
+            }
+        } else if (ch == '"') {
+            inString = true;
+        } else if (ch == '[' || ch == '{') {
+            if (++depth > limit) {
+                return i;
+            }
+        } else if (ch == ']' || ch == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
 } // namespace
+
+std::string parse(rapidjson::Document& document, const std::string& text, const std::string& file) {
+    const std::size_t deep = tooDeepAt(text, kMaxNesting);
+    if (deep != std::string::npos) {
+        document.SetObject();
+        return file + ": arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels at offset " +
+               std::to_string(deep);
+    }
+    document.Parse(text.data(), text.size());
+    return document.HasParseError() ? describeParseError(file, document) : std::string();
+}
 
 std::string checkGameData(const rapidjson::Value& document, int screenIndex) {
     Checker c;
@@ -252,6 +309,9 @@ std::string checkGameData(const rapidjson::Value& document, int screenIndex) {
     checkAnimations(c, document);
     c.stringArray(document, "gameLevels", "");
     checkLevels(c, document);
+    if (!c.failed()) {
+        checkPlayable(c, document, static_cast<rapidjson::SizeType>(screenIndex));
+    }
     return c.problem();
 }
 

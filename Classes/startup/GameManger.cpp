@@ -35,10 +35,9 @@ bool readProfiles(rapidjson::Document& document) {
         stopForBadContent(std::string("\"") + kProfileFile + "\" was not found in any asset search path");
         return false;
     }
-    const std::string text = files->getStringFromFile(path);
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError()) {
-        stopForBadContent(GameDataCheck::describeParseError("\"" + path + "\"", document));
+    const std::string unreadable = GameDataCheck::parse(document, files->getStringFromFile(path), "\"" + path + "\"");
+    if (!unreadable.empty()) {
+        stopForBadContent(unreadable);
         return false;
     }
     const std::string problem = GameDataCheck::checkProfiles(document);
@@ -84,10 +83,9 @@ void GameManger::readGameData() {
         stopForBadContent(std::string("\"") + kGameDataFile + "\" was not found in any asset search path");
         return;
     }
-    const std::string text = files->getStringFromFile(path);
-    d.Parse(text.data(), text.size());
-    if (d.HasParseError()) {
-        stopForBadContent(GameDataCheck::describeParseError("\"" + path + "\"", d));
+    const std::string unreadable = GameDataCheck::parse(d, files->getStringFromFile(path), "\"" + path + "\"");
+    if (!unreadable.empty()) {
+        stopForBadContent(unreadable);
         return;
     }
     dataFailed_ = false;
@@ -260,5 +258,6 @@ void GameManger::resetForTesting() {
     currentIndex = 0;
     selectedCharacter.clear();
     selectedLevel.clear();
+    unAnsweredIndexes.clear();
     dataFailed_ = false;
 }

@@ -1,5 +1,7 @@
 #include "Sheet.h"
 
+#include "SheetWriter.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -11,19 +13,6 @@ namespace gen {
 namespace {
 
 constexpr int kPad = 2;
-
-std::string xmlEscape(const std::string& s) {
-    std::string out;
-    for (char ch : s) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch;
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -59,26 +48,17 @@ void packFrames(std::vector<PackedFrame>& frames, int& width, int& height) {
 }
 
 std::string plistText(const std::vector<PackedFrame>& frames, const std::string& textureFile, int width, int height) {
-    std::ostringstream o;
-    o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-      << "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    std::vector<pack::SheetFrame> list;
     for (const auto& f : frames) {
-        int w = f.picture->width(), h = f.picture->height();
-        o << "<key>" << xmlEscape(f.name) << "</key>\n<dict>\n"
-          << "<key>frame</key><string>{{" << f.x << "," << f.y << "},{" << w << "," << h << "}}</string>\n"
-          << "<key>offset</key><string>{0,0}</string>\n"
-          << "<key>rotated</key><false/>\n"
-          << "<key>sourceColorRect</key><string>{{0,0},{" << w << "," << h << "}}</string>\n"
-          << "<key>sourceSize</key><string>{" << w << "," << h << "}</string>\n"
-          << "</dict>\n";
+        pack::SheetFrame frame;
+        frame.name = f.name;
+        frame.x = f.x;
+        frame.y = f.y;
+        frame.width = f.picture->width();
+        frame.height = f.picture->height();
+        list.push_back(frame);
     }
-    o << "</dict>\n<key>metadata</key>\n<dict>\n"
-      << "<key>format</key><integer>2</integer>\n"
-      << "<key>textureFileName</key><string>" << xmlEscape(textureFile) << "</string>\n"
-      << "<key>size</key><string>{" << width << "," << height << "}</string>\n"
-      << "</dict>\n</dict>\n</plist>\n";
-    return o.str();
+    return pack::frameListText(list, textureFile, width, height);
 }
 
 bool savePicture(const Canvas& c, const std::string& path, std::string& error) {

@@ -1,6 +1,6 @@
-// The game played through the real desktop host (a JVM loading the real library) on the generated content
-// pack, offscreen, with a scripted player (the library's "LUMO_TEST_CONTROL" hook) and the frame loop in its
-// fixed-step, as-fast-as-possible mode ("LUMO_FIXED_STEP").
+// The game played through the real desktop host (a JVM loading the game library) on the generated content
+// pack, offscreen, with a scripted player (the library's end-to-end variant from tools/player, "LUMO_TEST_CONTROL")
+// and the frame loop in its fixed-step, as-fast-as-possible mode ("LUMO_FIXED_STEP").
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,13 @@ protected:
     fs::path home_;
 };
 
-// Intro, main menu, level 1 chosen with the remote and the controller, five right answers (touch, keys,
+// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers (touch, keys,
 // controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to leave.
 const char* const kWholeLoop = R"(
 wait-scene IntroScene 30
+# the logo animation lasts 10.75 s from the end of loading: the intro is still showing 10 s in
+wait 10
+wait-scene IntroScene 1
 wait-scene MainMenuScene 60
 wait 1
 # the remote's down key: the highlight starts on the guide icon
@@ -162,6 +165,7 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
         << run.log;
     EXPECT_TRUE(linesContaining(run.log, std::regex("test-control: (FAILED|the back key did not)")).empty()) << run.log;
     EXPECT_EQ(linesContaining(run.log, std::regex("test-control: answer")).size(), 10u) << run.log;
+    EXPECT_EQ(linesContaining(run.log, std::regex("Going to Main Menu")).size(), 1u) << run.log;
 
     // Nothing the game asked for was missing from the pack. The intro only asks whether its optional second
     // sheet exists.
@@ -178,14 +182,16 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     for (const Event& e : run.analytics) {
         names.push_back(e.name);
     }
+    // The tracker is started at start-up and again when the logo animation begins.
     const std::vector<std::string> expected = {
-        "initializeTrackerWithID", "homeViewed",     "characterSelected", "levelSelected",  "userPlayedGame",
-        "gamePlayViewed",          "durationOfGame", "levelDuration",     "userPlayedGame", "gamePlayViewed",
-        "durationOfGame",          "levelDuration",  "homeViewed"};
+        "initializeTrackerWithID", "initializeTrackerWithID", "homeViewed",     "characterSelected",
+        "levelSelected",           "userPlayedGame",          "gamePlayViewed", "durationOfGame",
+        "levelDuration",           "userPlayedGame",          "gamePlayViewed", "durationOfGame",
+        "levelDuration",           "homeViewed"};
     ASSERT_EQ(names, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
-    EXPECT_EQ(run.analytics[2].argument, "\"Yellow\"");
-    EXPECT_EQ(run.analytics[3].argument, "\"1:s,a,t,p,i,n\"");
-    for (std::size_t i : {7u, 11u}) {
+    EXPECT_EQ(run.analytics[3].argument, "\"Yellow\"");
+    EXPECT_EQ(run.analytics[4].argument, "\"1:s,a,t,p,i,n\"");
+    for (std::size_t i : {8u, 12u}) {
         EXPECT_NE(run.analytics[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos)
             << run.analytics[i].argument;
     }

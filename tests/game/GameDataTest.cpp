@@ -60,7 +60,6 @@ TEST_F(GameDataTest, FillsEveryStaticFromTheChosenScreenInFileOrder) {
     EXPECT_EQ(GameManger::creditAnchor, engine::Vec2(260.f, 40.f));
     EXPECT_EQ(GameManger::kivAnchor, engine::Vec2(960.f, 40.f));
 
-    // Three level buttons for two playable levels: the lengths need not agree.
     ASSERT_EQ(GameManger::levels.size(), 3u);
     EXPECT_EQ(GameManger::levels[1]->position, engine::Vec2(500.f, 400.f));
     EXPECT_EQ(GameManger::levels[1]->imageName, "level2.png");
@@ -72,7 +71,7 @@ TEST_F(GameDataTest, FillsEveryStaticFromTheChosenScreenInFileOrder) {
     EXPECT_EQ(GameManger::mainObject->imageName, "");
     EXPECT_EQ(GameManger::mainObject->position, engine::Vec2(870.f, 200.f));
 
-    ASSERT_EQ(GameManger::plevels.size(), 2u);
+    ASSERT_EQ(GameManger::plevels.size(), 3u);
     const KIVLevel& second = *GameManger::plevels[1];
     EXPECT_EQ(second.name, "Level 2");
     EXPECT_EQ(second.cloudName, "cloud2.png");
@@ -96,7 +95,8 @@ TEST_F(GameDataTest, StarsAbsentOrEmptyGiveNoStars) {
     // The other members still come from that screen.
     EXPECT_EQ(GameManger::fontSizeRead, 48);
     EXPECT_EQ(GameManger::kivAnchor, engine::Vec2(17.f, 18.f));
-    EXPECT_TRUE(GameManger::levels.empty());
+    ASSERT_EQ(GameManger::levels.size(), 1u);
+    EXPECT_EQ(GameManger::levels[0]->position, engine::Vec2(21.f, 22.f));
     EXPECT_EQ(GameManger::mainObject->imageName, "frog.png");
 }
 
@@ -110,7 +110,7 @@ TEST_F(GameDataTest, DurationsKeepTheirFractionsAndIntegersBecomeDoubles) {
 TEST_F(GameDataTest, UnusedScreenEntriesAreNotRequiredToBeComplete) {
     load(changed([](rapidjson::Document& d) { d["screens"][1].RemoveMember("anchors"); }), 0);
     EXPECT_TRUE(exits.empty());
-    EXPECT_EQ(GameManger::plevels.size(), 2u);
+    EXPECT_EQ(GameManger::plevels.size(), 3u);
 }
 
 struct BadData {
@@ -173,6 +173,38 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
          "screens: no entry 3 for the chosen screen profile (3 entries)"},
         {"no levels key", edit([](rapidjson::Document& d) { d.RemoveMember("levels"); }), 0,
          "levels: missing key \"levels\""},
+        {"20,000 levels of arrays",
+         [](const std::string&, GameDataTest&) { return std::string(20000, '[') + std::string(20000, ']'); }, 0,
+         "arrays and objects nest deeper than 64 levels at offset 64"},
+        {"deep objects inside the file",
+         [](const std::string& f, GameDataTest&) {
+             std::string deep;
+             for (int i = 0; i < 20000; ++i) {
+                 deep += "{\"a\":";
+             }
+             return "{\"x\": " + deep + "1" + std::string(20000, '}') + ", " + f.substr(f.find('{') + 1);
+         },
+         0, "nest deeper than 64 levels"},
+        {"brackets inside strings do not count",
+         [](const std::string& f, GameDataTest&) {
+             return "{\"x\": \"" + std::string(100, '[') + "\\\"\", " + f.substr(f.find('{') + 1) + "]";
+         },
+         0, "The document root must not be followed by other values."},
+        {"no levels", edit([](rapidjson::Document& d) { d["levels"].Clear(); }), 0,
+         "levels: the array is empty; the game needs at least one level"},
+        {"no level buttons", edit([](rapidjson::Document& d) { d["screens"][0]["anchors"]["levels"].Clear(); }), 0,
+         "screens[0].anchors.levels: the array is empty; the main menu needs a button for each level"},
+        {"more level buttons than levels", edit([](rapidjson::Document& d) {
+             while (d["levels"].Size() >= d["screens"][0]["anchors"]["levels"].Size()) {
+                 d["levels"].PopBack();
+             }
+         }),
+         0, "level buttons but only"},
+        {"endless wiggle",
+         edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][1]["duration"].SetDouble(1e300); }), 0,
+         "animations.mainmenu[1].duration: a level button wiggles 0 to 60 seconds"},
+        {"negative wiggle", edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][0]["duration"].SetInt(-3); }),
+         0, "animations.mainmenu[0].duration: a level button wiggles 0 to 60 seconds"},
     };
     for (const BadData& bad : cases) {
         SCOPED_TRACE(bad.what);

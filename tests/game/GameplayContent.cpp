@@ -1,5 +1,6 @@
 #include "GameplayContent.h"
 
+#include "SheetWriter.h"
 #include "startup/GameManger.h"
 
 #include <SDL.h>
@@ -35,8 +36,7 @@ void writeSheet(const std::string& dir, const std::string& sheet, const std::vec
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), height, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
-    std::ostringstream plist;
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n";
+    std::vector<pack::SheetFrame> list;
     int x = 0;
     int colour = 0;
     for (const Frame& f : frames) {
@@ -46,18 +46,18 @@ void writeSheet(const std::string& dir, const std::string& sheet, const std::vec
         ++colour;
         SDL_FillRect(surface, &box,
                      SDL_MapRGBA(surface->format, (colour * 67) % 256, (colour * 131) % 256, (colour * 29) % 256, 255));
-        plist << "<key>" << f.name << "</key><dict><key>frame</key><string>{{" << x << ",0},{" << w << "," << h
-              << "}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-              << "<key>sourceColorRect</key><string>{{0,0},{" << w << "," << h << "}}</string>"
-              << "<key>sourceSize</key><string>{" << w << "," << h << "}</string></dict>\n";
+        pack::SheetFrame frame;
+        frame.name = f.name;
+        frame.x = x;
+        frame.width = w;
+        frame.height = h;
+        list.push_back(frame);
         x += w + 2;
     }
-    plist << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>"
-          << sheet << ".png</string></dict></dict></plist>\n";
     std::filesystem::create_directories(dir);
     ASSERT_EQ(IMG_SavePNG(surface, (dir + "/" + sheet + ".png").c_str()), 0);
     SDL_FreeSurface(surface);
-    std::ofstream(dir + "/" + sheet + ".plist") << plist.str();
+    std::ofstream(dir + "/" + sheet + ".plist") << pack::frameListText(list, sheet + ".png");
 }
 
 void writeGameplayAssets(const std::string& dir) {

@@ -51,7 +51,7 @@ TEST_F(IntroTest, WithTheFlagAlreadySetLoadingStartsAQuarterSecondAfterTheSceneR
     h.step();
     EXPECT_TRUE(loaded());
     EXPECT_EQ(h.logCount("Expansion loaded is false."), 0u);
-    EXPECT_EQ(GameManger::plevels.size(), 2u) << "the game data was read";
+    EXPECT_EQ(GameManger::plevels.size(), 3u) << "the game data was read";
     EXPECT_TRUE(h.exitStatuses().empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(IntroTest, TheFlagIsPolledEveryHalfSecondUntilTheHostSetsIt) {
     h.advance(0.1);
     EXPECT_TRUE(loaded());
     EXPECT_EQ(h.logCount("Expansion loaded is false."), 3u);
-    EXPECT_EQ(GameManger::plevels.size(), 2u);
+    EXPECT_EQ(GameManger::plevels.size(), 3u);
 }
 
 TEST_F(IntroTest, WithoutTheHostTheSplashWaitsIndefinitely) {
@@ -76,20 +76,24 @@ TEST_F(IntroTest, WithoutTheHostTheSplashWaitsIndefinitely) {
     EXPECT_EQ(h.logCount("Expansion loaded is false."), static_cast<std::size_t>(waited / 0.5) + 1);
 }
 
-TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndGoesOnToTheMainMenu) {
+TEST_F(IntroTest, LoadingAddsTheSearchPathsReadsTheDataAndGoesOnToTheMainMenuAfterTheLogo) {
     GameApp::isExpansionLoaded.store(true);
     startIntro();
     h.advance(1.0);
+    EXPECT_EQ(GameManger::fontSizeRead, 52) << "screen entry 0 for the 4:3 surface";
+    h.advance(9.9);
+    EXPECT_FALSE(h.logContains("Going to Main Menu")) << "the logo plays for 10.75 s from the loading at 0.25 s";
+    h.advance(0.2);
     const auto lines = h.logLines();
     const auto at = [&lines](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) - lines.begin();
     };
     EXPECT_LT(at("Adding search paths android ..."), at("Starting LOADING..."));
     EXPECT_LT(at("Starting LOADING..."), at("Going to Main Menu"));
-    EXPECT_EQ(GameManger::fontSizeRead, 52) << "screen entry 0 for the 4:3 surface";
-    h.advance(5.0);
+    EXPECT_LT(at("Going to Main Menu"), static_cast<long>(lines.size()));
+    h.advance(0.5);
     EXPECT_EQ(h.logCount("Going to Main Menu"), 1u);
-    EXPECT_TRUE(dynamic_cast<MainMenuScene*>(h.director()->getRunningScene()));
+    EXPECT_TRUE(dynamic_cast<MainMenuScene*>(h.director()->getRunningScene())) << "after the 0.5 s fade";
 }
 
 TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
@@ -97,7 +101,10 @@ TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
         const char* state;
         bool flag;
         double after;
-    } cases[] = {{"waiting", false, 0.7}, {"just loaded", true, 0.3}, {"after loading, splash fading", true, 0.5}};
+    } cases[] = {{"waiting", false, 0.7},
+                 {"just loaded", true, 0.3},
+                 {"after loading, splash fading", true, 0.5},
+                 {"during the logo animation", true, 5.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         engine::test::Harness harness;

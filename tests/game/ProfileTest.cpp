@@ -63,6 +63,7 @@ TEST_F(ProfileTest, TheProfileFileIsReadAfreshThroughTheSearchPaths) {
 }
 
 TEST_F(ProfileTest, DamagedProfileFilesStopTheGameWithOneMessage) {
+    const std::string deepArrays = "{\"screens\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
     const struct {
         const char* what;
         const char* text; ///< null: no file at all
@@ -78,6 +79,7 @@ TEST_F(ProfileTest, DamagedProfileFilesStopTheGameWithOneMessage) {
          "screens[0]: width and height must be positive"},
         {"missing profile", "{\"screens\": [{\"width\": 1024, \"height\": 768}]}",
          "screens[0].profile: missing key \"profile\""},
+        {"20,000 levels of arrays", deepArrays.c_str(), "nest deeper than 64 levels at offset 75"},
     };
     const struct {
         const char* call;

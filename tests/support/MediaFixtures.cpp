@@ -1,5 +1,7 @@
 #include "MediaFixtures.h"
 
+#include "SheetWriter.h"
+
 #include "engine/Director.h"
 #include "engine/OffscreenView.h"
 #include "engine/SpriteFrameCache.h"
@@ -46,38 +48,23 @@ std::string writeSolidPng(const std::string& path, int width, int height, Color4
     return writePng(path, width, height, [color](int, int) { return color; });
 }
 
-namespace {
-std::string num(float v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-} // namespace
-
 std::string plistFormat2(const std::vector<PlistFrame>& frames, const std::string& textureFile) {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        << "<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    std::vector<pack::SheetFrame> list;
     for (const PlistFrame& f : frames) {
-        const Size source = f.sourceSize.width > 0 ? f.sourceSize : f.rect.size;
-        const float cx = (source.width - f.rect.size.width) / 2 + f.offset.x;
-        const float cy = (source.height - f.rect.size.height) / 2 - f.offset.y;
-        out << "<key>" << f.name << "</key>\n<dict>\n"
-            << "<key>frame</key><string>{{" << num(f.rect.origin.x) << "," << num(f.rect.origin.y) << "},{"
-            << num(f.rect.size.width) << "," << num(f.rect.size.height) << "}}</string>\n"
-            << "<key>offset</key><string>{" << num(f.offset.x) << "," << num(f.offset.y) << "}</string>\n"
-            << "<key>rotated</key>" << (f.rotated ? "<true/>" : "<false/>") << "\n"
-            << "<key>sourceColorRect</key><string>{{" << num(cx) << "," << num(cy) << "},{"
-            << num(f.rect.size.width) << "," << num(f.rect.size.height) << "}}</string>\n"
-            << "<key>sourceSize</key><string>{" << num(source.width) << "," << num(source.height)
-            << "}</string>\n</dict>\n";
+        pack::SheetFrame frame;
+        frame.name = f.name;
+        frame.x = f.rect.origin.x;
+        frame.y = f.rect.origin.y;
+        frame.width = f.rect.size.width;
+        frame.height = f.rect.size.height;
+        frame.rotated = f.rotated;
+        frame.offsetX = f.offset.x;
+        frame.offsetY = f.offset.y;
+        frame.sourceWidth = f.sourceSize.width;
+        frame.sourceHeight = f.sourceSize.height;
+        list.push_back(frame);
     }
-    out << "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
-        << "<key>textureFileName</key><string>" << textureFile << "</string>\n"
-        << "</dict>\n</dict>\n</plist>\n";
-    return out.str();
+    return pack::frameListText(list, textureFile);
 }
 
 void RecordingRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::size_t count, BlendMode blend) {

@@ -5,7 +5,8 @@
 
 /// A stand-in for the Java host behind the JNI bridge: a fake VM and environment that answer the game's
 /// static calls on AppActivity and GAnalyticsHandler and record every call with the engine time. Only the
-/// handful of JNI functions the bridge uses are provided.
+/// handful of JNI functions the bridge uses are provided. The game tests and the tools (the level viewer)
+/// share it.
 class GameplayFakeHost {
 public:
     struct Call {
@@ -25,6 +26,10 @@ public:
     /// Makes the host report the application identifier of edition `code` (0 = 1A .. 3 = 1D; others: unknown).
     void setEdition(int code);
     std::string identifier;
+    /// The expansion-archive path the host reports ("getObbPath"); empty: none.
+    std::string expansion;
+    /// Also log every call that answers nothing (analytics, the exit confirmation) as "fake host: NAME".
+    bool echo = false;
 
     std::vector<Call> callsOf(const std::string& method) const;
     std::vector<Call> calls;

@@ -1,4 +1,4 @@
-#include "testing/TestControl.h"
+#include "TestControl.h"
 
 #include "gameplay/GamePlayLayer.h"
 #include "menus/MainMenuLayer.h"

@@ -4,6 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/Jni.h"
+#include "engine/Log.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -95,6 +96,9 @@ jmethodID JNICALL getStaticMethodID(JNIEnv*, jclass cls, const char* name, const
 void JNICALL callStaticVoidMethodV(JNIEnv*, jclass, jmethodID id, va_list args) {
     if (current) {
         current->calls.push_back(record(id, args));
+        if (current->echo) {
+            engine::log("fake host: %s", current->calls.back().method.c_str());
+        }
     }
 }
 
@@ -106,6 +110,9 @@ jobject JNICALL callStaticObjectMethodV(JNIEnv*, jclass, jmethodID id, va_list a
     const auto* method = reinterpret_cast<const FakeMethod*>(id);
     if (method->name == "getPackageNameForCurrentApp") {
         return makeString(current->identifier);
+    }
+    if (method->name == "getObbPath") {
+        return makeString(current->expansion);
     }
     return makeString("");
 }

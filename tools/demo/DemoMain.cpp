@@ -3,6 +3,8 @@
 // `--frames N` ends it after N frames (CI runs it with SDL_VIDEODRIVER=offscreen); `--screenshot FILE`
 // also saves the scene as PNG two seconds in.
 
+#include "SheetWriter.h"
+
 #include "engine/AudioEngine.h"
 #include "engine/Engine.h"
 #include "engine/OffscreenView.h"
@@ -97,21 +99,16 @@ bool writeSheet(const std::string& dir) {
     }
     ok = IMG_SavePNG(flake, (dir + "flake.png").c_str()) == 0 && ok;
     SDL_FreeSurface(flake);
+    // The pressed button is stored turned, to show a rotated frame drawn upright.
+    const std::vector<pack::SheetFrame> frames = {
+        {"star.png", 0, 0, 64, 64},
+        {"ball.png", 64, 0, 64, 64},
+        {"flake.png", 128, 0, 16, 16},
+        {"button.png", 0, 64, 160, 56},
+        {"button-pressed.png", 160, 64, 160, 56, true},
+    };
     std::ofstream plist(dir + "demo.plist");
-    plist << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>\n"
-          << "<key>star.png</key><dict><key>frame</key><string>{{0,0},{64,64}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
-          << "<key>ball.png</key><dict><key>frame</key><string>{{64,0},{64,64}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{64,64}</string></dict>\n"
-          << "<key>flake.png</key><dict><key>frame</key><string>{{128,0},{16,16}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{16,16}</string></dict>\n"
-          << "<key>button.png</key><dict><key>frame</key><string>{{0,64},{160,56}}</string><key>offset</key>"
-             "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{160,56}</string></dict>\n"
-          << "<key>button-pressed.png</key><dict><key>frame</key><string>{{160,64},{160,56}}</string>"
-             "<key>offset</key><string>{0,0}</string><key>rotated</key><true/><key>sourceSize</key>"
-             "<string>{160,56}</string></dict>\n"
-          << "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-             "<string>demo.png</string></dict></dict></plist>\n";
+    plist << pack::frameListText(frames, "demo.png");
     return ok && plist.good();
 }
 
@@ -162,8 +159,8 @@ public:
         director->getView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::ExactFit);
         director->setAnimationInterval(1.0 / 60);
         if (!writeSheet(assets) ||
-            !writeTune(assets + "music.wav", {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 0, 0, 0},
-                       0.25f, 0.3f) ||
+            !writeTune(assets + "music.wav",
+                       {523, 659, 784, 659, 587, 698, 880, 698, 523, 659, 784, 1046, 784, 0, 0, 0}, 0.25f, 0.3f) ||
             !writeTune(assets + "click.wav", {1318, 1760}, 0.07f, 0.6f)) {
             log("demo: cannot write its assets in %s", assets.c_str());
             return false;
@@ -191,7 +188,7 @@ private:
 
         Sprite* sky = Sprite::createWithSpriteFrameName("ball.png");
         sky->setPosition(win.width / 2, win.height / 2);
-        sky->setScaleX(win.width / 40);   // the ball's flat middle, stretched far beyond the window
+        sky->setScaleX(win.width / 40); // the ball's flat middle, stretched far beyond the window
         sky->setScaleY(win.height / 40);
         sky->setColor(Color3B(30, 40, 90));
         scene->addChild(sky, -10);
@@ -210,12 +207,12 @@ private:
             star->setScale(0.8f + 0.2f * i);
             star->setFlippedX(i % 2 == 1);
             star->runAction(RepeatForever::create(RotateBy::create(2.0f + i * 0.5f, i % 2 ? -360 : 360)));
-            star->runAction(RepeatForever::create(Sequence::create(
-                {MoveBy::create(1.0f, Vec2(0, 60)), MoveBy::create(1.0f, Vec2(0, -60))})));
+            star->runAction(RepeatForever::create(
+                Sequence::create({MoveBy::create(1.0f, Vec2(0, 60)), MoveBy::create(1.0f, Vec2(0, -60))})));
             scene->addChild(star, 1);
             Sprite* moon = Sprite::createWithSpriteFrameName("ball.png");
             moon->setScale(0.35f);
-            moon->setPosition(64, 64);   // rides on the star's top-right corner
+            moon->setPosition(64, 64); // rides on the star's top-right corner
             star->addChild(moon);
         }
 

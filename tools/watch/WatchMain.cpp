@@ -1,21 +1,24 @@
-// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen.
+// lumo-watch: plays one level of one edition on the generated content pack, in a window or offscreen; with
+// --intro it plays the intro and its logo animation instead (the expansion content counts as ready at once).
 //
-//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--frames N]
-//              [--shot SECONDS:PATH]... [--screenshot PATH]
+//   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--intro]
+//              [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 //
 // With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
-#include "WatchHost.h"
+#include "GameplayFakeHost.h"
 
 #include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
 #include "gameplay/GamePlayScene.h"
+#include "intro/IntroScene.h"
 #include "menus/GuideLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuScene.h"
 #include "rules/Editions.h"
+#include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
@@ -32,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,7 @@ struct Options {
     engine::Size window{1024, 768};
     bool autoplay = false;
     bool ending = false;
+    bool intro = false;
     std::vector<Shot> shots;
     std::string finalShot;
     int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
@@ -60,7 +65,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
-    "                  [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
@@ -101,6 +106,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.autoplay = true;
         } else if (arg == "--ending") {
             o.ending = true;
+        } else if (arg == "--intro") {
+            o.intro = true;
         } else if (arg == "--shot" && hasValue) {
             const std::string value = argv[++i];
             const auto colon = value.find(':');
@@ -112,6 +119,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             ++i; // read by the desktop loop
+        } else if (arg == "--stats") {
+            // read by the desktop loop
         } else {
             return false;
         }
@@ -131,7 +140,11 @@ public:
         engine::Director* director = engine::Director::getInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
-        WatchHost::install(identifierOf(options_.edition), std::string(LUMO_CONTENT_DIR) + "/expansion");
+        // The host's answers without the Java host; analytics and the exit confirmation are only logged.
+        host_ = std::make_unique<GameplayFakeHost>();
+        host_->identifier = identifierOf(options_.edition);
+        host_->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        host_->echo = true;
 
         // A settings file of its own, so watching never changes the player's settings.
         engine::UserSettings* settings = engine::UserSettings::getInstance();
@@ -149,6 +162,16 @@ public:
             director->getView()->setDesignResolutionSize(design.width, design.height,
                                                          engine::ResolutionPolicy::ExactFit);
         }
+        watcher_ = engine::Node::create();
+        watcher_->retain();
+        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
+        if (options_.intro) {
+            // The intro adds the search paths and reads the game data itself once the content is ready.
+            GameApp::isExpansionLoaded.store(true);
+            director->runWithScene(IntroScene::create());
+            return true;
+        }
+
         GameManger::addSearchPathsAndroid();
         GameManger::readGameData();
         GameManger::saveValues();
@@ -160,10 +183,6 @@ public:
         GameManger::currentIndex = 0;
         GameManger::selectedLevel = "Level " + std::to_string(options_.level + 1);
         GameManger::arrangeRandomIndexes();
-
-        watcher_ = engine::Node::create();
-        watcher_->retain();
-        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
         if (options_.overlay >= 0) {
             director->runWithScene(MainMenuScene::create());
         } else if (options_.ending) {
@@ -264,6 +283,7 @@ private:
     }
 
     Options options_;
+    std::unique_ptr<GameplayFakeHost> host_;
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
     bool overlayOpened_ = false;
