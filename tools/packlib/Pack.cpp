@@ -112,6 +112,10 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
         error = path + ": \"levels\" must be an array";
         return false;
     }
+    // A teacher's own list keeps the teacher's order of letters; the sample pack follows its phonics course.
+    const bool anyLetterOrder =
+        doc.HasMember("anyLetterOrder") && doc["anyLetterOrder"].IsBool() && doc["anyLetterOrder"].GetBool();
+    ed.anyLetterOrder = anyLetterOrder;
     std::set<std::string> seen;
     int li = 0;
     for (const auto& l : doc["levels"].GetArray()) {
@@ -160,7 +164,7 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
             }
             // Each level is read with the letters taught up to it.
-            const std::string untaught = rules::untaughtIn(word.components, li);
+            const std::string untaught = anyLetterOrder ? std::string() : rules::untaughtIn(word.components, li);
             if (!untaught.empty()) {
                 error = wwhere + " (" + word.word + "): " + untaught;
                 return false;
