@@ -1,5 +1,6 @@
 #include "Art.h"
 
+#include "IntroArt.h"
 #include "Pack.h"
 #include "WordArt.h"
 
@@ -863,6 +864,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     float u = std::min(W, H);
     Rng rng(t.code + ":" + k + ":" + arg(1) + ":" + arg(2) + std::to_string(c.width()));
 
+    if (drawIntroArt(a, c)) {
+        return true;
+    }
     if (k == "emoji") {
         return wordPicture(c, emoji, error);
     }
@@ -932,63 +936,6 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             scenery(c, p, rng, false);
             return true;
         }
-    }
-    if (k == "intropanel") {
-        c.roundRect(4, 8, W - 8, H - 8, H * 0.12f, kShadow);
-        c.roundRectOutlined(2, 2, W - 4, H - 8, H * 0.12f, Color::rgb(90, 50, 160), Color::rgb(255, 205, 70),
-                            H * 0.035f);
-        return true;
-    }
-    if (k == "introtext") {
-        title(c, "lumo studio", W / 2, H / 2, H * 0.8f, kWhite);
-        return true;
-    }
-    if (k == "introletter") {
-        std::string letter = arg(1);
-        Color col = letter == "k" ? Color::rgb(255, 90, 90) : letter == "i" ? Color::rgb(90, 200, 255)
-                                                                           : Color::rgb(120, 220, 90);
-        Color edge = kWhite;
-        c.text(letter, W / 2, H / 2, H * 1.0f, col, &edge, H * 0.05f);
-        return true;
-    }
-    if (k == "child") {
-        int who = std::atoi(arg(1).c_str());
-        std::string part = arg(2);
-        Color shirt = who == 0 ? Color::rgb(255, 140, 40) : who == 1 ? Color::rgb(80, 190, 90) : Color::rgb(70, 140, 255);
-        Color skin = who == 1 ? Color::rgb(160, 110, 80) : who == 2 ? Color::rgb(240, 200, 160) : Color::rgb(255, 220, 185);
-        Color hair = who == 0 ? Color::rgb(120, 70, 30) : who == 1 ? Color::rgb(30, 30, 30) : Color::rgb(240, 190, 60);
-        if (part == "body") {
-            c.roundRectOutlined(W * 0.1f, H * 0.05f, W * 0.8f, H * 0.9f, W * 0.3f, shirt, shirt.darker(0.6f), 3);
-            c.star(W * 0.5f, H * 0.45f, W * 0.15f, W * 0.07f, 5, kWhite.withAlpha(0.8f));
-        } else if (part == "arm") {
-            c.line(W * 0.5f, H * 0.1f, W * 0.5f, H * 0.75f, W * 0.6f, shirt.darker(0.9f));
-            c.ellipse(W * 0.5f, H * 0.85f, W * 0.4f, W * 0.4f, skin);
-        } else if (part == "leg") {
-            c.line(W * 0.5f, H * 0.05f, W * 0.5f, H * 0.8f, W * 0.6f, Color::rgb(50, 60, 110));
-            c.ellipse(W * 0.5f, H * 0.88f, W * 0.48f, H * 0.1f, Color::rgb(40, 40, 40));
-        } else if (part == "skirt") {
-            c.polygon({{W * 0.25f, 2}, {W * 0.75f, 2}, {W - 2, H - 2}, {2, H - 2}}, Color::rgb(230, 60, 90));
-        } else if (part == "head") {
-            int n = std::atoi(arg(3).c_str());
-            c.ellipse(W * 0.5f, H * 0.4f, W * 0.45f, H * 0.38f, hair);
-            c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.38f, H * 0.38f, skin, skin.darker(0.7f), 2);
-            bool laugh = n >= 4;
-            eyes(c, W * 0.5f, H * 0.5f, W * 0.14f, W * 0.06f, laugh && n % 2 == 0);
-            if (n == 1) {
-                c.line(W * 0.4f, H * 0.72f, W * 0.6f, H * 0.72f, 2.5f, kInk);
-            } else {
-                smile(c, W * 0.5f, H * 0.72f, W * (0.1f + 0.02f * (n % 3)), 2.5f, laugh);
-            }
-            c.ellipse(W * 0.25f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
-            c.ellipse(W * 0.75f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
-        }
-        return true;
-    }
-    if (k == "introstar") {
-        Color col = arg(1) == "1" ? Color::rgb(255, 210, 80, 0.9f) : Color::rgb(255, 120, 200, 0.8f);
-        c.star(W / 2, H / 2, u * 0.48f, u * 0.2f, arg(1) == "1" ? 8 : 12, col, arg(1) == "1" ? -90 : -75);
-        c.radialGradient(W / 2, H / 2, u * 0.25f, kWhite.withAlpha(0.7f), col.withAlpha(0));
-        return true;
     }
     if (k == "smoke" || k == "smokepuff") {
         for (int i = 0; i < 6; ++i) {
