@@ -9,8 +9,8 @@
 namespace engine {
 
 struct ActionManager::Entry {
-    Action* action = nullptr; // retained
-    Node* target = nullptr;   // retained
+    Action* action = nullptr;   // retained
+    Node* target = nullptr;     // retained
     TargetState* state = nullptr;
     bool removed = false;
     unsigned long long startedInFrame = 0; // 0: started between frames

@@ -54,9 +54,7 @@ void ActionInterval::step(float dt) {
     updateSeconds(std::min(elapsed_, static_cast<double>(duration_)));
 }
 
-bool ActionInterval::isDone() const {
-    return elapsed_ >= static_cast<double>(duration_) - kTimeTolerance;
-}
+bool ActionInterval::isDone() const { return elapsed_ >= static_cast<double>(duration_) - kTimeTolerance; }
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

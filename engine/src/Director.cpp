@@ -94,9 +94,7 @@ void Director::setView(View* view) {
     view_ = view;
 }
 
-void Director::setRenderer(Renderer* renderer) {
-    renderer_ = renderer;
-}
+void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
 

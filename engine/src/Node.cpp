@@ -71,29 +71,17 @@ void Node::forEachChildSafely(F f) {
 
 // ---- transform ----
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-}
+void Node::setPosition(const Vec2& position) { position_ = position; }
 
-void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
-}
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
 
-void Node::setContentSize(const Size& size) {
-    contentSize_ = size;
-}
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
 
-void Node::setScaleX(float s) {
-    scaleX_ = s;
-}
+void Node::setScaleX(float s) { scaleX_ = s; }
 
-void Node::setScaleY(float s) {
-    scaleY_ = s;
-}
+void Node::setScaleY(float s) { scaleY_ = s; }
 
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-}
+void Node::setRotation(float degrees) { rotation_ = degrees; }
 
 AffineTransform Node::getNodeToParentTransform() const {
     return AffineTransform::translation(position_.x, position_.y) * AffineTransform::rotationClockwise(rotation_) *

@@ -43,10 +43,10 @@ private:
     };
     void removeEntry(Entry* entry);
     void compact();
-    std::vector<Entry*> entries_; // every entry in start order; removed ones are dropped after `update`
+    std::vector<Entry*> entries_;       // every entry in start order; removed ones are dropped after `update`
     std::unordered_map<const Node*, TargetState> targets_;
     bool updating_ = false;
-    unsigned long long frame_ = 0; // frames begun so far
+    unsigned long long frame_ = 0;      // frames begun so far
     bool inFrame_ = false;
 };
 

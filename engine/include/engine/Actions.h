@@ -189,7 +189,7 @@ public:
     void updateSeconds(double seconds) override;
 protected:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> ends_; // cumulative end time of each action
+    std::vector<double> ends_;  // cumulative end time of each action
     int current_ = -1;
     bool currentStarted_ = false;
 };
@@ -236,7 +236,6 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
-
 protected:
     ActionInterval* inner_ = nullptr;
 };

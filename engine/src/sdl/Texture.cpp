@@ -99,8 +99,7 @@ Color4B Texture::getPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return Color4B(0, 0, 0, 0);
     }
-    const auto* row =
-        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
     return Color4B(p[0], p[1], p[2], p[3]);
 }
