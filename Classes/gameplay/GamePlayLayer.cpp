@@ -253,6 +253,7 @@ void GamePlayLayer::presentWordSequence() {
         engine::log("GamePlayLayer presentWordSequence: no word left to ask in level %d", GameManger::currentLevel);
         return;
     }
+    SoundController::preloadTurnSpeech(*currentWord);
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(1.5f), engine::CallFunc::create([this] { giveInstruction(); }),
          engine::DelayTime::create(1.0f), engine::CallFunc::create([this] { presentLetterSequence(); })}));

@@ -3,10 +3,6 @@
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
-#ifndef LUMO_JAVA_PACKAGE_PATH
-#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
-#endif
-
 namespace {
 
 using engine::jni::StaticMethodInfo;

@@ -5,8 +5,10 @@
 #include "startup/GameManger.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Scheduler.h"
 #include "engine/UserSettings.h"
 
 bool SoundController::isMainMusic = false;
@@ -43,6 +45,27 @@ void speak(Speech kind, const std::string& name) {
     }
 }
 
+constexpr const char* kReadTheWord = "read the word.mp3";
+constexpr const char* kRetries[] = {"try again.mp3", "give it another go.mp3"};
+
+// The word's sound file as speakWord plays it; `tooShort` tells a name too short to carry an extension.
+std::string wordSoundFile(const std::string& name, int accentValue, bool* tooShort) {
+    return rules::wordSoundName(name, accentValue, ActivityController::getSharedInstance()->getBuildConstant(),
+                                tooShort);
+}
+
+// Loads `paths[next]` and hands the rest to the next frame.
+void preloadOneAFrame(std::vector<std::string> paths, std::size_t next) {
+    if (next >= paths.size()) {
+        return;
+    }
+    engine::AudioEngine::getInstance()->preloadEffect(paths[next]);
+    if (next + 1 < paths.size()) {
+        engine::Director::getInstance()->getScheduler()->performInEngineThread(
+            [paths = std::move(paths), next]() mutable { preloadOneAFrame(std::move(paths), next + 1); });
+    }
+}
+
 void stopMusicIfPlaying() {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (audio->isBackgroundMusicPlaying()) {
@@ -68,8 +91,7 @@ void SoundController::speakWord(std::string name) {
         return;
     }
     bool tooShort = false;
-    const std::string played =
-        rules::wordSoundName(name, accentValue, ActivityController::getSharedInstance()->getBuildConstant(), &tooShort);
+    const std::string played = wordSoundFile(name, accentValue, &tooShort);
     if (tooShort) {
         engine::log("SoundController: word sound \"%s\" is too short to carry an extension; played as named",
                     name.c_str());
@@ -78,12 +100,12 @@ void SoundController::speakWord(std::string name) {
 }
 
 void SoundController::readeTheWord() {
-    speak(Speech::Instructions, "read the word.mp3");
+    speak(Speech::Instructions, kReadTheWord);
 }
 
 void SoundController::instructRetry() {
     const std::uint32_t r = engine::platform::random32();
-    speak(Speech::Instructions, (r & 1u) ? "give it another go.mp3" : "try again.mp3");
+    speak(Speech::Instructions, kRetries[r & 1u]);
 }
 
 void SoundController::praise() {
@@ -97,6 +119,33 @@ void SoundController::praise() {
 
 void SoundController::playPraise(std::string name) {
     speak(Speech::Praises, name);
+}
+
+void SoundController::preloadTurnSpeech(const KIVWord& word) {
+    const int accentValue = accent();
+    // An accent the settings never store speaks nothing; speaking says so.
+    const std::string instructions = rules::speechFolder(Speech::Instructions, accentValue);
+    const std::string letters = rules::speechFolder(Speech::Letters, accentValue);
+    const std::string words = rules::speechFolder(Speech::Words, accentValue);
+    const std::string praises = rules::speechFolder(Speech::Praises, accentValue);
+    if (instructions.empty() || letters.empty() || words.empty() || praises.empty()) {
+        return;
+    }
+    std::vector<std::string> paths;
+    paths.push_back(instructions + kReadTheWord);
+    for (const std::string& component : word.components) {
+        paths.push_back(letters + rules::letterSoundName(component));
+    }
+    bool tooShort = false;
+    paths.push_back(words + wordSoundFile(word.sound, accentValue, &tooShort));
+    for (const char* retry : kRetries) {
+        paths.push_back(instructions + retry);
+    }
+    for (const std::string& name : GameManger::praises) {
+        paths.push_back(praises + name);
+    }
+    engine::Director::getInstance()->getScheduler()->performInEngineThread(
+        [paths = std::move(paths)]() mutable { preloadOneAFrame(std::move(paths), 0); });
 }
 
 void SoundController::playMainMusic() {

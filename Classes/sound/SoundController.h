@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+struct KIVWord;
 
 /// The one place where the game makes sound: speech in the stored accent ("ACCENT"), the two music loops and
 /// the ending tunes under the stored music switch ("MUSIC"), and the short effects. Static operations only;
@@ -17,6 +20,10 @@ public:
     static void instructRetry();              ///< "give it another go.mp3" or "try again.mp3", at random.
     static void praise();                     ///< A random entry of GameManger::praises.
     static void playPraise(std::string name); ///< praises folder + name
+    /// Loads what a turn asking `word` may speak, in the accent stored now: the instruction, each component,
+    /// the word, both retry phrases and the praises. One clip a frame from the next frame on, so that none is
+    /// decoded when it is spoken and no frame carries more than one decode.
+    static void preloadTurnSpeech(const KIVWord& word);
 
     // ---- music ----
     static void playMainMusic();      ///< The main-menu loop, unless it is already the music.

@@ -258,5 +258,6 @@ void GameManger::resetForTesting() {
     currentIndex = 0;
     selectedCharacter.clear();
     selectedLevel.clear();
+    unAnsweredIndexes.clear();
     dataFailed_ = false;
 }

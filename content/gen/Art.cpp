@@ -401,23 +401,67 @@ void flag(Canvas& c, const std::string& which, bool on) {
     }
 }
 
-void speedIcon(Canvas& c, const Theme& t, const std::string& which, bool on) {
-    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
-    Color face = on ? t.button : Color::rgb(190, 190, 190);
-    Color edge = on ? t.buttonDark : Color::rgb(130, 130, 130);
-    c.ellipseOutlined(W / 2, H / 2, W * 0.46f, H * 0.46f, face, edge, std::max(2.0f, W * 0.05f));
-    int n = which == "slow" ? 1 : which == "med" ? 2 : 3;
-    float lw = std::max(2.0f, W * 0.08f);
-    for (int i = 0; i < n; ++i) {
-        float x = W / 2 + (i - (n - 1) / 2.0f) * W * 0.18f;
-        c.polyline({{x - W * 0.08f, H * 0.32f}, {x + W * 0.08f, H * 0.5f}, {x - W * 0.08f, H * 0.68f}}, lw, kWhite);
+// An emoji centred on (cx, cy), `size` pixels across; false (with `error`) when the font lacks it.
+bool emojiAt(Canvas& c, const std::string& emoji, float cx, float cy, float size, std::string& error,
+             float opacity = 1.0f) {
+    SDL_Surface* s = renderEmoji(emoji, error);
+    if (!s) {
+        return false;
     }
+    float scale = size / std::max(s->w, s->h);
+    float w = s->w * scale, h = s->h * scale;
+    c.blit(s, cx - w / 2, cy - h / 2, w, h, opacity);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// A round speed button with an animal a child knows for slow, medium and fast: bright on the button colour
+// when in force, faded on grey when not.
+bool speedIcon(Canvas& c, const Theme& t, const std::string& which, bool on, std::string& error) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    Color face = on ? t.button : Color::rgb(200, 200, 205);
+    Color edge = on ? t.buttonDark : Color::rgb(140, 140, 150);
+    c.ellipse(W / 2, H / 2 + H * 0.02f, W * 0.47f, H * 0.47f, kShadow);
+    c.ellipseOutlined(W / 2, H / 2, W * 0.45f, H * 0.45f, face, edge, std::max(2.0f, W * 0.05f));
+    if (on) {
+        c.ellipse(W * 0.38f, H * 0.3f, W * 0.14f, H * 0.07f, kWhite.withAlpha(0.4f), -25);
+    }
+    const char* animal = which == "slow" ? "\xF0\x9F\x90\xA2" : which == "med" ? "\xF0\x9F\x90\x87" : "\xF0\x9F\x90\x86";
+    return emojiAt(c, animal, W / 2, H / 2, W * 0.58f, error, on ? 1.0f : 0.45f);
+}
+
+// A music radio: the one in force is a green disc with a white tick, the other an empty white ring.
+void radio(Canvas& c, bool on) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float u = std::min(W, H);
+    if (on) {
+        c.ellipseOutlined(W / 2, H / 2, u * 0.45f, u * 0.45f, Color::rgb(60, 180, 90), kWhite, u * 0.07f);
+        c.polyline({{W * 0.3f, H * 0.52f}, {W * 0.45f, H * 0.67f}, {W * 0.72f, H * 0.36f}}, u * 0.11f, kWhite);
+    } else {
+        c.ellipseOutlined(W / 2, H / 2, u * 0.45f, u * 0.45f, kWhite.withAlpha(0.15f), Color::rgb(215, 215, 225),
+                          u * 0.08f);
+    }
+}
+
+// The settings panel: a rounded board with its title, the "Music" and "Letter speed" headings and the lines
+// between the rows, at the places the panel's layout gives its buttons (fractions of the panel, y from the top).
+void settingsPanel(Canvas& c, const Theme& t) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float u = std::min(W, H);
+    c.roundRect(4, 8, W - 8, H - 8, u * 0.08f, kShadow);
+    c.roundRectOutlined(2, 2, W - 4, H - 10, u * 0.08f, t.panel, t.panelEdge, u * 0.025f);
+    c.roundRect(u * 0.05f, H * 0.03f, W - u * 0.1f, H * 0.12f, u * 0.05f, t.panelEdge.withAlpha(0.18f));
+    title(c, "Settings", W / 2, H * 0.09f, H * 0.09f, t.panelEdge);
+    c.text("Music", W * 0.885f, H * 0.18f, H * 0.055f, kWhite);
+    c.text("Letter speed", W * 0.5f, H * 0.52f, H * 0.06f, kWhite);
+    c.line(W * 0.05f, H * 0.455f, W * 0.95f, H * 0.455f, std::max(2.0f, H * 0.005f), t.panelEdge.withAlpha(0.6f));
+    c.line(W * 0.715f, H * 0.17f, W * 0.715f, H * 0.42f, std::max(2.0f, H * 0.005f), t.panelEdge.withAlpha(0.6f));
 }
 
 void caption(Canvas& c, const std::string& text, const Color& col) {
     float H = static_cast<float>(c.height());
-    float size = H * 0.75f;
-    while (size > 6 && textWidth(text, size) > c.width() * 0.96f) {
+    float size = H * 0.8f;
+    while (size > 6 && (textWidth(text, size) > c.width() * 0.96f || textHeight(size) > H * 0.98f)) {
         size -= 1;
     }
     c.text(text, c.width() / 2.0f, H / 2, size, col);
@@ -427,6 +471,107 @@ void textBlock(Canvas& c, const std::vector<std::string>& lines, float cx, float
     for (size_t i = 0; i < lines.size(); ++i) {
         c.text(lines[i], cx, top + i * size * 1.35f, size, col);
     }
+}
+
+// Text whose left edge is at x, centred on y.
+void textFrom(Canvas& c, const std::string& text, float x, float y, float size, const Color& col) {
+    c.text(text, x + textWidth(text, size) / 2, y, size, col);
+}
+
+// The largest size up to `size` at which every line fits in `width`.
+float fittingSize(const std::vector<std::string>& lines, float size, float width) {
+    for (const auto& l : lines) {
+        while (size > 6 && textWidth(l, size) > width) {
+            size -= 1;
+        }
+    }
+    return size;
+}
+
+// A letter tile of the letter row, in a level colour.
+void letterTile(Canvas& c, const Theme& t, int level, const std::string& letter, float cx, float cy, float side) {
+    c.roundRectOutlined(cx - side / 2, cy - side / 2, side, side, side * 0.2f, charColor(t, level).lighter(0.6f),
+                        charColor(t, level).darker(0.6f), std::max(2.0f, side * 0.06f));
+    c.text(letter, cx, cy, side * 0.7f, kInk);
+}
+
+// The guide's pages, the credits and the page about the maker: a white card over the edition's scenery, kept
+// clear of the close button (top left) and the guide's arrow (bottom right).
+bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, bool guide, std::string& error) {
+    float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    float u = std::min(W, H);
+    scenery(c, t, rng, false);
+    const float left = W * 0.1f, right = W * 0.88f, top = H * 0.1f, bottom = H * 0.88f;
+    c.roundRect(left + u * 0.01f, top + u * 0.015f, right - left, bottom - top, u * 0.05f, kShadow);
+    c.roundRectOutlined(left, top, right - left, bottom - top, u * 0.05f, Color::rgb(255, 253, 245, 0.96f),
+                        t.buttonDark, std::max(2.0f, u * 0.008f));
+    const float cx = (left + right) / 2;
+    const float textSize = H * 0.05f;
+    bool ok = true;
+    if (guide) {
+        title(c, "How to play", cx, H * 0.19f, H * 0.075f, t.buttonDark);
+        for (int i = 0; i < 2; ++i) {
+            bool current = (which == "1") == (i == 0);
+            float dx = cx + (i - 0.5f) * H * 0.05f;
+            c.ellipseOutlined(dx, H * 0.83f, H * 0.014f, H * 0.014f, current ? t.buttonDark : kWhite, t.buttonDark, 2);
+        }
+        if (which == "1") {
+            const float x = left + (right - left) * 0.08f;
+            ok = ok && emojiAt(c, "\xF0\x9F\x91\x82", x + H * 0.05f, H * 0.33f, H * 0.09f, error);
+            textFrom(c, "Listen: each sound is shown and spoken.", x + H * 0.12f, H * 0.33f, textSize * 0.9f, kInk);
+            const float side = H * 0.11f;
+            const char* letters[] = {"c", "a", "t"};
+            for (int i = 0; i < 3; ++i) {
+                letterTile(c, t, i, letters[i], cx - side * 2.3f + i * side * 1.15f, H * 0.5f, side);
+            }
+            c.polyline({{cx + side * 0.75f, H * 0.5f}, {cx + side * 1.45f, H * 0.5f}}, std::max(3.0f, side * 0.08f),
+                       t.buttonDark);
+            c.polyline({{cx + side * 1.2f, H * 0.46f}, {cx + side * 1.45f, H * 0.5f}, {cx + side * 1.2f, H * 0.54f}},
+                       std::max(3.0f, side * 0.08f), t.buttonDark);
+            ok = ok && emojiAt(c, "\xF0\x9F\x90\xB1", cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
+            ok = ok && emojiAt(c, "\xF0\x9F\x97\xA3\xEF\xB8\x8F", x + H * 0.05f, H * 0.67f, H * 0.09f, error);
+            textFrom(c, "Say the sounds, then read the word!", x + H * 0.12f, H * 0.67f, textSize * 0.9f, kInk);
+        } else {
+            const char* words[] = {"cat", "cap", "can"};
+            const float bw = (right - left) * 0.22f, bh = H * 0.1f;
+            for (int i = 0; i < 3; ++i) {
+                float bx = cx + (i - 1) * bw * 1.25f;
+                c.roundRect(bx - bw / 2, H * 0.34f - bh / 2 + bh * 0.08f, bw, bh, bh * 0.3f,
+                            charColor(t, i).darker(0.6f));
+                c.roundRectOutlined(bx - bw / 2, H * 0.34f - bh / 2, bw, bh, bh * 0.3f, charColor(t, i).lighter(0.55f),
+                                    charColor(t, i).darker(0.6f), std::max(2.0f, bh * 0.05f));
+                c.text(words[i], bx, H * 0.34f, bh * 0.6f, kInk);
+            }
+            ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx - bw * 1.25f, H * 0.45f, H * 0.09f, error);
+            c.text("Tap the word you just read.", cx, H * 0.55f, textSize, kInk);
+            for (int i = 0; i < 5; ++i) {
+                ok = ok && emojiAt(c, "\xE2\xAD\x90", cx + (i - 2) * H * 0.08f, H * 0.65f, H * 0.065f, error);
+            }
+            c.text("Five right answers start a party!", cx, H * 0.74f, textSize, kInk);
+        }
+        return ok;
+    }
+    std::vector<std::string> lines;
+    std::string head;
+    const char* badge = "";
+    if (which == "credits") {
+        head = "Credits";
+        badge = "\xF0\x9F\x8E\xA8";
+        lines = {"Sample pack drawn and spoken by its own generator.", "Voices: espeak-ng.",
+                 "Music and sounds: sox and lame.", "Pictures: Noto Color Emoji.",
+                 "Letters: TeX Gyre Adventor (GUST font licence)."};
+    } else {
+        head = "About the maker";
+        badge = "\xF0\x9F\x93\x9A";
+        lines = {"Lumo Sprint helps children learn to read,", "one sound at a time.",
+                 "Every picture and sound in this pack is made", "by a program, for trying the game out.",
+                 "Have fun reading!"};
+    }
+    title(c, head, cx, H * 0.2f, H * 0.075f, t.buttonDark);
+    ok = ok && emojiAt(c, badge, right - H * 0.1f, top + H * 0.1f, H * 0.1f, error);
+    float size = fittingSize(lines, textSize, (right - left) * 0.9f);
+    textBlock(c, lines, cx, H * 0.36f, size, kInk);
+    return ok;
 }
 
 void monkeyFigure(Canvas& c, const Theme& t, int level, const std::string& pose) {
@@ -872,14 +1017,7 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "panel") {
-        c.roundRect(4, 8, W - 8, H - 8, u * 0.08f, kShadow);
-        c.roundRectOutlined(2, 2, W - 4, H - 8, u * 0.08f, t.panel, t.panelEdge, u * 0.02f);
-        title(c, "Settings", W / 2, H * 0.12f, H * 0.09f, t.panelEdge);
-        c.text("Voice", W * 0.32f, H * 0.26f, H * 0.055f, kWhite);
-        c.text("Music", W * 0.85f, H * 0.17f, H * 0.055f, kWhite);
-        c.text("Letter speed", W * 0.5f, H * 0.55f, H * 0.055f, kWhite);
-        c.line(W * 0.05f, H * 0.48f, W * 0.95f, H * 0.48f, 2, t.panelEdge.withAlpha(0.5f));
-        c.line(W * 0.7f, H * 0.18f, W * 0.7f, H * 0.46f, 2, t.panelEdge.withAlpha(0.5f));
+        settingsPanel(c, t);
         return true;
     }
     if (k == "flag") {
@@ -895,47 +1033,14 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "radio") {
-        c.ellipseOutlined(W / 2, H / 2, u * 0.44f, u * 0.44f, kWhite, t.buttonDark, u * 0.08f);
-        if (arg(1) == "on") {
-            c.ellipse(W / 2, H / 2, u * 0.25f, u * 0.25f, t.button);
-        }
+        radio(c, arg(1) == "on");
         return true;
     }
     if (k == "speed") {
-        speedIcon(c, t, arg(1), arg(2) == "on");
-        return true;
+        return speedIcon(c, t, arg(1), arg(2) == "on", error);
     }
     if (k == "guide" || k == "page") {
-        scenery(c, t, rng, false);
-        c.roundRect(W * 0.08f, H * 0.1f, W * 0.84f, H * 0.78f, u * 0.05f, Color::rgb(255, 255, 255, 0.88f));
-        std::vector<std::string> lines;
-        std::string head;
-        if (k == "guide" && arg(1) == "1") {
-            head = "How to play (1 of 2)";
-            lines = {"Listen: \"Read the word.\"", "Each sound appears and is spoken.", "Say the sounds with the voice,",
-                     "then blend them into the word."};
-        } else if (k == "guide") {
-            head = "How to play (2 of 2)";
-            lines = {"Three buttons slide up.", "Tap the word you just read.", "Five right answers fill the strip",
-                     "and start the celebration!"};
-        } else if (arg(1) == "credits") {
-            head = "Credits";
-            lines = {"Sample content pack, drawn and spoken by its generator.", "Voices: espeak-ng. Sounds: sox and lame.",
-                     "Pictures: Noto Color Emoji.", "Letters: TeX Gyre Adventor (GUST font licence)."};
-        } else {
-            head = "About the maker";
-            lines = {"Lumo Sprint is an early-reading game.", "This is a sample pack made for development:",
-                     "every picture and sound is generated.", "Have fun reading!"};
-        }
-        title(c, head, W / 2, H * 0.2f, H * 0.075f, t.buttonDark);
-        textBlock(c, lines, W / 2, H * 0.36f, H * 0.045f, kInk);
-        if (k == "guide") {
-            for (int i = 0; i < 3; ++i) {
-                c.roundRectOutlined(W * (0.22f + 0.2f * i), H * 0.72f, W * 0.16f, H * 0.1f, H * 0.04f,
-                                    charColor(t, i).lighter(0.5f), charColor(t, i).darker(0.6f), 3);
-            }
-        }
-        return true;
+        return infoPage(c, t, rng, k == "guide" ? arg(1) : arg(1), k == "guide", error);
     }
     if (k == "praise") {
         std::string text = arg(1);

@@ -9,26 +9,26 @@
 namespace engine {
 
 struct ActionManager::Entry {
-    Action* action = nullptr;   // retained
-    Node* target = nullptr;     // retained
-    TargetState* state = nullptr;
+    Action* action = nullptr; // retained until the entry is released
+    Node* target = nullptr;   // retained until the entry is released
+    std::size_t slot = 0;     // index in `slots_`
     bool removed = false;
-    unsigned long long startedInFrame = 0; // 0: started between frames
+    bool released = false; // the references above are dropped; only the empty slot is left
 };
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    std::vector<Entry*> all;
-    all.swap(entries_);
+    std::vector<Slot> all;
+    all.swap(slots_);
     targets_.clear();
-    for (Entry* e : all) {
+    for (Slot& s : all) {
+        Entry* e = s.entry;
         if (!e->removed) {
             e->removed = true;
             e->action->stop();
-            e->action->release();
-            e->target->release();
         }
+        releaseEntry(e);
         delete e;
     }
 }
@@ -43,18 +43,22 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     TargetState& state = targets_[target];
-    if (paused) {
-        state.paused = true;
+    if (paused && !state.paused) {
+        setPaused(state, true);
     }
     Entry* e = new Entry;
     e->action = action;
     e->target = target;
-    e->state = &state;
-    e->startedInFrame = inFrame_ ? frame_ : 0;
+    e->slot = slots_.size();
     action->retain();
     target->retain();
     state.entries.push_back(e);
-    entries_.push_back(e);
+    Slot slot;
+    slot.action = action;
+    slot.entry = e;
+    slot.paused = state.paused;
+    slot.endless = dynamic_cast<RepeatForever*>(action) != nullptr;
+    slots_.push_back(slot);
     action->startWithTarget(target);
 }
 
@@ -63,9 +67,9 @@ void ActionManager::removeEntry(Entry* e) {
         return;
     }
     e->removed = true;
-    Node* target = e->target;
-    Action* action = e->action;
-    auto it = targets_.find(target);
+    slots_[e->slot].action = nullptr;
+    ++removed_;
+    auto it = targets_.find(e->target);
     if (it != targets_.end()) {
         auto& list = it->second.entries;
         list.erase(std::remove(list.begin(), list.end(), e), list.end());
@@ -73,26 +77,64 @@ void ActionManager::removeEntry(Entry* e) {
             targets_.erase(it);
         }
     }
-    e->state = nullptr;
-    action->stop();
+    e->action->stop();
+    // During a pass the entry's own references keep the action and its target alive until the pass is over,
+    // so a step that removes either needs no references of its own. Outside a pass they go now.
+    if (!updating_) {
+        releaseEntry(e);
+    }
+}
+
+void ActionManager::releaseEntry(Entry* e) {
+    if (e->released) {
+        return;
+    }
+    e->released = true;
+    Action* action = e->action;
+    Node* target = e->target;
     // Releasing the target last: it may be destroyed here, and its destructor asks us about its actions.
     action->release();
     target->release();
-    compact();
 }
 
 void ActionManager::compact() {
-    if (updating_) {
+    if (updating_ || removed_ == 0) {
         return;
     }
-    auto dead = [](Entry* e) {
-        if (e->removed) {
-            delete e;
-            return true;
+    removed_ = 0;
+    std::vector<Entry*> dead;
+    std::size_t kept = 0;
+    std::size_t keptBeforeFrame = 0;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        Slot& s = slots_[i];
+        if (!s.action) {
+            dead.push_back(s.entry);
+            continue;
         }
-        return false;
-    };
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), dead), entries_.end());
+        if (i < startedBeforeFrame_) {
+            ++keptBeforeFrame;
+        }
+        s.entry->slot = kept;
+        if (kept != i) {
+            slots_[kept] = s;
+        }
+        ++kept;
+    }
+    slots_.resize(kept);
+    startedBeforeFrame_ = keptBeforeFrame;
+    // The slots are consistent before anything is released: a destructor run by a release may start or stop
+    // actions (and so come back here).
+    for (Entry* e : dead) {
+        releaseEntry(e);
+        delete e;
+    }
+}
+
+void ActionManager::setPaused(TargetState& state, bool paused) {
+    state.paused = paused;
+    for (Entry* e : state.entries) {
+        slots_[e->slot].paused = paused;
+    }
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -116,14 +158,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (it == targets_.end() || it->second.entries.empty()) {
         return;
     }
-    const bool wasUpdating = updating_;
-    updating_ = true; // keep entries allocated until every one is handled
+    // Stopping one action may stop others of the same target (a stop that calls back), so work on a copy;
+    // entries stay allocated until the next compaction.
     std::vector<Entry*> list = it->second.entries;
     for (Entry* e : list) {
         removeEntry(e);
     }
-    updating_ = wasUpdating;
-    compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -159,7 +199,7 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 
 void ActionManager::pauseTarget(Node* target) {
     if (target) {
-        targets_[target].paused = true;
+        setPaused(targets_[target], true);
     }
 }
 
@@ -168,7 +208,7 @@ void ActionManager::resumeTarget(Node* target) {
     if (it == targets_.end()) {
         return;
     }
-    it->second.paused = false;
+    setPaused(it->second, false);
     if (it->second.entries.empty()) {
         targets_.erase(it);
     }
@@ -180,7 +220,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::beginFrame() {
-    ++frame_;
+    startedBeforeFrame_ = slots_.size();
     inFrame_ = true;
 }
 
@@ -189,24 +229,18 @@ void ActionManager::endFrame() { inFrame_ = false; }
 void ActionManager::update(float dt) {
     const bool outer = !updating_;
     updating_ = true;
-    // Actions started during this pass are appended and take their first step next frame.
-    const std::size_t count = entries_.size();
+    // New actions are appended: within a frame, those started since it began take their first step in the next
+    // one. A step may add slots (so the array may move): each slot is read by index, before its step.
+    const std::size_t count = inFrame_ ? std::min(startedBeforeFrame_, slots_.size()) : slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Entry* e = entries_[i];
-        if (e->removed || e->state->paused || (inFrame_ && e->startedInFrame == frame_)) {
+        const Slot s = slots_[i];
+        if (!s.action || s.paused) {
             continue;
         }
-        Action* action = e->action;
-        Node* target = e->target;
-        // The step may remove the action or its target; both stay alive until it returns.
-        action->retain();
-        target->retain();
-        action->step(dt);
-        if (!e->removed && action->isDone()) {
-            removeEntry(e);
+        s.action->step(dt);
+        if (!s.endless && s.action->isDone() && slots_[i].action) {
+            removeEntry(s.entry);
         }
-        action->release();
-        target->release();
     }
     if (outer) {
         updating_ = false;

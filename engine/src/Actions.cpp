@@ -26,8 +26,8 @@ void Action::stop() { target_ = nullptr; }
 
 void FiniteTimeAction::updateSeconds(double seconds) {
     double t = 1.0;
-    if (duration_ > 0.f && seconds < static_cast<double>(duration_) - kTimeTolerance) {
-        t = std::max(0.0, seconds / static_cast<double>(duration_));
+    if (seconds < doneAt_) {
+        t = std::max(0.0, seconds / seconds_);
     }
     update(static_cast<float>(t));
 }
@@ -38,23 +38,27 @@ bool ActionInterval::initWithDuration(float duration) {
         return false;
     }
     duration_ = duration;
+    seconds_ = static_cast<double>(duration);
+    doneAt_ = seconds_ - kTimeTolerance;
     return true;
 }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0.0;
-    firstTick_ = true;
 }
 
 void ActionInterval::step(float dt) {
     // The first step counts in full: an action started before a frame has moved by that frame's time after it.
-    firstTick_ = false;
-    elapsed_ += std::max(0.f, dt);
-    updateSeconds(std::min(elapsed_, static_cast<double>(duration_)));
+    if (dt > 0.f) {
+        elapsed_ += static_cast<double>(dt);
+    }
+    updateSeconds(elapsed_ < seconds_ ? elapsed_ : seconds_);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= static_cast<double>(duration_) - kTimeTolerance; }
+bool ActionInterval::isDone() const {
+    return elapsed_ >= doneAt_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
@@ -317,26 +321,34 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<Part> parts;
     double total = 0.0;
     for (FiniteTimeAction* a : actions) {
         if (!a) {
             continue;
         }
         a->retain();
-        actions_.push_back(a);
+        const double start = total;
         total += static_cast<double>(a->getDuration());
-        ends_.push_back(total);
+        parts.push_back(Part{a, start, total});
     }
-    if (actions_.empty()) {
+    if (parts.empty()) {
         log("Actions: Sequence without actions");
         return false;
+    }
+    count_ = static_cast<int>(parts.size());
+    if (count_ <= kInlineParts) {
+        std::copy(parts.begin(), parts.end(), inline_);
+    } else {
+        more_ = std::move(parts);
+        parts_ = more_.data();
     }
     return initWithDuration(static_cast<float>(total));
 }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) {
-        a->release();
+    for (int i = 0; i < count_; ++i) {
+        parts_[i].action->release();
     }
 }
 
@@ -347,28 +359,39 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ >= 0 && current_ < static_cast<int>(actions_.size()) && currentStarted_) {
-        actions_[static_cast<std::size_t>(current_)]->stop();
+    if (current_ >= 0 && current_ < count_ && currentStarted_) {
+        parts_[current_].action->stop();
     }
     currentStarted_ = false;
-    current_ = static_cast<int>(actions_.size());
+    current_ = count_;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
 
 void Sequence::updateSeconds(double seconds) {
-    const int count = static_cast<int>(actions_.size());
+    // Most frames move the part in progress and end nothing; the rest is kept out of this path.
+    if (currentStarted_ && target_ && current_ >= 0 && current_ < count_) {
+        const Part& current = parts_[current_];
+        if (seconds < current.end - kTimeTolerance) {
+            const double into = seconds - current.start;
+            current.action->updateSeconds(into > 0.0 ? into : 0.0);
+            return;
+        }
+    }
+    advanceTo(seconds);
+}
+
+void Sequence::advanceTo(double seconds) {
     // Every part that ends by `seconds` is finished (instant ones fire), then the part in progress is set.
-    while (target_ && current_ >= 0 && current_ < count) {
-        FiniteTimeAction* part = actions_[static_cast<std::size_t>(current_)];
-        const double start = current_ == 0 ? 0.0 : ends_[static_cast<std::size_t>(current_ - 1)];
-        const double end = ends_[static_cast<std::size_t>(current_)];
+    while (target_ && current_ >= 0 && current_ < count_) {
+        const Part& current = parts_[current_];
+        FiniteTimeAction* part = current.action;
         if (!currentStarted_) {
             currentStarted_ = true;
             part->startWithTarget(target_);
         }
-        if (seconds >= end - kTimeTolerance) {
+        if (seconds >= current.end - kTimeTolerance) {
             part->updateSeconds(static_cast<double>(part->getDuration()));
             if (!target_) {
                 return; // the part stopped us (a call that stopped the node's actions)
@@ -380,7 +403,7 @@ void Sequence::updateSeconds(double seconds) {
             currentStarted_ = false;
             continue;
         }
-        part->updateSeconds(std::max(0.0, seconds - start));
+        part->updateSeconds(std::max(0.0, seconds - current.start));
         return;
     }
 }
@@ -553,6 +576,12 @@ void RepeatForever::step(float dt) {
         return;
     }
     inner_->step(dt);
+    if (inner_->isDone()) {
+        startNextCycles();
+    }
+}
+
+void RepeatForever::startNextCycles() {
     while (target_ && inner_->isDone()) {
         // The time past the end of this cycle belongs to the next one.
         const double over = std::max(0.0, inner_->getElapsed() - static_cast<double>(inner_->getDuration()));

@@ -10,8 +10,13 @@
 #include "engine/Scheduler.h"
 #include "engine/Transition.h"
 #include "engine/View.h"
+#include "engine/VisibleChange.h"
 
+#include "StatsOverlay.h"
+
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -52,12 +57,15 @@ void Director::destroyInstance() {
 }
 
 Director::Director() {
+    // A new director has drawn nothing yet.
+    markVisibleChange();
     scheduler_ = new Scheduler();
     actionManager_ = new ActionManager();
     eventDispatcher_ = new EventDispatcher();
 }
 
 Director::~Director() {
+    reportStatistics();
     purge();
     scheduler_->unscheduleAll();
     AutoreleasePool::current().drain();
@@ -94,7 +102,20 @@ void Director::setView(View* view) {
     view_ = view;
 }
 
-void Director::setRenderer(Renderer* renderer) { renderer_ = renderer; }
+void Director::setRenderer(Renderer* renderer) {
+    if (renderer != renderer_) {
+        markVisibleChange();
+    }
+    renderer_ = renderer;
+}
+
+void Director::setDisplayStats(bool show) {
+    if (show != displayStats_) {
+        markVisibleChange();
+    }
+    displayStats_ = show;
+    statsShownAt_ = -1.0;
+}
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
 
@@ -169,6 +190,7 @@ Scene* Director::getNextScene() const {
 bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_) != nullptr; }
 
 void Director::setNextScene() {
+    markVisibleChange();
     Scene* next = nextScene_;
     nextScene_ = nullptr;
     Scene* old = runningScene_;
@@ -202,6 +224,8 @@ void Director::stopAnimation() { animating_ = false; }
 void Director::startAnimation() { animating_ = true; }
 
 void Director::end() {
+    // Written now: an exit that follows may end the process before the frame in progress returns.
+    reportStatistics();
     ended_ = true;
     if (!inMainLoop_) {
         purge();
@@ -236,6 +260,7 @@ void Director::mainLoop(float dt) {
     if (ended_ || !animating_) {
         return;
     }
+    const auto started = std::chrono::steady_clock::now();
     inMainLoop_ = true;
     ++frames_;
     actionManager_->beginFrame();
@@ -253,6 +278,7 @@ void Director::mainLoop(float dt) {
             Scene* incoming = fade->getIncomingScene();
             incoming->retain();
             runningScene_ = incoming;
+            markVisibleChange();
             fade->onExit();
             fade->cleanup();
             fade->release();
@@ -264,26 +290,53 @@ void Director::mainLoop(float dt) {
     if (nextScene_ && !isInTransition() && !ended_) {
         setNextScene();
     }
-    drawScene();
+    lastFrameDrawn_ = drawScene();
     actionManager_->endFrame();
     inMainLoop_ = false;
     if (ended_) {
         purge();
     }
     AutoreleasePool::current().drain();
+    const std::chrono::duration<double> work = std::chrono::steady_clock::now() - started;
+    statistics_.addFrame(work.count(), lastFrameDrawn_, lastCounts_.drawCalls, lastCounts_.quads);
+    statsPeakMs_ = std::max(statsPeakMs_, work.count() * 1000.0);
 }
 
 double Director::getTotalTime() const { return scheduler_ ? scheduler_->getTotalTime() : 0.0; }
 
-void Director::drawScene() {
+bool Director::drawScene() {
     if (!renderer_ || ended_) {
-        return;
+        return false;
     }
+    const double now = getTotalTime();
+    const bool statsDue = displayStats_ && (statsShownAt_ < 0.0 || now - statsShownAt_ >= 0.5);
+    // A still screen presents nothing: the last frame stays on show.
+    if (!isVisibleChangePending() && !statsDue) {
+        return false;
+    }
+    if (drawFilter_ && !drawFilter_(frames_)) {
+        return false;
+    }
+    clearVisibleChange();
     renderer_->beginFrame();
     if (runningScene_) {
         runningScene_->visit(*renderer_, AffineTransform::identity());
     }
+    lastCounts_ = renderer_->countFrameSoFar();
+    if (displayStats_) {
+        statsShownAt_ = now;
+        drawStatisticsOverlay(*renderer_, getWinSize(), statsPeakMs_, statistics_);
+        statsPeakMs_ = 0.0;
+    }
     renderer_->endFrame();
+    return true;
+}
+
+void Director::reportStatistics() {
+    if (displayStats_ && !statisticsReported_) {
+        statisticsReported_ = true;
+        log("%s", statistics_.summary().c_str());
+    }
 }
 
 } // namespace engine

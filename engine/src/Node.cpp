@@ -6,6 +6,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
+#include "engine/VisibleChange.h"
 
 #include <algorithm>
 
@@ -71,17 +72,70 @@ void Node::forEachChildSafely(F f) {
 
 // ---- transform ----
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+// Each setter notes a visible change only when the value changes, so that a still screen draws nothing.
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setPosition(const Vec2& position) {
+    if (position != position_) {
+        position_ = position;
+        markVisibleChange();
+    }
+}
 
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor != anchor_) {
+        anchor_ = anchor;
+        markVisibleChange();
+    }
+}
 
-void Node::setScaleX(float s) { scaleX_ = s; }
+void Node::setContentSize(const Size& size) {
+    if (size != contentSize_) {
+        contentSize_ = size;
+        markVisibleChange();
+    }
+}
 
-void Node::setScaleY(float s) { scaleY_ = s; }
+void Node::setScaleX(float s) {
+    if (s != scaleX_) {
+        scaleX_ = s;
+        markVisibleChange();
+    }
+}
 
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleY(float s) {
+    if (s != scaleY_) {
+        scaleY_ = s;
+        markVisibleChange();
+    }
+}
+
+void Node::setRotation(float degrees) {
+    if (degrees != rotation_) {
+        rotation_ = degrees;
+        markVisibleChange();
+    }
+}
+
+void Node::setFlippedX(bool flipped) {
+    if (flipped != flippedX_) {
+        flippedX_ = flipped;
+        markVisibleChange();
+    }
+}
+
+void Node::setFlippedY(bool flipped) {
+    if (flipped != flippedY_) {
+        flippedY_ = flipped;
+        markVisibleChange();
+    }
+}
+
+void Node::setVisible(bool visible) {
+    if (visible != visible_) {
+        visible_ = visible;
+        markVisibleChange();
+    }
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
     return AffineTransform::translation(position_.x, position_.y) * AffineTransform::rotationClockwise(rotation_) *
@@ -115,7 +169,11 @@ void Node::setOpacity(std::uint8_t opacity) {
 }
 
 void Node::updateDisplayedOpacity(std::uint8_t parentOpacity) {
-    displayedOpacity_ = multiply(opacity_, parentOpacity);
+    const std::uint8_t displayed = multiply(opacity_, parentOpacity);
+    if (displayed != displayedOpacity_) {
+        displayedOpacity_ = displayed;
+        markVisibleChange();
+    }
     const std::uint8_t passed = cascadeOpacity_ ? displayedOpacity_ : 255;
     for (Node* child : children_) {
         child->updateDisplayedOpacity(passed);
@@ -133,8 +191,12 @@ void Node::setColor(const Color3B& color) {
 }
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
-    displayedColor_ = Color3B(multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
-                              multiply(color_.b, parentColor.b));
+    const Color3B displayed(multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
+                            multiply(color_.b, parentColor.b));
+    if (displayed != displayedColor_) {
+        displayedColor_ = displayed;
+        markVisibleChange();
+    }
     const Color3B passed = cascadeColor_ ? displayedColor_ : Color3B::WHITE;
     for (Node* child : children_) {
         child->updateDisplayedColor(passed);
@@ -149,7 +211,11 @@ void Node::setCascadeColorEnabled(bool enabled) {
 // ---- tree ----
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZ_) {
+        return;
+    }
     localZ_ = z;
+    markVisibleChange();
     if (parent_) {
         parent_->childrenDirty_ = true;
     }
@@ -189,6 +255,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
     childrenDirty_ = true;
+    markVisibleChange();
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
     if (running_) {
@@ -250,6 +317,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != children_.end() && child->parent_ == this) {
         children_.erase(it);
         child->parent_ = nullptr;
+        markVisibleChange();
         child->updateDisplayedOpacity(255);
         child->updateDisplayedColor(Color3B::WHITE);
         child->release(); // the parent's reference

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Texture.h"
+#include "engine/VisibleChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,6 +141,7 @@ void ParticleSystem::update(float dt) {
     if (!(dt > 0.f)) {
         return;
     }
+    const bool hadParticles = !particles_.empty();
     if (active_ && emissionRate_ > 0.f) {
         const float rate = 1.f / emissionRate_;
         if (static_cast<int>(particles_.size()) < totalParticles_) {
@@ -184,6 +186,9 @@ void ParticleSystem::update(float dt) {
         particles_[alive++] = p;
     }
     particles_.resize(alive);
+    if (alive > 0 || hadParticles) {
+        markVisibleChange();
+    }
 
     if (autoRemove_ && !active_ && particles_.empty() && getParent()) {
         unscheduleUpdate();

@@ -4,6 +4,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "engine/VisibleChange.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         frame_->release();
     }
     frame_ = frame;
+    markVisibleChange();
     setContentSize(frame_ ? frame_->getOriginalSize() : Size());
 }
 
@@ -134,6 +136,13 @@ void Sprite::setTexture(const std::string& imageFile) {
     // The cache writes the log line for a missing or broken picture.
     if (Texture* texture = TextureCache::getInstance()->addImage(imageFile)) {
         setTexture(texture);
+    }
+}
+
+void Sprite::setBlendMode(BlendMode mode) {
+    if (mode != blend_) {
+        blend_ = mode;
+        markVisibleChange();
     }
 }
 

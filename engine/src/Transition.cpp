@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/VisibleChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,7 @@ void TransitionFade::advance(float dt) {
         return;
     }
     elapsed_ += std::max(0.f, dt);
+    markVisibleChange();
     const double half = static_cast<double>(duration_) / 2.0;
     if (!swapped_ && elapsed_ >= half - kTimeTolerance) {
         swapped_ = true;

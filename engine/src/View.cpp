@@ -1,6 +1,7 @@
 #include "engine/View.h"
 
 #include "engine/Log.h"
+#include "engine/VisibleChange.h"
 
 #include <cmath>
 
@@ -28,6 +29,9 @@ void View::setFrameSize(const Size& size) {
             static_cast<double>(size.height));
         return;
     }
+    if (size != frameSize_) {
+        markVisibleChange();
+    }
     frameSize_ = size;
 }
 
@@ -35,6 +39,9 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     if (!(width > 0.f) || !(height > 0.f) || !std::isfinite(width) || !std::isfinite(height)) {
         log("View: invalid design resolution %gx%g ignored", static_cast<double>(width), static_cast<double>(height));
         return;
+    }
+    if (!hasDesign_ || designSize_ != Size(width, height)) {
+        markVisibleChange();
     }
     designSize_ = Size(width, height);
     hasDesign_ = true;

@@ -79,6 +79,19 @@ std::vector<std::string> linesContaining(const std::string& log, const std::rege
     return found;
 }
 
+// Lines that say something the game asked for was missing from the pack. The intro only asks whether its
+// optional second sheet exists.
+std::vector<std::string> missingAssets(const std::string& log) {
+    std::vector<std::string> missing;
+    for (const std::string& line :
+         linesContaining(log, std::regex("missing|not found|cannot (open|load|read)", std::regex::icase))) {
+        if (line.find("\"Intro2.plist\"") == std::string::npos) {
+            missing.push_back(line);
+        }
+    }
+    return missing;
+}
+
 class PlayThroughTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,8 +133,9 @@ protected:
     fs::path home_;
 };
 
-// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers (touch, keys,
-// controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to leave.
+// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers
+// (touch, keys, controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to
+// leave.
 const char* const kWholeLoop = R"(
 wait-scene IntroScene 30
 # the logo animation lasts 10.75 s from the end of loading: the intro is still showing 10 s in
@@ -167,15 +181,7 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     EXPECT_EQ(linesContaining(run.log, std::regex("test-control: answer")).size(), 10u) << run.log;
     EXPECT_EQ(linesContaining(run.log, std::regex("Going to Main Menu")).size(), 1u) << run.log;
 
-    // Nothing the game asked for was missing from the pack. The intro only asks whether its optional second
-    // sheet exists.
-    std::vector<std::string> missing;
-    for (const std::string& line :
-         linesContaining(run.log, std::regex("missing|not found|cannot (open|load|read)", std::regex::icase))) {
-        if (line.find("\"Intro2.plist\"") == std::string::npos) {
-            missing.push_back(line);
-        }
-    }
+    const std::vector<std::string> missing = missingAssets(run.log);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
 
     std::vector<std::string> names;
@@ -184,10 +190,9 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     }
     // The tracker is started at start-up and again when the logo animation begins.
     const std::vector<std::string> expected = {
-        "initializeTrackerWithID", "initializeTrackerWithID", "homeViewed",     "characterSelected",
-        "levelSelected",           "userPlayedGame",          "gamePlayViewed", "durationOfGame",
-        "levelDuration",           "userPlayedGame",          "gamePlayViewed", "durationOfGame",
-        "levelDuration",           "homeViewed"};
+        "initializeTrackerWithID", "initializeTrackerWithID", "homeViewed",     "characterSelected", "levelSelected",
+        "userPlayedGame",          "gamePlayViewed",          "durationOfGame", "levelDuration",     "userPlayedGame",
+        "gamePlayViewed",          "durationOfGame",          "levelDuration",  "homeViewed"};
     ASSERT_EQ(names, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
     EXPECT_EQ(run.analytics[3].argument, "\"Yellow\"");
     EXPECT_EQ(run.analytics[4].argument, "\"1:s,a,t,p,i,n\"");
@@ -195,6 +200,160 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
         EXPECT_NE(run.analytics[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos)
             << run.analytics[i].argument;
     }
+}
+
+// Every overlay of the main menu opened and closed by keys and by touch (the credits also by the controller),
+// the accent, music and speed changed by touch and the music again by keys; Escape leaves.
+const char* const kOverlays = R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+wait 1
+# settings by touch: the British voice, music on by its caption, fast letters; closed by its button
+touch-icon 0
+wait-overlay SettingsLayer 5
+touch-frame ukFlagHover.png 5
+touch-frame onText.png 5
+touch-frame fastIconHover.png 5
+expect-setting ACCENT 1
+expect-setting MUSIC 1
+expect-setting SPEED 2
+touch-frame setteingClose.png 5
+wait-overlay none 5
+# settings by keys: Enter on the settings icon; left to the on radio, down to off, Enter; up, Enter; Escape
+key 164
+wait-overlay SettingsLayer 5
+key 26
+key 29
+key 164
+expect-setting MUSIC 0
+key 28
+key 164
+expect-setting MUSIC 1
+key 6
+wait-overlay none 5
+# the guide by keys: down to its icon, Enter; down flips to page 2; Escape closes
+key 29
+key 164
+wait-overlay GuideLayer 5
+wait 1.2
+key 29
+wait 1.2
+key 6
+wait-overlay none 5
+# the guide by touch: its icon, the arrow there and back, the close button
+touch-icon 1
+wait-overlay GuideLayer 5
+touch-frame downArrow.png 5
+touch-frame downArrow.png 5
+touch-frame guideClose.png 5
+wait-overlay none 5
+# the credits by touch, then by keys and the controller's B
+touch-icon 2
+wait-overlay CreditsLayer 5
+touch-frame creditClose.png 5
+wait-overlay none 5
+key 29
+key 164
+wait-overlay CreditsLayer 5
+controller 1005
+wait-overlay none 5
+# the maker's page by keys, then by touch
+key 29
+key 164
+wait-overlay KIVInfoLayer 5
+wait 0.5
+key 6
+wait-overlay none 5
+touch-icon 3
+wait-overlay KIVInfoLayer 5
+touch-frame closeKIV.png 5
+wait-overlay none 5
+wait 1
+key 6
+wait 30
+log the back key did not end the game
+)";
+
+// After a restart: the choices are still stored and shown, and the first turns space their letters 1.5 s apart.
+const char* const kAfterRestart = R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+expect-setting ACCENT 1
+expect-setting MUSIC 1
+expect-setting SPEED 2
+wait 1
+touch-icon 0
+wait-overlay SettingsLayer 5
+expect-frame ukFlag.png
+expect-frame ausFlagHover.png
+expect-frame usaFlagHover.png
+expect-frame fastIcon.png
+expect-frame slowIconHover.png
+touch-frame setteingClose.png 5
+wait-overlay none 5
+time-log GamePlayLayer addLetter
+touch-level 0
+wait-scene GamePlayScene 30
+answer touch
+answer touch
+exit
+)";
+
+TEST_F(PlayThroughTest, Edition1AOverlaysByKeysAndTouchAndSettingsThatLastARestart) {
+    const Outcome first = play("1A", kOverlays);
+    EXPECT_EQ(first.status, 0) << first.log;
+    EXPECT_TRUE(linesContaining(first.log, std::regex("test-control: (FAILED|the back key did not)")).empty())
+        << first.log;
+    EXPECT_EQ(
+        linesContaining(first.log, std::regex("test-control: overlay (Settings|Guide|Credits|KIVInfo)Layer")).size(),
+        8u)
+        << first.log;
+    std::vector<std::string> missing = missingAssets(first.log);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
+
+    // The overlays' and the settings' events, in order, each opening reported once.
+    std::vector<std::string> events;
+    for (const Event& e : first.analytics) {
+        if (std::regex_match(e.name, std::regex("settingViewed|guideViewed|creditsViewed|aboutUsViewed|"
+                                                "accentSelected|soundSwitched|skillLevelSelected"))) {
+            events.push_back(e.name + (e.argument == "null" ? "" : " " + e.argument));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "settingViewed",   "accentSelected 1", "soundSwitched 1", "skillLevelSelected 3", "settingViewed",
+        "soundSwitched 0", "soundSwitched 1",  "guideViewed",     "guideViewed",          "creditsViewed",
+        "creditsViewed",   "aboutUsViewed",    "aboutUsViewed"};
+    EXPECT_EQ(events, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
+
+    // The host again, on the same user data.
+    const Outcome second = play("1A", kAfterRestart);
+    EXPECT_EQ(second.status, 0) << second.log;
+    EXPECT_TRUE(linesContaining(second.log, std::regex("test-control: FAILED")).empty()) << second.log;
+    EXPECT_EQ(
+        linesContaining(second.log, std::regex("test-control: setting (ACCENT is 1|MUSIC is 1|SPEED is 2)")).size(), 3u)
+        << second.log;
+    missing = missingAssets(second.log);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
+
+    // Letters of one word come 1.5 s apart at the fast speed; words are further apart than any slower letter
+    // interval (3.0 or 4.5 s) could explain.
+    static const std::regex letter(R"(test-control: GamePlayLayer addLetter at ([0-9.]+) s)");
+    std::vector<double> times;
+    for (auto it = std::sregex_iterator(second.log.begin(), second.log.end(), letter); it != std::sregex_iterator();
+         ++it) {
+        times.push_back(std::stod((*it)[1]));
+    }
+    ASSERT_GE(times.size(), 4u) << second.log;
+    int withinWords = 0;
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const double gap = times[i] - times[i - 1];
+        EXPECT_FALSE(gap > 1.6 && gap < 5.0) << "a gap of " << gap << " s between letters " << i - 1 << " and " << i;
+        if (gap <= 1.6) {
+            EXPECT_NEAR(gap, 1.5, 0.05) << "letters " << i - 1 << " and " << i;
+            ++withinWords;
+        }
+    }
+    EXPECT_GE(withinWords, 2) << second.log;
 }
 
 // The harness itself must be able to fail: a scene that never comes ends the run with the hook's status.

@@ -468,3 +468,61 @@ TEST_F(ActionsTest, AMoveStartedByATimerTakesItsFullDuration) {
     h.advance(0.5);
     EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3);
 }
+
+// The manager keeps start order while actions are stopped between frames and inside a pass, skips a paused
+// target, and frees a node whose own action removed it once the pass is over, within the same frame.
+TEST_F(ActionsTest, StoppedActionsLeaveTheOthersInStartOrderAndRemovedNodesGoInTheSameFrame) {
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    bool fourStopsFive = false;
+    for (int i = 0; i < 6; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        nodes.push_back(n);
+        n->runAction(RepeatForever::create(
+            Sequence::create({DelayTime::create(0.f), CallFunc::create([&order, &nodes, &fourStopsFive, i] {
+                                  order.push_back(i);
+                                  if (i == 4 && fourStopsFive) {
+                                      nodes[5]->stopAllActions();
+                                  }
+                              })})));
+    }
+    h.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    // Between frames: two stopped, one paused; inside the pass, node 4 stops node 5 before its turn.
+    nodes[1]->stopAllActions();
+    nodes[3]->stopAllActions();
+    nodes[2]->pause();
+    fourStopsFive = true;
+    order.clear();
+    h.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 4}));
+
+    order.clear();
+    nodes[2]->resume();
+    h.step();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 4}));
+
+    // A node that removes itself lives until its step returns, then goes before the frame ends.
+    struct Watched : Node {
+        static Watched* create(bool* gone) {
+            Watched* w = createAutoreleased<Watched>();
+            w->gone = gone;
+            return w;
+        }
+        ~Watched() override { *gone = true; }
+        bool* gone = nullptr;
+    };
+    bool gone = false;
+    Watched* doomed = Watched::create(&gone);
+    scene->addChild(doomed);
+    bool aliveAfterRemoval = false;
+    doomed->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([doomed, &gone, &aliveAfterRemoval] {
+                                            doomed->removeFromParent();
+                                            aliveAfterRemoval = !gone && doomed->getParent() == nullptr;
+                                        })}));
+    h.advance(0.5);
+    EXPECT_TRUE(aliveAfterRemoval);
+    EXPECT_TRUE(gone);
+}

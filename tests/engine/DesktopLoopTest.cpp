@@ -27,9 +27,12 @@ public:
         }
         Scene* scene = Scene::create();
         scene->schedule(
-            [this](float dt) {
+            [this, scene](float dt) {
                 dts.push_back(dt);
                 const std::size_t frame = dts.size();
+                if (moving) {
+                    scene->setPositionX(static_cast<float>(frame));
+                }
                 if (frame == 2) {
                     post(SDL_WINDOWEVENT_MINIMIZED);
                 } else if (frame == 4) {
@@ -58,6 +61,7 @@ public:
     std::vector<std::string> hooks;
     std::vector<float> dts;
     bool launchOk = true;
+    bool moving = false;
     std::size_t quitAt = 0;
 };
 
@@ -95,16 +99,32 @@ TEST_F(DesktopLoopTest, QuitEndsTheLoopAndAFailedLaunchRunsNoFrame) {
     EXPECT_TRUE(failing.dts.empty());
 }
 
-TEST(DesktopLoopArguments, FrameCountIsReadFromTheCommandLine) {
+// Scripted fixed-step runs draw one frame in N however much moves; the statistics summary says so at the end.
+TEST_F(DesktopLoopTest, AFixedStepRunDrawsEveryNthFrameAndTheStatisticsSummaryCountsThem) {
+    LoopApp app;
+    app.moving = true;
+    DesktopLoopOptions options;
+    options.maxFrames = 90;
+    options.fixedStep = true;
+    options.drawEveryNthFrame = 30;
+    options.showStats = true;
+    EXPECT_EQ(runDesktopLoop(app, options), 0);
+    EXPECT_EQ(app.dts.size(), 90u);
+    EXPECT_EQ(h.logCount("frame statistics: 90 frames, 3 drawn"), 1u);
+}
+
+TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {
     struct Case {
         std::vector<std::string> args;
         bool ok;
         long long frames;
+        bool stats = false;
     };
     const Case cases[] = {
         {{"demo"}, true, 0},
         {{"demo", "--frames", "120"}, true, 120},
         {{"demo", "--other", "--frames=7"}, true, 7},
+        {{"demo", "--stats", "--frames=7"}, true, 7, true},
         {{"demo", "--frames"}, false, 0},
         {{"demo", "--frames", "ten"}, false, 0},
         {{"demo", "--frames", "-3"}, false, 0},
@@ -118,6 +138,7 @@ TEST(DesktopLoopArguments, FrameCountIsReadFromTheCommandLine) {
         DesktopLoopOptions options;
         EXPECT_EQ(parseDesktopLoopArguments(static_cast<int>(argv.size()), argv.data(), options), c.ok);
         EXPECT_EQ(options.maxFrames, c.frames);
+        EXPECT_EQ(options.showStats, c.stats);
     }
 }
 

@@ -13,6 +13,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace engine {
 namespace test {
 namespace {
@@ -224,6 +226,64 @@ TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
     useTarget(Size(64, 64));
     h.step();
     expectPixel(Vec2(32, 32), kRed);
+}
+
+// A picture read from a file is held once: after its upload only the renderer has it. A new renderer, or a
+// pixel read, decodes the file again; a picture made from pixels (a label's) keeps them.
+TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndReadsTheFileAgainWhenNeeded) {
+    Texture* t = TextureCache::getInstance()->addImage("halves.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isReloadableFromFile());
+    EXPECT_TRUE(t->hasDecodedPixels());
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(32, 32);
+    scene->addChild(s);
+    h.step();
+    EXPECT_FALSE(t->hasDecodedPixels());
+    expectPixel(Vec2(28, 32), kRed);
+    expectPixel(Vec2(36, 32), kBlue);
+    EXPECT_EQ(t->getPixel(0, 0), kRed);
+    EXPECT_EQ(t->getPixel(15, 7), kBlue);
+    EXPECT_FALSE(t->hasDecodedPixels()) << "a read does not keep a copy";
+
+    useTarget(Size(64, 64));
+    h.step();
+    expectPixel(Vec2(28, 32), kRed);
+    expectPixel(Vec2(36, 32), kBlue);
+    EXPECT_FALSE(t->hasDecodedPixels());
+
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(pixels, nullptr);
+    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 255, 0, 255));
+    Texture* made = Texture::createWithSurface(pixels, "made in memory");
+    Sprite* m = Sprite::createWithTexture(made);
+    m->setPosition(8, 8);
+    scene->addChild(m);
+    h.step();
+    EXPECT_TRUE(made->hasDecodedPixels());
+    EXPECT_FALSE(made->isReloadableFromFile());
+}
+
+// The file went away after the picture was uploaded: a new renderer cannot read it again, says so once and
+// draws nothing there; the rest of the frame is drawn.
+TEST_F(OffscreenViewTest, APictureWhoseFileVanishedAfterUploadIsLeftOutOfANewRenderer) {
+    Sprite* gone = Sprite::create("red16.png");
+    gone->setPosition(16, 16);
+    scene->addChild(gone);
+    Sprite* kept = Sprite::create("white64.png");
+    kept->setScale(0.25f);
+    kept->setPosition(48, 48);
+    scene->addChild(kept);
+    h.step();
+    expectPixel(Vec2(16, 16), kRed);
+    ASSERT_EQ(std::remove((h.tempDir() + "assets/red16.png").c_str()), 0);
+    useTarget(Size(64, 64));
+    h.step();
+    expectPixel(Vec2(16, 16), kBlack);
+    expectPixel(Vec2(48, 48), kWhite);
+    kept->setPositionX(47);
+    h.step();
+    EXPECT_EQ(h.logCount("red16.png cannot be read"), 1u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "GameplayTestSupport.h"
 
 #include "gameplay/LetterRow.h"
+#include "rules/Speech.h"
 
 #include "engine/Actions.h"
+#include "engine/UserSettings.h"
 
 #include <thread>
 
@@ -64,6 +66,44 @@ TEST_F(GamePlayLayerTest, TurnTimelineFollowsTheLetterSpeed) {
         EXPECT_TRUE(layer->answerMenu->isEnabled());
         EXPECT_EQ(layer->letterIndex, n);
     }
+}
+
+// What a turn may speak is loaded before it is spoken, one clip a frame from the frame after the word is chosen,
+// in the stored accent; each clip is spoken later than it was loaded.
+TEST_F(GamePlayLayerTest, TheTurnsSpeechIsLoadedOneClipAFrameBeforeItIsSpoken) {
+    engine::UserSettings::getInstance()->setIntegerForKey("ACCENT", 1);
+    GamePlayLayer* layer = start(0, {2, 0}, 2); // "at"
+    ASSERT_NE(layer, nullptr);
+    h.advance(1.0);
+    const KIVWord& word = *layer->currentWord;
+    h.advance(0.4);
+    std::vector<std::string> expected = {"instructions-uk/read the word.mp3"};
+    for (const std::string& component : word.components) {
+        expected.push_back("letters-uk/" + component + ".mp3");
+    }
+    expected.push_back("words-uk/" + rules::wordSoundName(word.sound, 1, 0, nullptr));
+    expected.push_back("instructions-uk/try again.mp3");
+    expected.push_back("instructions-uk/give it another go.mp3");
+    for (const std::string& praise : GameManger::praises) {
+        expected.push_back("praises-uk/" + praise);
+    }
+    const auto loads = audio->callsOf(Op::PreloadEffect);
+    std::vector<std::string> names;
+    for (const auto& call : loads) {
+        names.push_back(call.name);
+    }
+    ASSERT_EQ(names, expected);
+    for (std::size_t i = 1; i < loads.size(); ++i) {
+        EXPECT_NEAR(loads[i].time - loads[i - 1].time, kFrame, 1e-6) << "one a frame: " << loads[i].name;
+    }
+    h.advance(12.0);
+    for (const auto& load : loads) {
+        const double spoken = effectTime(load.name);
+        if (spoken >= 0) {
+            EXPECT_GT(spoken, load.time) << load.name;
+        }
+    }
+    EXPECT_GT(effectTime("words-uk/" + rules::wordSoundName(word.sound, 1, 0, nullptr)), 0) << "the word was spoken";
 }
 
 TEST_F(GamePlayLayerTest, PictureFadesInAndButtonsSlideUpInTurn) {

@@ -105,7 +105,6 @@ protected:
         GameplayContent::writeGameplayAssets(assets);
         engine::FileUtils::getInstance()->addSearchPath(assets);
         GameplayContent::loadGameData();
-        GameManger::unAnsweredIndexes.clear();
         KIVControllerLayer::controllerConnected = false;
     }
 
@@ -115,7 +114,6 @@ protected:
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
         GameManger::resetForTesting();
-        GameManger::unAnsweredIndexes.clear();
     }
 
     /// Shows a new gameplay scene of `level` with the play order `order` (cursor 0) at letter speed `speed`.

@@ -35,7 +35,6 @@ protected:
         host = std::make_unique<GameplayFakeHost>();
         host->setEdition(0);
         GameManger::resetForTesting();
-        GameManger::unAnsweredIndexes.clear(); // not part of the start-up state's reset
         KIVControllerLayer::controllerConnected = false;
         SoundController::isMainMusic = false;
     }

@@ -1,6 +1,7 @@
 #include "Audit.h"
 
 #include "Layout.h"
+#include "OverlayLayout.h"
 #include "Pack.h"
 #include "Phonics.h"
 
@@ -291,6 +292,7 @@ public:
                 }
             }
             checkMenuLayout(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)]);
+            checkOverlays(*ed, prof);
             checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
         }
     }
@@ -351,6 +353,117 @@ public:
         for (const auto& line : menuProblems(layout)) {
             problem("OVERLAP on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
         }
+    }
+
+    // The settings panel and the three pages as the overlays build them, at the sizes of the frames the game
+    // will find, and the panel's captions against the panel behind them.
+    void checkOverlays(const pack::Edition& ed, const pack::Profile& prof) {
+        auto size = [&](const std::string& frame, double& w, double& h) {
+            FrameRect f;
+            if (!frameSize(ed, prof.name, frame, f)) {
+                return false; // reported as a missing frame
+            }
+            w = f.sourceW;
+            h = f.sourceH;
+            return true;
+        };
+        for (const OverlayLayout& o : overlayLayouts(prof.width, prof.height, size)) {
+            ++res.checked;
+            for (const auto& line : overlayProblems(o, prof.height)) {
+                problem("LAYOUT of the " + o.name + " overlay on " + prof.name + " in " + ed.code + ": " + line);
+            }
+            if (o.name == "settings") {
+                checkCaptionContrast(ed, prof, o);
+            }
+        }
+    }
+
+    void checkCaptionContrast(const pack::Edition& ed, const pack::Profile& prof, const OverlayLayout& o) {
+        FrameRect panelRect;
+        SDL_Surface* panel = framePicture(ed, prof, "settingsBackground.png", panelRect);
+        if (!panel) {
+            return;
+        }
+        for (std::size_t i = 0; i < o.captions.size() && i < o.captionFrames.size(); ++i) {
+            ++res.checked;
+            FrameRect captionRect;
+            SDL_Surface* caption = framePicture(ed, prof, o.captionFrames[i], captionRect);
+            if (!caption) {
+                continue;
+            }
+            const pack::Area& at = o.captions[i].area;
+            std::vector<double> ink, ground;
+            for (int py = 0; py < captionRect.h; ++py) {
+                for (int px = 0; px < captionRect.w; ++px) {
+                    const Uint8* c = pixel(caption, captionRect, px, py);
+                    if (!c || c[3] < 128) {
+                        continue;
+                    }
+                    ink.push_back(relativeLuminance(c[0], c[1], c[2]));
+                    // The same design point on the panel, whose rows count down from its top.
+                    const int qx = static_cast<int>(std::floor(at.left + px + 0.5 - o.frame.left));
+                    const int qy = static_cast<int>(std::floor(o.frame.top - (at.top - py - 0.5)));
+                    const Uint8* g = pixel(panel, panelRect, qx, qy);
+                    if (g) {
+                        ground.push_back(relativeLuminance(g[0], g[1], g[2]));
+                    }
+                }
+            }
+            SDL_UnlockSurface(caption);
+            SDL_FreeSurface(caption);
+            if (ink.empty() || ground.empty()) {
+                problem("ILLEGIBLE " + o.captionFrames[i] + " on " + prof.name + " in " + ed.code +
+                        ": the caption shows no text over the panel");
+                continue;
+            }
+            auto median = [](std::vector<double>& v) {
+                std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+                return v[v.size() / 2];
+            };
+            const double ratio = contrastRatio(median(ink), median(ground));
+            if (ratio < kMinCaptionContrast) {
+                char line[200];
+                std::snprintf(line, sizeof line, "%s reads %.2f:1 against the panel, under %.1f:1",
+                              o.captionFrames[i].c_str(), ratio, kMinCaptionContrast);
+                problem("LOW CONTRAST in the settings overlay of " + prof.name + " in " + ed.code + ": " + line);
+            }
+        }
+        SDL_UnlockSurface(panel);
+        SDL_FreeSurface(panel);
+    }
+
+    // The texture of a frame as RGBA, locked; null when it cannot be sampled (rotated or trimmed frames are
+    // reported; a missing frame or texture is reported elsewhere). The caller unlocks and frees it.
+    SDL_Surface* framePicture(const pack::Edition& ed, const pack::Profile& prof, const std::string& name,
+                              FrameRect& f) {
+        std::string plist;
+        if (!locateFrame(ed, prof.name, name, plist, f)) {
+            return nullptr;
+        }
+        if (f.rotated || f.w != f.sourceW || f.h != f.sourceH) {
+            problem("UNCHECKED contrast on " + prof.name + " in " + ed.code + ": " + name +
+                    " is a rotated or trimmed frame, which the audit does not sample");
+            return nullptr;
+        }
+        const FrameList* fl = sheets.get(plist);
+        const std::string texture = (fs::path(plist).parent_path() / fl->texture).string();
+        SDL_Surface* loaded = IMG_Load(texture.c_str());
+        SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (loaded) {
+            SDL_FreeSurface(loaded);
+        }
+        if (s) {
+            SDL_LockSurface(s);
+        }
+        return s;
+    }
+
+    // Pixel (px, py) of a frame, counted from its top-left corner; null outside the frame or the texture.
+    static const Uint8* pixel(SDL_Surface* s, const FrameRect& f, int px, int py) {
+        if (px < 0 || py < 0 || px >= f.w || py >= f.h || f.x + px >= s->w || f.y + py >= s->h) {
+            return nullptr;
+        }
+        return static_cast<const Uint8*>(s->pixels) + (f.y + py) * s->pitch + (f.x + px) * 4;
     }
 
     static bool letterRowReadable(const rapidjson::Value& screen, const rapidjson::Value& levels) {

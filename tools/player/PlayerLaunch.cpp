@@ -19,6 +19,11 @@ bool fixedStepRequested() {
 void launch(engine::DesktopLoopOptions& options) {
     TestControl::installFromEnvironment();
     options.fixedStep = fixedStepRequested();
+    // Such runs look at the screen now and then: a frame in 30 (half a second of game time) is drawn, so a run
+    // takes seconds and the offscreen renderer holds few frames.
+    if (options.fixedStep) {
+        options.drawEveryNthFrame = 30;
+    }
 }
 
 // Runs when the host loads the library, before any of its native methods.

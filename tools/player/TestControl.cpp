@@ -13,8 +13,12 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
 #include "engine/Transition.h"
+#include "engine/UserSettings.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <deque>
@@ -66,6 +70,36 @@ template <class T> T* findLayer(Scene* scene) {
 Vec2 worldCentre(const Node* node) {
     const Size size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+// The front-most enabled menu item of `root`'s tree whose picture at rest is the frame `name`, on a menu that
+// takes touches; null when none.
+MenuItem* itemShowing(Node* root, SpriteFrame* frame) {
+    if (!root || !root->isVisible()) {
+        return nullptr;
+    }
+    const auto& children = root->getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (MenuItem* found = itemShowing(*it, frame)) {
+            return found;
+        }
+    }
+    auto* item = dynamic_cast<MenuItemSprite*>(root);
+    auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr;
+    auto* picture = item ? dynamic_cast<Sprite*>(item->getNormalImage()) : nullptr;
+    if (picture && menu && menu->isEnabled() && item->isEnabled() && picture->getSpriteFrame() == frame) {
+        return item;
+    }
+    return nullptr;
+}
+
+// The class of the main menu's open overlay, or "none".
+std::string openOverlay(Scene* scene) {
+    auto* menu = findLayer<MainMenuLayer>(scene);
+    if (!menu) {
+        return "no-menu";
+    }
+    return menu->getOpenOverlay() ? className(menu->getOpenOverlay()) : "none";
 }
 
 bool toDouble(const std::string& text, double& out) {
@@ -232,11 +266,86 @@ private:
             const Vec2 point = worldCentre(menu->getLevelItems()[static_cast<std::size_t>(level)]);
             log("test-control: touch level %d at %.1f %.1f", level, point.x, point.y);
             queue(touchAt(point));
+        } else if (verb == "touch-icon") {
+            int icon = 0;
+            toInt(step.args[0], icon);
+            auto* menu = findLayer<MainMenuLayer>(settledScene());
+            if (!menu || icon < 0 || icon >= static_cast<int>(menu->getSecondItems().size())) {
+                fail(step, "no main menu with that icon");
+                return;
+            }
+            const Vec2 point = worldCentre(menu->getSecondItems()[static_cast<std::size_t>(icon)]);
+            log("test-control: touch icon %d at %.1f %.1f", icon, point.x, point.y);
+            queue(touchAt(point));
+        } else if (verb == "touch-frame") {
+            // Waits (up to the limit) until such an item takes touches: an overlay may still be fading in.
+            SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(step.args[0]);
+            MenuItem* item = frame ? itemShowing(settledScene(), frame) : nullptr;
+            if (!item) {
+                if (waited_ > limitArg(step, 1)) {
+                    fail(step, "nothing that takes touches shows " + step.args[0]);
+                }
+                return;
+            }
+            const Vec2 point = worldCentre(item);
+            log("test-control: touch %s at %.1f %.1f", step.args[0].c_str(), point.x, point.y);
+            queue(touchAt(point));
+        } else if (verb == "expect-frame") {
+            SpriteFrame* frame = SpriteFrameCache::getInstance()->findSpriteFrame(step.args[0]);
+            if (!frame || !itemShowing(settledScene(), frame)) {
+                fail(step, "nothing on screen shows " + step.args[0]);
+                return;
+            }
+            log("test-control: %s is shown", step.args[0].c_str());
+            next();
+        } else if (verb == "wait-overlay") {
+            const std::string open = openOverlay(settledScene());
+            if (open == step.args[0]) {
+                log("test-control: overlay %s", open.c_str());
+                next();
+            } else if (waited_ > limitArg(step, 1)) {
+                fail(step, "the open overlay is " + open);
+            }
+        } else if (verb == "expect-setting") {
+            UserSettings* settings = UserSettings::getInstance();
+            const std::string& key = step.args[0];
+            const std::string value =
+                !settings->hasKey(key) ? std::string("absent") : std::to_string(settings->getIntegerForKey(key, 0));
+            if (value != step.args[1]) {
+                fail(step, "the stored " + key + " is " + value);
+                return;
+            }
+            log("test-control: setting %s is %s", key.c_str(), value.c_str());
+            next();
+        } else if (verb == "time-log") {
+            std::string text;
+            for (const auto& arg : step.args) {
+                text += (text.empty() ? "" : " ") + arg;
+            }
+            timeLines(text);
+            next();
+        } else if (verb == "exit") {
+            log("test-control: exit");
+            finished_ = true;
+            platform::exitProcess(0);
         } else if (verb == "answer") {
             answer(step);
         } else {
             fail(step, "unknown step");
         }
+    }
+
+    // From now on each log line holding `text` is followed by "test-control: <text> at <seconds> s", with the
+    // game time, so that a run can tell how events were paced.
+    static void timeLines(const std::string& text) {
+        log("test-control: timing \"%s\"", text.c_str());
+        setLogSink([text](const std::string& line) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            if (line.find(text) != std::string::npos && line.compare(0, 13, "test-control:") != 0) {
+                std::fprintf(stderr, "test-control: %s at %.3f s\n", text.c_str(),
+                             Director::getInstance()->getTotalTime());
+            }
+        });
     }
 
     void answer(const TestControl::Step& step) {
@@ -304,8 +413,10 @@ struct Arity {
 };
 
 const Arity kArity[] = {
-    {"wait-scene", 1, 2}, {"wait", 1, 1},        {"key", 1, 1},    {"controller", 1, 1}, {"axis", 2, 2},
-    {"touch", 2, 2},      {"touch-level", 1, 1}, {"answer", 1, 2}, {"log", 0, 64},
+    {"wait-scene", 1, 2},   {"wait", 1, 1},           {"key", 1, 1},         {"controller", 1, 1},
+    {"axis", 2, 2},         {"touch", 2, 2},          {"touch-level", 1, 1}, {"answer", 1, 2},
+    {"log", 0, 64},         {"touch-icon", 1, 1},     {"touch-frame", 1, 2}, {"expect-frame", 1, 1},
+    {"wait-overlay", 1, 2}, {"expect-setting", 2, 2}, {"time-log", 1, 64},   {"exit", 0, 0},
 };
 
 } // namespace
@@ -339,8 +450,10 @@ bool TestControl::parse(const std::string& text, std::vector<Step>& steps, std::
             error = "line " + std::to_string(number) + ": wrong number of arguments for \"" + step.verb + "\"";
             return false;
         }
-        for (std::size_t i = 0;
-             i < step.args.size() && step.verb != "log" && step.verb != "wait-scene" && step.verb != "answer"; ++i) {
+        const bool wordArgs = step.verb == "log" || step.verb == "wait-scene" || step.verb == "answer" ||
+                           step.verb == "touch-frame" || step.verb == "expect-frame" || step.verb == "wait-overlay" ||
+                           step.verb == "expect-setting" || step.verb == "time-log";
+        for (std::size_t i = 0; i < step.args.size() && !wordArgs; ++i) {
             double unused = 0;
             if (!toDouble(step.args[i], unused)) {
                 error = "line " + std::to_string(number) + ": \"" + step.args[i] + "\" is not a number";

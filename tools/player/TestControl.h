@@ -18,6 +18,16 @@
 ///   answer touch|keys|controller [SECONDS]
 ///                               when the answer buttons take answers, choose the right one: by a touch, by
 ///                               arrow keys and Enter, or by the controller's D-pad and button A
+///   touch-icon N                a touch on the centre of icon N of the main menu's second menu
+///   touch-frame NAME [SECONDS]  a touch on the front-most item that takes touches and shows frame NAME at rest
+///                               (waiting up to SECONDS for one, default 120)
+///   expect-frame NAME           an item that takes touches shows frame NAME at rest, else the run fails
+///   wait-overlay CLASS|none [SECONDS]
+///                               until the main menu's open overlay is of class CLASS, or none is open
+///   expect-setting KEY VALUE    the stored user setting KEY reads VALUE (an integer; true is 1), or "absent"
+///   time-log TEXT               from now on every log line holding TEXT is followed by
+///                               "test-control: TEXT at SECONDS s" with the game time
+///   exit                        ends the process with status 0
 ///   log TEXT                    writes TEXT to the log
 /// A wait that runs out, or a line it cannot read, logs the reason and ends the process with status 3.
 class TestControl {

@@ -2,7 +2,7 @@
 // --intro it plays the intro and its logo animation instead (the expansion content counts as ready at once).
 //
 //   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--intro]
-//              [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]
+//              [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 //
@@ -65,7 +65,7 @@ struct Options {
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
-    "                  [--intro] [--frames N] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
@@ -119,6 +119,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             ++i; // read by the desktop loop
+        } else if (arg == "--stats") {
+            // read by the desktop loop
         } else {
             return false;
         }

@@ -41,12 +41,24 @@ private:
         bool paused = false;
         std::vector<Entry*> entries;    // live entries of the target, in start order
     };
+    /// What a frame's pass reads of each action, kept in one array in start order so that the pass walks
+    /// memory in sequence. A removed action leaves an empty slot until `compact` drops it.
+    struct Slot {
+        Action* action = nullptr; // null once removed
+        Entry* entry = nullptr;
+        bool paused = false;  // the target's pause, copied here when it changes
+        bool endless = false; // never done: not asked after each step
+    };
     void removeEntry(Entry* entry);
+    void releaseEntry(Entry* entry);
+    void setPaused(TargetState& state, bool paused);
+    /// Drops the empty slots (and frees their entries, releasing what a pass kept alive); only when there are any.
     void compact();
-    std::vector<Entry*> entries_;       // every entry in start order; removed ones are dropped after `update`
+    std::vector<Slot> slots_;
+    std::size_t removed_ = 0; // empty slots still in `slots_`
     std::unordered_map<const Node*, TargetState> targets_;
     bool updating_ = false;
-    unsigned long long frame_ = 0;      // frames begun so far
+    std::size_t startedBeforeFrame_ = 0; // slots at the start of the frame (the ones this frame steps)
     bool inFrame_ = false;
 };
 

@@ -41,6 +41,8 @@ public:
 
 protected:
     float duration_ = 0.f;
+    double seconds_ = 0.0;  // the duration in double precision, as the steps count it
+    double doneAt_ = -1e-6; // the duration less the tolerance within which an action counts as finished
 };
 
 /// Base of timed actions: `step` accumulates elapsed time and calls `update(elapsed / duration)`.
@@ -54,7 +56,6 @@ public:
 protected:
     bool initWithDuration(float duration);
     double elapsed_ = 0.0;
-    bool firstTick_ = true;
 };
 
 /// Base of instant actions: done after their first step.
@@ -188,10 +189,21 @@ public:
     void update(float t) override;
     void updateSeconds(double seconds) override;
 protected:
-    std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> ends_;  // cumulative end time of each action
+    /// Finishes every part that ends by `seconds` and sets the one in progress.
+    void advanceTo(double seconds);
+    struct Part {
+        FiniteTimeAction* action = nullptr;
+        double start = 0.0; // from the start of the sequence
+        double end = 0.0;
+    };
+    // Short sequences (nearly all) keep their parts inside the object: a frame's step touches no other memory.
+    static constexpr int kInlineParts = 4;
+    Part* parts_ = inline_;
+    int count_ = 0;
     int current_ = -1;
     bool currentStarted_ = false;
+    Part inline_[kInlineParts];
+    std::vector<Part> more_; // the parts of a longer sequence
 };
 
 /// Runs its actions together; lasts as long as the longest.
@@ -237,6 +249,8 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
 protected:
+    /// Starts the inner action again for as many cycles as its last step ran past its end.
+    void startNextCycles();
     ActionInterval* inner_ = nullptr;
 };
 

@@ -21,6 +21,12 @@ struct DesktopLoopOptions {
     /// Every frame advances by exactly the director's animation interval, with no waiting: scripted runs
     /// (end-to-end tests) go as fast as the machine allows and stay deterministic.
     bool fixedStep = false;
+    /// Draws only every Nth frame (when something changed since the last drawn one); 0 or 1: every frame
+    /// with a change. For scripted runs that look at the screen now and then.
+    unsigned drawEveryNthFrame = 0;
+    /// Shows the director's statistics display from the first frame on (after launching, which may set the
+    /// flag itself) and writes its summary when the loop ends.
+    bool showStats = false;
 };
 
 /// The frame loop of the desktop build. Starts SDL (video, events, game controllers), makes a window view when
@@ -38,8 +44,8 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options = Desktop
 /// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
 
-/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`; other arguments
-/// are left alone. Returns false (and logs) for a malformed count.
+/// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
+/// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/FrameStatistics.h"
 #include "engine/Geometry.h"
+#include "engine/Renderer.h"
 
 #include <functional>
 
@@ -38,8 +40,20 @@ public:
 
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
-    void setDisplayStats(bool show) { displayStats_ = show; }
+    /// The statistics display: the frame's work, draw calls and quads in a corner (refreshed twice a second),
+    /// and a summary line in the log when the director ends.
+    void setDisplayStats(bool show);
     bool isDisplayStats() const { return displayStats_; }
+    /// What the frames so far cost (kept whether or not the display is shown).
+    const FrameStatistics& getFrameStatistics() const { return statistics_; }
+    void resetFrameStatistics() { statistics_.reset(); }
+
+    /// Which frames may draw. A frame draws only when something visible changed since the last drawn one
+    /// (see VisibleChange.h); with a filter, only when the filter also allows the frame's number, and a change
+    /// waits for the next frame allowed. Scripted runs that look at a few frames use it; null allows all.
+    void setDrawFilter(std::function<bool(unsigned long long frame)> filter) { drawFilter_ = std::move(filter); }
+    /// Whether the last frame was drawn.
+    bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
 
     void runWithScene(Scene* scene);                    ///< The first scene.
     /// Replaces the running scene. The change takes effect after the actions of the current frame (or at the
@@ -62,7 +76,8 @@ public:
 
     /// One frame, in this order: a scene change asked for between frames; the scheduler (queued work from other
     /// threads, then per-frame updates, then timers); the actions; the scene change asked for during this frame
-    /// and the fade's progress; drawing (when a renderer is set); the autorelease pool drain. Actions and timers
+    /// and the fade's progress; drawing (when a renderer is set and something visible changed); the
+    /// autorelease pool drain. Actions and timers
     /// started during a frame first advance in the next one, so they count from the moment they were started.
     /// Does nothing while stopped or after `end` (work queued meanwhile waits).
     void mainLoop(float dt);
@@ -80,8 +95,10 @@ private:
     Director();
     ~Director();
     void setNextScene();
-    void drawScene();
+    /// Draws and presents the frame when something visible changed; whether it did.
+    bool drawScene();
     void purge();
+    void reportStatistics();
 
     View* view_ = nullptr;
     Renderer* renderer_ = nullptr;
@@ -98,6 +115,13 @@ private:
     bool inMainLoop_ = false;
     bool purged_ = false;
     std::function<void(Scene*)> sceneObserver_;
+    std::function<bool(unsigned long long)> drawFilter_;
+    FrameStatistics statistics_;
+    RenderCounts lastCounts_;
+    double statsShownAt_ = -1.0; // engine time of the last refresh of the display
+    double statsPeakMs_ = 0.0;   // the longest frame since then
+    bool lastFrameDrawn_ = false;
+    bool statisticsReported_ = false;
 };
 
 } // namespace engine

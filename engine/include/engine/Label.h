@@ -58,7 +58,7 @@ public:
     TextVAlignment getVerticalAlignment() const { return vAlign_; }
 
     /// Colour of the glyphs (multiplied by the node's displayed colour and opacity when drawn).
-    void setTextColor(const Color4B& color) { textColor_ = color; }
+    void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
 
     /// The rendered text (null while empty or without a font).

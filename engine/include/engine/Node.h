@@ -54,8 +54,8 @@ public:
     float getRotation() const { return rotation_; }
 
     /// Mirrors the node's own picture; children and bounding box are unaffected.
-    virtual void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    virtual void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    virtual void setFlippedX(bool flipped);
+    virtual void setFlippedY(bool flipped);
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -83,7 +83,7 @@ public:
     void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
     // ---- tree ----

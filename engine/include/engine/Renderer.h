@@ -18,6 +18,12 @@ struct QuadVertex {
 /// How a quad is combined with what is below it: alpha blending, or adding its colour (glows, sparkles).
 enum class BlendMode { Alpha, Additive };
 
+/// What a frame sent to the screen so far.
+struct RenderCounts {
+    unsigned drawCalls = 0; ///< Batches handed to the graphics library.
+    unsigned quads = 0;     ///< Quads and filled rectangles drawn.
+};
+
 /// What nodes draw with. The SDL renderer implements it; a headless engine has none and draws nothing.
 class Renderer {
 public:
@@ -35,6 +41,8 @@ public:
             drawQuad(texture, corners + 4 * i);
         }
     }
+    /// Counts of the frame in progress since `beginFrame` (pending quads are sent first). None by default.
+    virtual RenderCounts countFrameSoFar() { return RenderCounts(); }
 };
 
 } // namespace engine

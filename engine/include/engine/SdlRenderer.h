@@ -40,6 +40,7 @@ public:
     void drawQuads(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) override;
     /// Sends the pending batch now (done before anything else is drawn and at the end of the frame).
     void flush();
+    RenderCounts countFrameSoFar() override;
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     /// Unique for the life of the process: identifies this renderer's texture uploads.
@@ -66,6 +67,7 @@ private:
     std::vector<sdl::PixelCorner> vertices_;
     std::vector<int> indices_;
     unsigned batches_ = 0, batchesLast_ = 0;
+    unsigned quads_ = 0;
 };
 
 } // namespace engine

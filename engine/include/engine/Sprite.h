@@ -51,7 +51,7 @@ public:
     Rect getTextureRect() const;
     bool isTextureRectRotated() const;
 
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    void setBlendMode(BlendMode mode);
     BlendMode getBlendMode() const { return blend_; }
 
     /// The quad's corners in the sprite's own space (bottom-left, bottom-right, top-right, top-left), after

@@ -12,9 +12,11 @@ struct SDL_Renderer;
 
 namespace engine {
 
-/// A decoded picture. It keeps its pixels (RGBA, 8 bits a channel) for its whole life, so it can be measured,
-/// read and drawn without a renderer at load time: each SDL renderer that draws it gets its own upload,
-/// made on first use. Textures come from the TextureCache, or from `createWithSurface` (labels, tests).
+/// A decoded picture (RGBA, 8 bits a channel), measured and readable without a renderer: the SDL renderer that
+/// draws it makes its upload on first use. A picture read from a file is held once: its decoded pixels are
+/// dropped after the upload and decoded again from the file when they are needed (another renderer, a pixel
+/// read). Other textures (labels, tests) keep their pixels. Textures come from the TextureCache, or from
+/// `createWithSurface`.
 class Texture : public Ref {
 public:
     /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
@@ -36,6 +38,13 @@ public:
     /// renderer for its whole life, so an upload to a destroyed renderer is never reused. Null on failure.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial);
 
+    /// Whether the pixels can be decoded again from the file at `getPath()` (the cache sets it for pictures it
+    /// reads): then the decoded copy is dropped once uploaded.
+    void setReloadableFromFile(bool reloadable);
+    bool isReloadableFromFile() const { return reloadable_; }
+    /// Whether the decoded pixels are held now (false once dropped after an upload).
+    bool hasDecodedPixels() const { return surface_ != nullptr; }
+
     /// Whether labels and particles should sample it smoothly (linear) when scaled; on by default.
     void setAntiAliased(bool on) { antiAliased_ = on; }
     bool isAntiAliased() const { return antiAliased_; }
@@ -43,16 +52,21 @@ public:
     Texture() = default;   ///< Use createWithSurface or the cache.
 
 private:
-    SDL_Surface* surface_ = nullptr;   // owned, RGBA32
+    /// The pixels decoded again from the file (owned by the caller), or null with one log line.
+    SDL_Surface* decodeAgain() const;
+
+    SDL_Surface* surface_ = nullptr;   // owned, RGBA32; null once dropped after an upload
     SDL_Texture* uploaded_ = nullptr;  // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
+    std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
     int width_ = 0;
     int height_ = 0;
     bool antiAliased_ = true;
+    bool reloadable_ = false;
     std::string key_;
 };
 
-// Ownership: a texture owns its pixels. The SDL upload belongs to the renderer that made it; the texture
-// destroys it only while that renderer is alive (SDL frees the rest with the renderer).
+// Ownership: a texture owns its pixels while it holds them. The SDL upload belongs to the renderer that made it; the
+// texture destroys it only while that renderer is alive (SDL frees the rest with the renderer).
 
 } // namespace engine

@@ -84,6 +84,10 @@ bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& option
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const char* value = nullptr;
+        if (std::strcmp(arg, "--stats") == 0) {
+            options.showStats = true;
+            continue;
+        }
         if (std::strcmp(arg, "--frames") == 0) {
             if (i + 1 >= argc) {
                 log("desktop loop: --frames needs a count");
@@ -140,6 +144,13 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         log("desktop loop: the application did not finish launching");
         status = 1;
         director->end();
+    }
+    if (options.showStats) {
+        director->setDisplayStats(true);
+    }
+    if (options.drawEveryNthFrame > 1) {
+        const unsigned every = options.drawEveryNthFrame;
+        director->setDrawFilter([every](unsigned long long frame) { return frame % every == 0; });
     }
 
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());

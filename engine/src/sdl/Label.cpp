@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
+#include "engine/VisibleChange.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -98,6 +99,13 @@ Label::~Label() {
     }
 }
 
+void Label::setTextColor(const Color4B& color) {
+    if (!(color == textColor_)) {
+        textColor_ = color;
+        markVisibleChange();
+    }
+}
+
 void Label::setString(const std::string& text) {
     if (text == text_) {
         return;
@@ -136,6 +144,9 @@ void Label::setAlignment(TextHAlignment hAlign) { setAlignment(hAlign, vAlign_);
 void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
     // Multi-line text is laid out by SDL2_ttf per alignment; single lines are placed at draw time.
     const bool relayout = hAlign != hAlign_ && (dimensions_.width > 0 || text_.find('\n') != std::string::npos);
+    if (hAlign != hAlign_ || vAlign != vAlign_) {
+        markVisibleChange();
+    }
     hAlign_ = hAlign;
     vAlign_ = vAlign;
     if (relayout) {
@@ -144,6 +155,7 @@ void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
 }
 
 void Label::render() {
+    markVisibleChange();
     if (texture_) {
         texture_->release();
         texture_ = nullptr;

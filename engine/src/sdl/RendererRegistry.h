@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+struct SDL_Surface;
 
 namespace engine::sdl {
 
@@ -11,5 +14,8 @@ bool isRendererAlive(std::uint64_t serial);
 
 /// SDL2_image set up for PNG and JPEG (once per process, from any thread).
 void ensureImageLibrary();
+
+/// Decodes a whole picture file (any thread); null (with `error` set) when it cannot be read or decoded.
+SDL_Surface* decodeFile(const std::string& fullPath, std::string& error);
 
 } // namespace engine::sdl

@@ -32,6 +32,7 @@ void SdlRenderer::beginFrame() {
     sx_ = design_.width > 0.f ? static_cast<float>(outW_) / design_.width : 1.f;
     sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
     batches_ = 0;
+    quads_ = 0;
     vertices_.clear();
     indices_.clear();
     batchTexture_ = nullptr;
@@ -61,6 +62,7 @@ void SdlRenderer::fillRect(const Rect& r, Color4B color) {
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRectF(renderer_, &px);
     ++batches_;
+    ++quads_;
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const QuadVertex corners[4]) {
@@ -77,6 +79,15 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
     batchTexture_ = texture;
     batchBlend_ = blend;
     append(corners, quadCount);
+    quads_ += static_cast<unsigned>(quadCount);
+}
+
+RenderCounts SdlRenderer::countFrameSoFar() {
+    flush();
+    RenderCounts counts;
+    counts.drawCalls = batches_;
+    counts.quads = quads_;
+    return counts;
 }
 
 void SdlRenderer::append(const QuadVertex* corners, std::size_t quadCount) {

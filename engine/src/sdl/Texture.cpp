@@ -95,34 +95,91 @@ Texture::~Texture() {
     }
 }
 
+void Texture::setReloadableFromFile(bool reloadable) {
+    reloadable_ = reloadable && !key_.empty();
+    if (reloadable_ && uploaded_ && surface_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+}
+
+SDL_Surface* Texture::decodeAgain() const {
+    if (!reloadable_) {
+        return nullptr;
+    }
+    std::string error;
+    SDL_Surface* decoded = sdl::decodeFile(key_, error);
+    SDL_Surface* rgba = decoded && decoded->format->format != SDL_PIXELFORMAT_RGBA32
+                            ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0)
+                            : decoded;
+    if (rgba != decoded && decoded) {
+        SDL_FreeSurface(decoded);
+    }
+    if (rgba && (rgba->w != width_ || rgba->h != height_)) {
+        error = "changed size since it was loaded";
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    }
+    if (!rgba) {
+        log("Texture: image %s %s", key_.c_str(), error.empty() ? "cannot be converted" : error.c_str());
+    }
+    return rgba;
+}
+
 Color4B Texture::getPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return Color4B(0, 0, 0, 0);
     }
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    // Reading pixels is for tools and tests: a dropped copy is decoded again for the read.
+    SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
+    if (!pixels) {
+        return Color4B(0, 0, 0, 0);
+    }
+    const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-    return Color4B(p[0], p[1], p[2], p[3]);
+    const Color4B color(p[0], p[1], p[2], p[3]);
+    if (pixels != surface_) {
+        SDL_FreeSurface(pixels);
+    }
+    return color;
 }
 
 SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial) {
     if (uploaded_ && serial_ == serial) {
         return uploaded_;
     }
+    if (!uploaded_ && failedSerial_ == serial) {
+        return nullptr; // tried and said why; not again for every frame
+    }
     if (uploaded_ && sdl::isRendererAlive(serial_)) {
         SDL_DestroyTexture(uploaded_);
     }
     uploaded_ = nullptr;
     serial_ = serial;
-    if (!surface_ || !renderer) {
+    if (!renderer) {
+        return nullptr;
+    }
+    // A renderer made after the first upload (a new window, a resized offscreen target) reads the file again.
+    SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
+    if (!pixels) {
+        failedSerial_ = serial;
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, antiAliased_ ? "linear" : "nearest");
-    uploaded_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    uploaded_ = SDL_CreateTextureFromSurface(renderer, pixels);
     if (!uploaded_) {
         log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
-        return nullptr;
+        failedSerial_ = serial;
+    } else {
+        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
+    if (pixels != surface_) {
+        SDL_FreeSurface(pixels);
+    } else if (uploaded_ && reloadable_) {
+        // The renderer holds the picture now; the file is the other copy.
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return uploaded_;
 }
 

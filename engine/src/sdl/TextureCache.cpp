@@ -27,6 +27,10 @@ namespace {
 
 TextureCache* instance = nullptr;
 
+} // namespace
+
+namespace sdl {
+
 /// Decodes a whole picture file; null (with `error` set) when it cannot be read or decoded.
 SDL_Surface* decodeFile(const std::string& fullPath, std::string& error) {
     sdl::ensureImageLibrary();
@@ -53,7 +57,9 @@ SDL_Surface* decodeFile(const std::string& fullPath, std::string& error) {
     return surface;
 }
 
-} // namespace
+} // namespace sdl
+
+using sdl::decodeFile;
 
 /// Background loading. The worker only decodes; everything else (the cache, the callbacks, the scheduler)
 /// is touched on the engine thread, by a poll that the scheduler's hand-over queue runs once a frame while
@@ -165,6 +171,7 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (!texture) {
         return nullptr;
     }
+    texture->setReloadableFromFile(true);
     addTexture(texture, full);
     return texture;
 }
@@ -238,6 +245,7 @@ void TextureCache::completeAsync() {
         } else if (d.surface) {
             texture = RefPtr<Texture>(Texture::createWithSurface(d.surface, d.path));
             if (texture) {
+                texture->setReloadableFromFile(true);
                 addTexture(texture.get(), d.path);
             }
         } else {

@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SdlRenderer.h"
+#include "engine/VisibleChange.h"
 
 #include <SDL.h>
 
@@ -84,6 +85,10 @@ bool WindowView::handleWindowEvent(const SDL_Event& e) {
     } else if (e.type == SDL_WINDOWEVENT && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             closed_ = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            // The window system may have dropped what was shown: draw it again.
+            markVisibleChange();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer_), &w, &h) == 0 && w > 0 && h > 0) {

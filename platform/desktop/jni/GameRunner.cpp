@@ -1,7 +1,7 @@
 #include "GameRunner.h"
 
 #include "host/ActivityController.h"
-#include "startup/GameManger.h"
+#include "rules/Editions.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -14,10 +14,6 @@
 #include "engine/View.h"
 
 #include <string>
-
-#ifndef LUMO_JAVA_PACKAGE_PATH
-#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
-#endif
 
 namespace GameRunner {
 
@@ -32,6 +28,25 @@ void exitJava(JNIEnv* env, int status) {
 }
 
 namespace {
+
+/// The Java system property `name` ("" when unset or unreadable).
+std::string systemProperty(JNIEnv* env, const char* name) {
+    engine::jni::StaticMethodInfo info;
+    if (!env || !engine::jni::getStaticMethodInfo(info, "java/lang/System", "getProperty",
+                                                  "(Ljava/lang/String;)Ljava/lang/String;")) {
+        return std::string();
+    }
+    jstring key = info.env->NewStringUTF(name);
+    auto value = static_cast<jstring>(info.env->CallStaticObjectMethod(info.classRef, info.methodId, key));
+    engine::jni::clearPendingException(info.env);
+    std::string text = value ? engine::jni::toStdString(info.env, value) : std::string();
+    if (value) {
+        info.env->DeleteLocalRef(value);
+    }
+    info.env->DeleteLocalRef(key);
+    info.env->DeleteLocalRef(info.classRef);
+    return text;
+}
 
 // The host shows why the game stopped (a dialog, or its error stream) before the process ends.
 void showExitMessage(JNIEnv* env, const std::string& message) {
@@ -97,10 +112,12 @@ void run(JNIEnv* env, const std::string& assetRoot) {
 
     engine::DesktopLoopOptions options;
     // The title names the edition the host asked for, as the edition's folder does.
-    const std::string edition = GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
+    const std::string edition = rules::editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     options.title = edition.empty() ? "Lumo Sprint" : edition;
     options.appName = "lumosprint";
     options.iconPath = assetRoot + "lumosprint-icon.png";
+    // The statistics display, asked for by the launcher ("scripts/run --stats").
+    options.showStats = systemProperty(env, "lumosprint.stats") == "true";
     if (launchHook) {
         launchHook(options);
     }

@@ -11,10 +11,6 @@
 
 #include <memory>
 
-#ifndef LUMO_JAVA_PACKAGE_PATH
-#define LUMO_JAVA_PACKAGE_PATH "org/kiv/lumosprint"
-#endif
-
 namespace {
 
 void JNICALL runGame(JNIEnv* env, jclass, jstring assetRoot) {

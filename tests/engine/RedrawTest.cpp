@@ -1,0 +1,245 @@
+// A frame is drawn only when something visible changed; what is on screen after every frame is still exactly
+// what drawing the whole scene would show. The frame statistics and their display.
+
+#include "Harness.h"
+#include "MediaFixtures.h"
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FrameStatistics.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/OffscreenView.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "engine/Transition.h"
+#include "engine/VisibleChange.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+namespace engine {
+namespace test {
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255), kWhite(255, 255, 255, 255);
+
+class RedrawTest : public OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        writeSolidPng(h.tempDir() + "assets/red16.png", 16, 16, kRed);
+        writeSolidPng(h.tempDir() + "assets/blue16.png", 16, 16, kBlue);
+        writeSolidPng(h.tempDir() + "assets/dot.png", 4, 4, kWhite);
+        scene = h.runEmptyScene();
+        reference = RefPtr<OffscreenView>(OffscreenView::create(target->getFrameSize()));
+    }
+
+    // Whether the frame on screen is what a full draw of the running scene gives now.
+    ::testing::AssertionResult screenMatchesAFullDraw() {
+        reference->drawNode(h.director()->getRunningScene());
+        SDL_Surface* shown = target->getSurface();
+        SDL_Surface* full = reference->getSurface();
+        for (int y = 0; y < shown->h; ++y) {
+            const auto* a = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch;
+            const auto* b = static_cast<const std::uint8_t*>(full->pixels) + y * full->pitch;
+            if (std::memcmp(a, b, static_cast<std::size_t>(shown->w) * 4) != 0) {
+                return ::testing::AssertionFailure() << "row " << y << " differs";
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    Scene* scene = nullptr;
+    RefPtr<OffscreenView> reference;
+};
+
+// Every kind of change, one at a time with still stretches between them: after each frame the screen shows
+// what a full draw shows, and the still stretches draw nothing.
+TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
+    Sprite* a = Sprite::create("red16.png");
+    a->setPosition(20, 20);
+    scene->addChild(a);
+    Node* group = Node::create();
+    scene->addChild(group);
+    Sprite* b = Sprite::create("blue16.png");
+    b->setPosition(28, 28);
+    group->addChild(b);
+    Sprite* added = nullptr;
+    ParticleSystem* sparks = nullptr;
+    Scene* next = nullptr;
+
+    // Frame number -> change made by a timer-like hook at the start of that frame.
+    const std::map<int, std::function<void()>> changes = {
+        {10, [&] { a->setPosition(30, 22); }},
+        {20, [&] { b->setVisible(false); }},
+        {30, [&] { b->setVisible(true); }},
+        {40, [&] { group->setOpacity(100); }},
+        {50, [&] { group->setColor(Color3B(0, 255, 0)); }},
+        {60, [&] { a->setLocalZOrder(5); }},
+        {70,
+         [&] {
+             a->setSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->addImage("blue16.png"),
+                                                   Rect(0, 0, 8, 16), false, Vec2(), Size(8, 16)));
+         }},
+        {80, [&] { a->setFlippedX(true); }},
+        {85, [&] { a->setScale(1.5f); }},
+        {90, [&] { a->setRotation(30); }},
+        {95, [&] { a->setAnchorPoint(Vec2(0, 0)); }},
+        {100, [&] { a->setBlendMode(BlendMode::Additive); }},
+        {105,
+         [&] {
+             added = Sprite::create("red16.png");
+             added->setPosition(50, 50);
+             scene->addChild(added);
+         }},
+        {110, [&] { added->removeFromParent(); }},
+        {115, [&] { a->runAction(MoveBy::create(0.25f, Vec2(-10, 5))); }},
+        {140,
+         [&] {
+             sparks = ParticleSystem::createWithTotalParticles(20);
+             sparks->setTexture(TextureCache::getInstance()->addImage("dot.png"));
+             sparks->setDuration(0.2f);
+             sparks->setEmissionRate(60);
+             sparks->setLife(0.3f);
+             sparks->setSpeed(40);
+             sparks->setAngleVar(180);
+             sparks->setStartSize(4);
+             sparks->setEndSize(4);
+             sparks->setStartColor(Color4F(1, 1, 1, 1));
+             sparks->setEndColor(Color4F(1, 1, 1, 0));
+             sparks->setPosition(32, 32);
+             scene->addChild(sparks);
+         }},
+        {200,
+         [&] {
+             next = Scene::create();
+             Sprite* c = Sprite::create("red16.png");
+             c->setPosition(32, 32);
+             next->addChild(c);
+             h.director()->replaceScene(TransitionFade::create(0.5f, next));
+         }},
+    };
+    int drawn = 0;
+    int drawnInStillStretches = 0;
+    for (int frame = 1; frame <= 280; ++frame) {
+        auto change = changes.find(frame);
+        if (change != changes.end()) {
+            change->second();
+        }
+        h.step();
+        ASSERT_TRUE(screenMatchesAFullDraw()) << "after frame " << frame;
+        if (h.director()->wasLastFrameDrawn()) {
+            ++drawn;
+            // Still: between the set changes, outside the move (115-130), the sparks (140-175) and the fade.
+            const bool moving = (frame > 115 && frame <= 131) || (frame > 140 && frame <= 176) || frame > 200;
+            if (change == changes.end() && frame > 1 && !moving) {
+                ++drawnInStillStretches;
+            }
+        }
+    }
+    EXPECT_EQ(drawnInStillStretches, 0);
+    EXPECT_LT(drawn, 140) << "of 280 frames";
+    EXPECT_EQ(h.director()->getRunningScene(), next);
+}
+
+TEST_F(RedrawTest, ASettingThatKeepsItsValueAndAnActionThatChangesNothingDrawNothing) {
+    Sprite* a = Sprite::create("red16.png");
+    a->setPosition(20, 20);
+    scene->addChild(a);
+    h.step();
+    a->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([a] { a->setVisible(true); })}));
+    a->setPosition(20, 20);
+    a->setOpacity(255);
+    h.steps(90);
+    EXPECT_FALSE(h.director()->wasLastFrameDrawn());
+    EXPECT_EQ(h.director()->getFrameStatistics().drawnFrames(), 1u);
+
+    // A label that gets the text it already has is still; a new text is drawn once.
+    Label* label = Label::createWithTTF("7", testFontPath(), 12);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    h.step();
+    EXPECT_TRUE(h.director()->wasLastFrameDrawn());
+    label->setString("7");
+    h.step();
+    EXPECT_FALSE(h.director()->wasLastFrameDrawn());
+    label->setString("8");
+    h.step();
+    EXPECT_TRUE(h.director()->wasLastFrameDrawn());
+    EXPECT_TRUE(screenMatchesAFullDraw());
+}
+
+// Scripted runs look at a few frames only: with a filter a change waits for the next frame it allows.
+TEST_F(RedrawTest, ADrawFilterHoldsAChangeUntilAnAllowedFrame) {
+    Sprite* a = Sprite::create("red16.png");
+    scene->addChild(a);
+    h.director()->setDrawFilter([](unsigned long long frame) { return frame % 10 == 0; });
+    std::vector<unsigned long long> drawnFrames;
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 3 || frame == 11 || frame == 12) {
+            a->setPositionX(static_cast<float>(frame));
+        }
+        h.step();
+        if (h.director()->wasLastFrameDrawn()) {
+            drawnFrames.push_back(h.director()->getTotalFrames());
+        }
+    }
+    EXPECT_EQ(drawnFrames, (std::vector<unsigned long long>{10, 20}));
+    EXPECT_TRUE(screenMatchesAFullDraw());
+}
+
+TEST_F(RedrawTest, TheStatisticsDisplayShowsInTheCornerAndItsSummaryIsLoggedAtTheEnd) {
+    Sprite* a = Sprite::create("red16.png");
+    a->setPosition(32, 32);
+    scene->addChild(a);
+    h.step();
+    const Color4B corner = target->readPixel(2, 62);
+    h.director()->setDisplayStats(true);
+    h.step();
+    EXPECT_TRUE(h.director()->wasLastFrameDrawn());
+    EXPECT_FALSE(near(target->readPixel(2, 62), corner, 0)) << "the display's backing darkens the corner";
+    EXPECT_EQ(h.director()->getFrameStatistics().lastDrawCalls(), 1u) << "the scene's own draw calls";
+    EXPECT_EQ(h.director()->getFrameStatistics().lastQuads(), 1u);
+    // Refreshed twice a second on a still screen, not every frame.
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        h.step();
+        drawn += h.director()->wasLastFrameDrawn() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 2);
+    h.director()->end();
+    EXPECT_EQ(h.logCount("frame statistics: "), 1u);
+}
+
+TEST(FrameStatisticsTest, PercentilesWorstAndFramesOverABudget) {
+    FrameStatistics s;
+    // 100 frames: 1 ms each but for a 20 ms and a 40 ms one; 50 of them drawn with 3 calls and 10 quads.
+    for (int i = 0; i < 100; ++i) {
+        const double ms = i == 10 ? 20.0 : i == 20 ? 40.0 : 1.0;
+        s.addFrame(ms / 1000.0, i % 2 == 0, 3, 10);
+    }
+    EXPECT_EQ(s.frames(), 100u);
+    EXPECT_EQ(s.drawnFrames(), 50u);
+    EXPECT_NEAR(s.percentileMs(0.5), 1.0, 0.011);
+    EXPECT_NEAR(s.percentileMs(0.99), 20.0, 0.011);
+    EXPECT_DOUBLE_EQ(s.worstMs(), 40.0);
+    EXPECT_EQ(s.framesOver(16.7), 2u);
+    EXPECT_DOUBLE_EQ(s.meanDrawCalls(), 3.0);
+    EXPECT_DOUBLE_EQ(s.meanQuads(), 10.0);
+    EXPECT_NE(s.summary().find("100 frames, 50 drawn"), std::string::npos) << s.summary();
+    s.reset();
+    EXPECT_EQ(s.frames(), 0u);
+    EXPECT_EQ(s.percentileMs(0.5), 0.0);
+}
+
+} // namespace
+} // namespace test
+} // namespace engine
