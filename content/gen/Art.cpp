@@ -1,5 +1,6 @@
 #include "Art.h"
 
+#include "IntroArt.h"
 #include "Pack.h"
 #include "WordArt.h"
 
@@ -574,52 +575,130 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
     return ok;
 }
 
+// A monkey's face: ears, head, muzzle, eyes and smile around (cx, cy).
+void monkeyFace(Canvas& c, const Color& col, float cx, float cy, float r, float lw, bool closed = false) {
+    Color skin = Color::rgb(255, 224, 189);
+    Color line = col.darker(0.55f);
+    c.ellipseOutlined(cx - r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
+    c.ellipseOutlined(cx + r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
+    c.ellipse(cx - r * 0.9f, cy, r * 0.16f, r * 0.16f, skin);
+    c.ellipse(cx + r * 0.9f, cy, r * 0.16f, r * 0.16f, skin);
+    c.ellipseOutlined(cx, cy, r * 0.85f, r * 0.8f, col, line, lw);
+    c.ellipse(cx, cy + r * 0.2f, r * 0.6f, r * 0.45f, skin);
+    eyes(c, cx, cy - r * 0.12f, r * 0.25f, r * 0.14f, closed);
+    smile(c, cx, cy + r * 0.4f, r * 0.25f, lw);
+}
+
+// A monkey's hand: a fist of fingers around a point.
+void monkeyHand(Canvas& c, float x, float y, float r) {
+    Color skin = Color::rgb(255, 224, 189);
+    c.ellipseOutlined(x, y, r, r * 0.85f, skin, skin.darker(0.7f), std::max(1.0f, r * 0.15f));
+    for (int i = -1; i <= 1; ++i) {
+        c.line(x + i * r * 0.45f, y - r * 0.2f, x + i * r * 0.45f, y + r * 0.4f, std::max(1.0f, r * 0.1f),
+               skin.darker(0.75f));
+    }
+}
+
+// The monkeys of the 1B celebration. Where a picture has a separate blink or arm, its face and shoulder sit
+// where the celebration puts those (a share of the picture's size): the closed eyes are drawn for a face of
+// radius 32 at 960x640.
 void monkeyFigure(Canvas& c, const Theme& t, int level, const std::string& pose) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Color col = charColor(t, level).mix(Color::rgb(140, 90, 50), 0.55f);
     Color skin = Color::rgb(255, 224, 189);
     Color line = col.darker(0.55f);
+    Color bark = Color::rgb(110, 70, 40);
     float lw = std::max(1.5f, W * 0.025f);
-    auto face = [&](float cx, float cy, float r, bool closed = false) {
-        c.ellipseOutlined(cx - r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
-        c.ellipseOutlined(cx + r * 0.9f, cy, r * 0.3f, r * 0.3f, col, line, lw);
-        c.ellipseOutlined(cx, cy, r * 0.85f, r * 0.8f, col, line, lw);
-        c.ellipse(cx, cy + r * 0.2f, r * 0.6f, r * 0.45f, skin);
-        eyes(c, cx, cy - r * 0.12f, r * 0.25f, r * 0.14f, closed);
-        smile(c, cx, cy + r * 0.4f, r * 0.25f, lw);
+    float faceR = 0.f;
+    auto limb = [&](float x0, float y0, float x1, float y1, float width) {
+        c.line(x0, y0, x1, y1, width + lw * 2, line);
+        c.line(x0, y0, x1, y1, width, col);
     };
     if (pose == "hands") {
-        c.roundRect(W * 0.35f, 0, W * 0.3f, H, W * 0.05f, Color::rgb(110, 70, 40));
-        c.ellipse(W * 0.3f, H * 0.4f, W * 0.14f, H * 0.08f, col);
-        c.ellipse(W * 0.7f, H * 0.55f, W * 0.14f, H * 0.08f, col);
+        // The peeking monkey's other hand, gripping the edge of the trunk (the scenery's) above its face.
+        monkeyHand(c, W * 0.27f, H * 0.13f, W * 0.12f);
         return;
     }
     if (pose == "peek") {
-        c.roundRect(W * 0.55f, 0, W * 0.4f, H, W * 0.08f, Color::rgb(110, 70, 40));
-        face(W * 0.45f, H * 0.35f, W * 0.3f);
-        c.ellipse(W * 0.6f, H * 0.7f, W * 0.1f, H * 0.06f, col);
+        // A face peeking out from the right of a trunk, one hand holding on.
+        faceR = W * 0.29f;
+        monkeyFace(c, col, W * 0.31f, H * 0.47f, faceR, lw);
+        monkeyHand(c, W * 0.1f, H * 0.78f, W * 0.11f);
         return;
     }
     if (pose == "hang" || pose == "hang2") {
-        c.line(0, H * 0.08f, W, H * 0.12f, H * 0.08f, Color::rgb(110, 70, 40));
-        c.line(W * 0.35f, H * 0.1f, W * 0.4f, H * 0.45f, W * 0.08f, col);
-        c.ellipseOutlined(W * 0.5f, H * 0.68f, W * 0.2f, H * 0.2f, col, line, lw);
-        face(W * 0.5f, H * 0.4f, W * 0.22f);
-        c.polyline({{W * 0.65f, H * 0.75f}, {W * 0.85f, H * 0.85f}, {W * 0.8f, H * 0.65f}}, W * 0.04f, col);
+        c.line(0, H * 0.08f, W, H * 0.12f, H * 0.08f, bark);
+        limb(W * 0.38f, H * 0.12f, W * 0.42f, H * 0.45f, W * 0.08f);
+        monkeyHand(c, W * 0.38f, H * 0.1f, W * 0.07f);
+        c.ellipseOutlined(W * 0.5f, H * 0.7f, W * 0.2f, H * 0.2f, col, line, lw);
+        c.ellipse(W * 0.5f, H * 0.72f, W * 0.11f, H * 0.12f, skin);
+        monkeyFace(c, col, W * 0.5f, H * 0.4f, W * 0.22f, lw);
+        c.polyline({{W * 0.65f, H * 0.78f}, {W * 0.85f, H * 0.88f}, {W * 0.8f, H * 0.66f}}, W * 0.04f, col);
         return;
     }
     if (pose == "grass") {
+        // Sitting on a branch, waving a leafy twig.
         c.ellipseOutlined(W * 0.45f, H * 0.68f, W * 0.25f, H * 0.25f, col, line, lw);
-        face(W * 0.45f, H * 0.32f, W * 0.22f);
-        c.line(W * 0.65f, H * 0.6f, W * 0.85f, H * 0.3f, W * 0.07f, col);
-        for (int i = 0; i < 5; ++i) {
-            c.line(W * 0.85f, H * 0.35f, W * (0.75f + 0.06f * i), H * 0.05f, W * 0.025f, Color::rgb(80, 170, 60));
+        c.ellipse(W * 0.45f, H * 0.7f, W * 0.14f, H * 0.15f, skin);
+        limb(W * 0.62f, H * 0.6f, W * 0.82f, H * 0.32f, W * 0.06f);
+        for (int i = 0; i < 6; ++i) {
+            float a = (200 + 28 * i) * kPi / 180;
+            c.line(W * 0.84f, H * 0.3f, W * 0.84f + std::cos(a) * W * 0.16f, H * 0.3f + std::sin(a) * W * 0.16f,
+                   W * 0.03f, Color::rgb(60 + 15 * i, 170, 60));
         }
+        monkeyHand(c, W * 0.83f, H * 0.32f, W * 0.06f);
+        monkeyFace(c, col, W * 0.45f, H * 0.32f, W * 0.22f, lw);
         return;
     }
-    // Full figures: big, sit1, sit2, stand1, stand2, armbody.
+    if (pose == "armbody") {
+        // The arm monkey hangs by one raised arm from the branch above the top edge; its other arm is a picture
+        // of its own below the right shoulder. Face at the picture's centre, the blink's place.
+        faceR = H * 32.0f / 150.0f;
+        float cx = W * 0.5f, cy = H * 0.53f;
+        limb(cx - faceR * 0.6f, cy - faceR * 0.5f, cx - faceR * 0.9f, 0, W * 0.1f);
+        monkeyHand(c, cx - faceR * 0.9f, H * 0.03f, W * 0.08f);
+        c.ellipseOutlined(cx, cy + faceR * 1.3f, faceR * 0.9f, faceR * 0.75f, col, line, lw);
+        c.ellipse(cx, cy + faceR * 1.4f, faceR * 0.5f, faceR * 0.45f, skin);
+        monkeyFace(c, col, cx, cy, faceR, lw);
+        return;
+    }
+    if (pose == "armbody6") {
+        // The sixth monkey stands in the grass; its head is at the top of the picture, where its blink goes, and
+        // its other arm is a picture of its own beside its left shoulder.
+        faceR = H * 32.0f / 200.0f;
+        float cx = W * 0.34f, cy = H * 0.17f;
+        float bodyY = H * 0.5f;
+        limb(W * 0.3f, H * 0.75f, W * 0.26f, H * 0.98f, W * 0.1f);
+        limb(W * 0.5f, H * 0.75f, W * 0.55f, H * 0.98f, W * 0.1f);
+        c.polyline({{W * 0.58f, H * 0.7f}, {W * 0.85f, H * 0.66f}, {W * 0.8f, H * 0.48f}}, W * 0.05f, col);
+        c.ellipseOutlined(W * 0.4f, bodyY, W * 0.22f, H * 0.26f, col, line, lw);
+        c.ellipse(W * 0.4f, bodyY + H * 0.03f, W * 0.13f, H * 0.17f, skin);
+        limb(W * 0.55f, bodyY - H * 0.12f, W * 0.8f, bodyY - H * 0.28f, W * 0.09f);
+        monkeyHand(c, W * 0.82f, bodyY - H * 0.3f, W * 0.07f);
+        monkeyFace(c, col, cx, cy, faceR, lw);
+        return;
+    }
+    // Full figures: big, sit1, sit2, stand1, stand2.
     bool sit = pose.rfind("sit", 0) == 0;
-    float headR = W * (pose == "big" ? 0.28f : 0.26f);
+    if (pose == "big") {
+        // The big monkey holds up its bananas (a picture of its own, at two fifths across and a third down) with
+        // its left hand and waves with its right; its face is clear of them, and the lower left of the picture is
+        // left empty for the monkey peeking round the tree behind it.
+        float headX = W * 0.74f, headY = H * 0.27f, headR = W * 0.2f;
+        float bodyX = W * 0.64f, bodyY = H * 0.62f;
+        limb(W * 0.58f, H * 0.76f, W * 0.52f, H * 0.97f, W * 0.1f);
+        limb(W * 0.72f, H * 0.76f, W * 0.78f, H * 0.97f, W * 0.1f);
+        c.polyline({{W * 0.84f, H * 0.72f}, {W * 0.98f, H * 0.66f}, {W * 0.94f, H * 0.5f}}, W * 0.04f, col);
+        c.ellipseOutlined(bodyX, bodyY, W * 0.22f, H * 0.2f, col, line, lw);
+        c.ellipse(bodyX, bodyY + H * 0.02f, W * 0.13f, H * 0.13f, skin);
+        limb(W * 0.5f, H * 0.52f, W * 0.42f, H * 0.4f, W * 0.08f);
+        monkeyHand(c, W * 0.42f, H * 0.39f, W * 0.06f);
+        limb(W * 0.8f, H * 0.52f, W * 0.95f, H * 0.4f, W * 0.08f);
+        monkeyHand(c, W * 0.95f, H * 0.38f, W * 0.05f);
+        monkeyFace(c, col, headX, headY, headR, lw);
+        return;
+    }
+    float headR = W * 0.26f;
     float headY = H * (sit ? 0.32f : 0.25f);
     float bodyY = H * (sit ? 0.68f : 0.6f);
     c.polyline({{W * 0.7f, bodyY + H * 0.1f}, {W * 0.92f, bodyY + H * 0.05f}, {W * 0.88f, bodyY - H * 0.15f}},
@@ -633,22 +712,23 @@ void monkeyFigure(Canvas& c, const Theme& t, int level, const std::string& pose)
     }
     c.ellipseOutlined(W * 0.5f, bodyY, W * 0.24f, H * (sit ? 0.2f : 0.22f), col, line, lw);
     c.ellipse(W * 0.5f, bodyY + H * 0.02f, W * 0.14f, H * 0.13f, skin);
-    bool wide = pose == "big";
-    c.line(W * 0.3f, bodyY - H * 0.1f, W * (wide ? 0.06f : 0.2f), bodyY - H * (wide ? 0.3f : -0.05f), W * 0.08f, col);
-    if (pose != "armbody") {
-        c.line(W * 0.7f, bodyY - H * 0.1f, W * (wide ? 0.94f : 0.8f), bodyY - H * (wide ? 0.3f : -0.05f), W * 0.08f,
-               col);
-    }
-    face(W * 0.5f, headY, headR);
+    c.line(W * 0.3f, bodyY - H * 0.1f, W * 0.2f, bodyY + H * 0.05f, W * 0.08f, col);
+    c.line(W * 0.7f, bodyY - H * 0.1f, W * 0.8f, bodyY + H * 0.05f, W * 0.08f, col);
+    monkeyFace(c, col, W * 0.5f, headY, headR, lw);
 }
 
-void dinoBody(Canvas& c, const Color& col, bool facingLeft) {
+void dinoBody(Canvas& c, const Color& col, bool facingLeft, bool neck = false) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Color line = col.darker(0.55f);
     float lw = std::max(2.0f, W * 0.02f);
     Canvas d(c.width(), c.height());
     // Body, tail and legs, drawn facing right and mirrored when needed.
     d.polygon({{W * 0.0f, H * 0.55f}, {W * 0.4f, H * 0.35f}, {W * 0.5f, H * 0.6f}}, col.darker(0.9f));
+    if (neck) {
+        // The neck reaches the edge at the height where the head's own neck ends, so body and head join.
+        d.line(W * 0.7f, H * 0.5f, W * 0.99f, H * 0.6f, H * 0.17f, line);
+        d.line(W * 0.7f, H * 0.5f, W * 1.0f, H * 0.6f, H * 0.14f, col);
+    }
     d.ellipseOutlined(W * 0.55f, H * 0.55f, W * 0.4f, H * 0.3f, col, line, lw);
     d.ellipse(W * 0.6f, H * 0.62f, W * 0.25f, H * 0.18f, col.lighter(0.3f));
     d.roundRect(W * 0.3f, H * 0.7f, W * 0.14f, H * 0.3f, W * 0.05f, col.darker(0.85f));
@@ -692,7 +772,15 @@ void frogBody(Canvas& c, bool right) {
     float lw = std::max(2.0f, W * 0.02f);
     c.ellipse(W * 0.2f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
     c.ellipse(W * 0.8f, H * 0.85f, W * 0.2f, H * 0.12f, col.darker(0.85f));
+    if (!right) {
+        // The left frog's head sits higher above its body than the right one's: shoulders up to the top edge
+        // meet its neck.
+        c.ellipseOutlined(W * 0.5f, H * 0.28f, W * 0.27f, H * 0.28f, col, line, lw);
+    }
     c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.42f, H * 0.4f, col, line, lw);
+    if (!right) {
+        c.ellipse(W * 0.5f, H * 0.28f, W * 0.25f, H * 0.26f, col);
+    }
     c.ellipse(W * 0.5f, H * 0.62f, W * 0.26f, H * 0.26f, Color::rgb(230, 250, 180));
     c.ellipse(W * 0.3f, H * 0.92f, W * 0.1f, H * 0.06f, col);
     c.ellipse(W * 0.7f, H * 0.92f, W * 0.1f, H * 0.06f, col);
@@ -703,21 +791,29 @@ void frogFace(Canvas& c, bool right, int picture) {
     Color col = right ? Color::rgb(120, 200, 80) : Color::rgb(70, 170, 70);
     Color line = col.darker(0.5f);
     float lw = std::max(2.0f, W * 0.02f);
+    // The head takes the top of the picture (its old 170x120 or 150x110 box); the left frog's picture is taller
+    // and carries a neck down to its bottom edge, over the body's shoulders.
+    float Hh = right ? H : W * 120.0f / 170.0f;
+    float oy = right ? 0.0f : (H - Hh) / 2;
     // Pictures 4 to 1 stretch the head upwards; 7 is the resting face.
     float stretch = picture == 7 ? 0.0f : (5 - picture) * 0.06f;
-    float cy = H * (0.62f - stretch);
-    c.ellipseOutlined(W * 0.5f, cy, W * 0.45f, H * 0.32f, col, line, lw);
-    c.ellipseOutlined(W * 0.28f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
-    c.ellipseOutlined(W * 0.72f, cy - H * 0.28f, W * 0.14f, H * 0.17f, col, line, lw);
-    eyes(c, W * 0.5f, cy - H * 0.28f, W * 0.22f, W * 0.08f, false);
+    float cy = oy + Hh * (0.62f - stretch);
+    if (!right) {
+        c.roundRect(W * 0.26f, cy, W * 0.48f, H - cy, W * 0.1f, line);
+        c.roundRect(W * 0.26f + lw, cy, W * 0.48f - 2 * lw, H - cy, W * 0.09f, col);
+    }
+    c.ellipseOutlined(W * 0.5f, cy, W * 0.45f, Hh * 0.32f, col, line, lw);
+    c.ellipseOutlined(W * 0.28f, cy - Hh * 0.28f, W * 0.14f, Hh * 0.17f, col, line, lw);
+    c.ellipseOutlined(W * 0.72f, cy - Hh * 0.28f, W * 0.14f, Hh * 0.17f, col, line, lw);
+    eyes(c, W * 0.5f, cy - Hh * 0.28f, W * 0.22f, W * 0.08f, false);
     bool open = picture <= 2;
     if (open) {
-        c.ellipse(W * 0.5f, cy + H * 0.12f, W * 0.2f, H * 0.1f + stretch * H * 0.3f, Color::rgb(160, 40, 60));
+        c.ellipse(W * 0.5f, cy + Hh * 0.12f, W * 0.2f, Hh * 0.1f + stretch * Hh * 0.3f, Color::rgb(160, 40, 60));
     } else {
-        c.arc(W * 0.5f, cy - H * 0.05f, W * 0.28f, 25, 155, lw, line);
+        c.arc(W * 0.5f, cy - Hh * 0.05f, W * 0.28f, 25, 155, lw, line);
     }
-    c.ellipse(W * 0.2f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
-    c.ellipse(W * 0.8f, cy + H * 0.08f, W * 0.05f, H * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+    c.ellipse(W * 0.2f, cy + Hh * 0.08f, W * 0.05f, Hh * 0.04f, Color::rgb(255, 150, 160, 0.7f));
+    c.ellipse(W * 0.8f, cy + Hh * 0.08f, W * 0.05f, Hh * 0.04f, Color::rgb(255, 150, 160, 0.7f));
 }
 
 void butterfly(Canvas& c, float cx, float cy, float r, const Color& col, float open) {
@@ -768,6 +864,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     float u = std::min(W, H);
     Rng rng(t.code + ":" + k + ":" + arg(1) + ":" + arg(2) + std::to_string(c.width()));
 
+    if (drawIntroArt(a, c)) {
+        return true;
+    }
     if (k == "emoji") {
         return wordPicture(c, emoji, error);
     }
@@ -837,63 +936,6 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             scenery(c, p, rng, false);
             return true;
         }
-    }
-    if (k == "intropanel") {
-        c.roundRect(4, 8, W - 8, H - 8, H * 0.12f, kShadow);
-        c.roundRectOutlined(2, 2, W - 4, H - 8, H * 0.12f, Color::rgb(90, 50, 160), Color::rgb(255, 205, 70),
-                            H * 0.035f);
-        return true;
-    }
-    if (k == "introtext") {
-        title(c, "lumo studio", W / 2, H / 2, H * 0.8f, kWhite);
-        return true;
-    }
-    if (k == "introletter") {
-        std::string letter = arg(1);
-        Color col = letter == "k" ? Color::rgb(255, 90, 90) : letter == "i" ? Color::rgb(90, 200, 255)
-                                                                           : Color::rgb(120, 220, 90);
-        Color edge = kWhite;
-        c.text(letter, W / 2, H / 2, H * 1.0f, col, &edge, H * 0.05f);
-        return true;
-    }
-    if (k == "child") {
-        int who = std::atoi(arg(1).c_str());
-        std::string part = arg(2);
-        Color shirt = who == 0 ? Color::rgb(255, 140, 40) : who == 1 ? Color::rgb(80, 190, 90) : Color::rgb(70, 140, 255);
-        Color skin = who == 1 ? Color::rgb(160, 110, 80) : who == 2 ? Color::rgb(240, 200, 160) : Color::rgb(255, 220, 185);
-        Color hair = who == 0 ? Color::rgb(120, 70, 30) : who == 1 ? Color::rgb(30, 30, 30) : Color::rgb(240, 190, 60);
-        if (part == "body") {
-            c.roundRectOutlined(W * 0.1f, H * 0.05f, W * 0.8f, H * 0.9f, W * 0.3f, shirt, shirt.darker(0.6f), 3);
-            c.star(W * 0.5f, H * 0.45f, W * 0.15f, W * 0.07f, 5, kWhite.withAlpha(0.8f));
-        } else if (part == "arm") {
-            c.line(W * 0.5f, H * 0.1f, W * 0.5f, H * 0.75f, W * 0.6f, shirt.darker(0.9f));
-            c.ellipse(W * 0.5f, H * 0.85f, W * 0.4f, W * 0.4f, skin);
-        } else if (part == "leg") {
-            c.line(W * 0.5f, H * 0.05f, W * 0.5f, H * 0.8f, W * 0.6f, Color::rgb(50, 60, 110));
-            c.ellipse(W * 0.5f, H * 0.88f, W * 0.48f, H * 0.1f, Color::rgb(40, 40, 40));
-        } else if (part == "skirt") {
-            c.polygon({{W * 0.25f, 2}, {W * 0.75f, 2}, {W - 2, H - 2}, {2, H - 2}}, Color::rgb(230, 60, 90));
-        } else if (part == "head") {
-            int n = std::atoi(arg(3).c_str());
-            c.ellipse(W * 0.5f, H * 0.4f, W * 0.45f, H * 0.38f, hair);
-            c.ellipseOutlined(W * 0.5f, H * 0.55f, W * 0.38f, H * 0.38f, skin, skin.darker(0.7f), 2);
-            bool laugh = n >= 4;
-            eyes(c, W * 0.5f, H * 0.5f, W * 0.14f, W * 0.06f, laugh && n % 2 == 0);
-            if (n == 1) {
-                c.line(W * 0.4f, H * 0.72f, W * 0.6f, H * 0.72f, 2.5f, kInk);
-            } else {
-                smile(c, W * 0.5f, H * 0.72f, W * (0.1f + 0.02f * (n % 3)), 2.5f, laugh);
-            }
-            c.ellipse(W * 0.25f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
-            c.ellipse(W * 0.75f, H * 0.66f, W * 0.05f, H * 0.03f, Color::rgb(255, 120, 120, 0.6f));
-        }
-        return true;
-    }
-    if (k == "introstar") {
-        Color col = arg(1) == "1" ? Color::rgb(255, 210, 80, 0.9f) : Color::rgb(255, 120, 200, 0.8f);
-        c.star(W / 2, H / 2, u * 0.48f, u * 0.2f, arg(1) == "1" ? 8 : 12, col, arg(1) == "1" ? -90 : -75);
-        c.radialGradient(W / 2, H / 2, u * 0.25f, kWhite.withAlpha(0.7f), col.withAlpha(0));
-        return true;
     }
     if (k == "smoke" || k == "smokepuff") {
         for (int i = 0; i < 6; ++i) {
@@ -1080,9 +1122,26 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "jungletrees") {
-        tree(c, W * 0.08f, H, H * 0.95f, Color::rgb(40, 120, 45));
-        tree(c, W * 0.92f, H, H * 1.0f, Color::rgb(50, 135, 55));
-        c.line(W * 0.7f, H * 0.17f, W * 1.0f, H * 0.22f, H * 0.03f, Color::rgb(110, 70, 40));
+        // The trees in front of the monkeys. Left: a trunk up out of the top with a branch along the top edge,
+        // the arm monkey hanging from it. Right: a trunk and crown, with a low branch reaching to the middle for the
+        // grass monkey to sit on and a leafy upper branch that hides the hips of the monkey kicking its legs.
+        Color leaf = Color::rgb(40, 120, 45), leaf2 = Color::rgb(50, 135, 55);
+        Color bark = Color::rgb(110, 70, 40);
+        c.line(W * 0.07f, H, W * 0.08f, 0, H * 0.1f, bark);
+        c.line(0, H * 0.03f, W * 0.32f, 0, H * 0.035f, bark);
+        for (float x : {0.02f, 0.1f, 0.26f, 0.32f}) {
+            c.ellipse(W * x, 0, H * 0.07f, H * 0.05f, leaf);
+        }
+        c.ellipse(W * 0.02f, H * 0.3f, H * 0.1f, H * 0.14f, leaf.darker(0.9f));
+        c.line(W * 0.93f, H, W * 0.92f, H * 0.2f, H * 0.11f, bark);
+        c.polyline({{W * 0.93f, H * 0.66f}, {W * 0.72f, H * 0.64f}, {W * 0.42f, H * 0.63f}}, H * 0.03f, bark);
+        c.ellipse(W * 0.43f, H * 0.625f, H * 0.03f, H * 0.02f, leaf2);
+        c.polyline({{W * 0.92f, H * 0.33f}, {W * 0.78f, H * 0.37f}, {W * 0.64f, H * 0.4f}}, H * 0.025f, bark);
+        c.ellipse(W * 0.645f, H * 0.405f, W * 0.05f, H * 0.04f, leaf2);
+        c.ellipse(W * 0.62f, H * 0.395f, W * 0.03f, H * 0.03f, leaf);
+        c.ellipse(W * 0.67f, H * 0.39f, W * 0.03f, H * 0.03f, leaf.darker(0.9f));
+        c.ellipse(W * 0.97f, H * 0.14f, H * 0.16f, H * 0.12f, leaf2);
+        c.ellipse(W * 0.99f, H * 0.3f, H * 0.12f, H * 0.1f, leaf.darker(0.9f));
         return true;
     }
     if (k == "monkey") {
@@ -1100,19 +1159,27 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "closedeyes") {
+        // Fur over the open eyes of a face of radius 32 at 960x640 (eyes 8 either side of the middle), with
+        // the lids shut.
         Color col = charColor(t, keyIndex(arg(1))).mix(Color::rgb(140, 90, 50), 0.55f);
-        c.ellipse(W * 0.3f, H / 2, W * 0.2f, H * 0.4f, col);
-        c.ellipse(W * 0.7f, H / 2, W * 0.2f, H * 0.4f, col);
-        c.arc(W * 0.3f, H * 0.35f, W * 0.13f, 20, 160, std::max(1.5f, H * 0.12f), kInk);
-        c.arc(W * 0.7f, H * 0.35f, W * 0.13f, 20, 160, std::max(1.5f, H * 0.12f), kInk);
+        float dx = W * 8.0f / 54.0f;
+        for (float x : {W / 2 - dx, W / 2 + dx}) {
+            c.ellipse(x, H / 2, W * 0.14f, H * 0.42f, col);
+            c.arc(x, H * 0.38f, W * 0.09f, 20, 160, std::max(1.5f, H * 0.1f), kInk);
+        }
         return true;
     }
     if (k == "monkeylegs") {
+        // A monkey upside down in the leaves: its legs kick up from the hips at the bottom of the picture, where
+        // they turn.
         Color col = charColor(t, keyIndex(arg(1))).mix(Color::rgb(140, 90, 50), 0.55f);
-        c.line(W * 0.35f, 0, W * 0.3f, H * 0.85f, W * 0.2f, col);
-        c.line(W * 0.65f, 0, W * 0.7f, H * 0.85f, W * 0.2f, col);
-        c.ellipse(W * 0.28f, H * 0.9f, W * 0.16f, H * 0.07f, Color::rgb(255, 224, 189));
-        c.ellipse(W * 0.72f, H * 0.9f, W * 0.16f, H * 0.07f, Color::rgb(255, 224, 189));
+        Color line = col.darker(0.55f);
+        for (float s : {-1.0f, 1.0f}) {
+            float hip = W * (0.5f + s * 0.14f), foot = W * (0.5f + s * 0.3f);
+            c.line(hip, H, foot, H * 0.16f, W * 0.22f, line);
+            c.line(hip, H, foot, H * 0.16f, W * 0.17f, col);
+            c.ellipse(foot + s * W * 0.04f, H * 0.1f, W * 0.13f, H * 0.08f, Color::rgb(255, 224, 189));
+        }
         return true;
     }
     if (k == "celebrant") {
@@ -1174,7 +1241,7 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     if (k == "rightdino") {
         Color col = arg(1) == "end2" ? Color::rgb(240, 150, 60) : Color::rgb(170, 110, 210);
         if (arg(2) == "body") {
-            dinoBody(c, col, true);
+            dinoBody(c, col, true, true);
         } else {
             dinoHead(c, col, arg(2) == "open", true);
         }
@@ -1214,9 +1281,10 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         } else if (part.rfind("face", 0) == 0) {
             frogFace(c, right, std::atoi(part.c_str() + 4));
         } else {
-            frogFace(c, right, 7);
+            // A big butterfly settling on the frog's face, over its eyes on the right frog and just under them
+            // on the left one (the celebration puts these pictures there), wings open (6) or closing (5).
             int n = std::atoi(part.c_str() + 3);
-            butterfly(c, W / 2, H * 0.32f, H * 0.3f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
+            butterfly(c, W / 2, right ? H * 0.5f : H * 0.38f, H * 0.42f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
         }
         return true;
     }

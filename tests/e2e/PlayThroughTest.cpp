@@ -356,6 +356,66 @@ TEST_F(PlayThroughTest, Edition1AOverlaysByKeysAndTouchAndSettingsThatLastAResta
     EXPECT_GE(withinWords, 2) << second.log;
 }
 
+struct EditionRun {
+    const char* edition;
+    int level;
+};
+
+class PlayThroughEditionTest : public PlayThroughTest, public ::testing::WithParamInterface<EditionRun> {};
+
+// A level of edition 1B, 1C or 1D chosen by touch, five right answers, the edition's own celebration, the next
+// pass, five more, the celebration again, the main menu, and Escape to leave: every picture and sound that the
+// celebrations name is in the pack (the rocket's stand-in would ask for pictures these editions do not have).
+TEST_P(PlayThroughEditionTest, FromTheMenuThroughTwoCelebrationsBackToTheMenu) {
+    const EditionRun c = GetParam();
+    const std::string script = std::string(R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+wait 1
+touch-level )") + std::to_string(c.level) +
+                               R"(
+wait-scene GamePlayScene 30
+answer touch
+answer keys
+answer controller
+answer touch
+answer keys
+wait-scene EndGameScene 120
+wait-scene GamePlayScene 60
+answer controller
+answer touch
+answer keys
+answer controller
+answer touch
+wait-scene EndGameScene 120
+wait-scene MainMenuScene 60
+wait 1
+key 6
+wait 30
+log the back key did not end the game
+)";
+    const Outcome run = play(c.edition, script);
+
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(scenesInOrder(run.log),
+              (std::vector<std::string>{"IntroScene", "MainMenuScene", "GamePlayScene", "EndGameScene", "GamePlayScene",
+                                        "EndGameScene", "MainMenuScene"}))
+        << run.log;
+    EXPECT_TRUE(linesContaining(run.log, std::regex("test-control: (FAILED|the back key did not)")).empty()) << run.log;
+    EXPECT_EQ(linesContaining(run.log, std::regex("test-control: answer")).size(), 10u) << run.log;
+    EXPECT_TRUE(linesContaining(run.log, std::regex("EndGameScene: |EndGameLayer1[BCD]")).empty()) << run.log;
+
+    const std::vector<std::string> missing = missingAssets(run.log);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, PlayThroughEditionTest,
+                         ::testing::Values(EditionRun{"1B", 1}, EditionRun{"1C", 0}, EditionRun{"1D", 2}),
+                         [](const ::testing::TestParamInfo<EditionRun>& info) {
+                             return std::string("Edition") + info.param.edition + "Level" +
+                                    std::to_string(info.param.level + 1);
+                         });
+
 // The harness itself must be able to fail: a scene that never comes ends the run with the hook's status.
 TEST_F(PlayThroughTest, AWaitThatRunsOutEndsTheRunWithAFailure) {
     const Outcome run = play("1A", "wait-scene MainMenuScene 60\nwait-scene EndGameScene 2\n", 120);

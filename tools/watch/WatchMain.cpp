@@ -308,6 +308,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         view->attachToDirector();
+        // Offscreen there is nobody to watch in real time: fixed steps make every shot land on its frame.
+        loop.fixedStep = true;
     }
     WatchApp app(options);
     const int status = engine::runDesktopLoop(app, loop);

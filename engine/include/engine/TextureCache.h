@@ -33,6 +33,9 @@ public:
     void removeTextureForKey(const std::string& key);
     /// Drops every cached texture (textures in use stay alive through their users' references).
     void removeAllTextures();
+    /// The decoded size of the cached pictures (width x height x 4 bytes each), whether or not their decoded
+    /// copy is still held: what the pictures weigh once uploaded.
+    std::size_t getCachedPixelBytes() const;
     /// Background loads requested and not yet completed.
     std::size_t pendingAsyncLoads() const;
     /// Blocks until the worker has decoded everything asked of it (completion still waits for the next

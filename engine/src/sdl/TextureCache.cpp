@@ -285,6 +285,15 @@ bool TextureCache::waitForDecodes(double timeoutSeconds) {
                            [&a] { return a.todo.empty() && !a.busy; });
 }
 
+std::size_t TextureCache::getCachedPixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : textures_) {
+        bytes += static_cast<std::size_t>(entry.second->getPixelsWide()) *
+                 static_cast<std::size_t>(entry.second->getPixelsHigh()) * 4u;
+    }
+    return bytes;
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it != textures_.end()) {

@@ -1,0 +1,508 @@
+// The scene benchmark: the real scenes on the real content pack, drawn by the renderer the game's window uses,
+// each figure beside a floor measured in the same run.
+//
+//   bench_scenes [--quick]          (under a display, e.g. xvfb-run -a build/release/bench/scenes/bench_scenes)
+//
+// Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
+// are those of a fresh process:
+// - the floors: a bare window (start-up to its first presented frame), and a bare SDL program drawing a
+//   full-screen picture and a few quads each frame (main-thread work per frame, peak memory);
+// - per edition, the game from its intro through the main menu, a level chosen, one pass of five right
+//   answers and the end scene, in fixed steps of 1/60 s as fast as the machine goes: per scene the median,
+//   99th percentile and worst main-thread frame (the director's whole frame: timers, actions, scene changes,
+//   drawing and presenting) and the frames over 16.7 ms; start-up to the first frame and to the main menu
+//   taking input; peak memory against the decoded size of the pictures loaded;
+// - idle cost: the process's CPU use, in real time at 60 frames a second, on the main menu and while the
+//   answer buttons wait, beside the same screens drawn every frame (as before frames were drawn only on
+//   change) and the peer figure of 1.4 % of a core.
+
+#include "ending/EndGameScene.h"
+#include "gameplay/GamePlayLayer.h"
+#include "gameplay/GamePlayScene.h"
+#include "intro/IntroScene.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuScene.h"
+#include "rules/Editions.h"
+#include "startup/GameApp.h"
+#include "startup/GameManger.h"
+
+#include "GameplayFakeHost.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FrameStatistics.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/SdlRenderer.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "engine/Transition.h"
+#include "engine/UserSettings.h"
+#include "engine/VisibleChange.h"
+#include "engine/WindowView.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kProcessStart = Clock::now();
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+double sinceStartMs() {
+    return std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
+}
+
+// Peak resident memory of this process, in bytes.
+long long peakRssBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atoll(line.c_str() + 6) * 1024;
+        }
+    }
+    return 0;
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
+
+// Results go to standard output as "RESULT key value" lines for the parent.
+void result(const std::string& key, double value) {
+    std::printf("RESULT %s %.4f\n", key.c_str(), value);
+}
+
+void resultStats(const std::string& scene, const engine::FrameStatistics& s) {
+    result(scene + ".frames", static_cast<double>(s.frames()));
+    result(scene + ".median", s.percentileMs(0.5));
+    result(scene + ".p99", s.percentileMs(0.99));
+    result(scene + ".worst", s.worstMs());
+    result(scene + ".over", static_cast<double>(s.framesOver(kBudgetMs)));
+}
+
+std::string className(const engine::Node* node) {
+    if (!node) {
+        return "none";
+    }
+    std::string name = typeid(*node).name();
+    // Itanium names of top-level classes are their length and the name.
+    std::size_t i = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') {
+        ++i;
+    }
+    return name.substr(i);
+}
+
+template <class T> T* layerOf(engine::Scene* scene) {
+    if (!scene) {
+        return nullptr;
+    }
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child)) {
+            return layer;
+        }
+    }
+    return nullptr;
+}
+
+engine::Scene* settledScene() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    if (!running || director->isInTransition() || director->getNextScene()) {
+        return nullptr;
+    }
+    return running;
+}
+
+void pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+}
+
+// ---- the floors ----
+
+// A bare window: start-up to its first presented frame; then a full-screen picture and eight quads a frame.
+int runFloor(const std::string& picture, int frames) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (window && !renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        std::fprintf(stderr, "floor: no renderer: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    result("floor.firstFrame", sinceStartMs());
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    std::printf("INFO video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(), info.name);
+
+    SDL_Surface* surface = IMG_Load(picture.c_str());
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+        std::fprintf(stderr, "floor: no picture %s\n", picture.c_str());
+        return 1;
+    }
+    engine::FrameStatistics stats;
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        pumpEvents();
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        for (int q = 0; q < 8; ++q) {
+            const SDL_Rect target{40 + q * 110, 300 + (i + q * 7) % 60, 96, 96};
+            const SDL_Rect source{q * 64, 0, 64, 64};
+            SDL_RenderCopy(renderer, texture, &source, &target);
+        }
+        SDL_RenderPresent(renderer);
+        const std::chrono::duration<double> work = Clock::now() - start;
+        stats.addFrame(work.count(), true, 9, 9);
+    }
+    resultStats("floor", stats);
+    result("floor.peakRss", static_cast<double>(peakRssBytes()));
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+// ---- the game ----
+
+struct GameRun {
+    std::string edition;
+    bool quick = false;
+
+    std::unique_ptr<GameplayFakeHost> host;
+    engine::WindowView* window = nullptr;
+    std::size_t peakPictureBytes = 0;
+
+    bool open() {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::fprintf(stderr, "game: %s\n", SDL_GetError());
+            return false;
+        }
+        window = engine::WindowView::create("Lumo Sprint", engine::Size(1024, 768));
+        if (!window) {
+            return false;
+        }
+        window->attachToDirector();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
+        host = std::make_unique<GameplayFakeHost>();
+        host->setEdition(rules::editionCodeForName(edition));
+        host->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        engine::UserSettings* settings = engine::UserSettings::getInstance();
+        settings->setFilePath(engine::UserSettings::defaultFilePath("lumo-bench"));
+        settings->setIntegerForKey("SPEED", 2);
+        settings->setBoolForKey("MUSIC", true);
+        return true;
+    }
+
+    void close() {
+        engine::Director::getInstance()->end();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
+        engine::Director::destroyInstance();
+        engine::AudioEngine::end();
+        host.reset();
+        SDL_Quit();
+    }
+
+    void frame() {
+        pumpEvents();
+        engine::Director::getInstance()->mainLoop(kFrame);
+        peakPictureBytes = std::max(peakPictureBytes, engine::TextureCache::getInstance()->getCachedPixelBytes());
+    }
+
+    // Plays intro, main menu, level 0, one pass and the end scene; per scene its frame statistics.
+    int play() {
+        if (!open()) {
+            return 1;
+        }
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Size design = GameManger::getDesignSize();
+        if (design.width > 0 && design.height > 0) {
+            director->getView()->setDesignResolutionSize(design.width, design.height,
+                                                         engine::ResolutionPolicy::ExactFit);
+        }
+        director->setAnimationInterval(1.0 / 60.0);
+        GameApp::isExpansionLoaded.store(true);
+        director->runWithScene(IntroScene::create());
+
+        std::string scene = "IntroScene";
+        std::map<std::string, int> seen;
+        std::string segment = "intro";
+        bool firstFrameSeen = false;
+        bool menuReady = false;
+        double menuSince = -1, answerAt = -1;
+        int endings = 0;
+        director->resetFrameStatistics();
+        for (long long i = 0; i < 60LL * 60 * 5; ++i) {
+            frame();
+            if (!firstFrameSeen && director->wasLastFrameDrawn()) {
+                firstFrameSeen = true;
+                result("game.firstFrame", sinceStartMs());
+            }
+            const double now = director->getTotalTime();
+            engine::Scene* settled = settledScene();
+            const std::string name = className(director->getRunningScene());
+            if (name != scene && !director->isInTransition()) {
+                // A scene change: the frames so far belong to the scene that was running.
+                resultStats(segment, director->getFrameStatistics());
+                director->resetFrameStatistics();
+                scene = name;
+                const int n = ++seen[name];
+                segment = name == "MainMenuScene"   ? (n == 1 ? "menu" : "menuAgain")
+                          : name == "GamePlayScene" ? (n == 1 ? "level" : "levelAgain")
+                          : name == "EndGameScene"  ? "ending"
+                                                    : name;
+                if (segment == "menuAgain" || segment == "levelAgain") {
+                    break;
+                }
+            }
+            if (auto* menu = layerOf<MainMenuLayer>(settled)) {
+                if (!menuReady && menu->getLevelMenu() && menu->getLevelMenu()->isEnabled()) {
+                    menuReady = true;
+                    result("game.menuReady", sinceStartMs());
+                    menuSince = now;
+                }
+                if (menuReady && !menu->isLevelChosen() && now - menuSince >= (quick ? 0.5 : 2.0)) {
+                    menu->mainMenuCallback(0);
+                }
+            }
+            if (auto* layer = layerOf<GamePlayLayer>(settled)) {
+                if (layer->optionsShown && layer->answerMenu && layer->answerMenu->isEnabled()) {
+                    if (answerAt < 0) {
+                        answerAt = now + 0.5;
+                    } else if (now >= answerAt) {
+                        layer->mainCallback(layer->correctOption);
+                        answerAt = -1;
+                    }
+                }
+            }
+            (void)endings;
+        }
+        result("game.peakRss", static_cast<double>(peakRssBytes()));
+        result("game.pictureBytes", static_cast<double>(peakPictureBytes));
+        close();
+        return 0;
+    }
+
+    // Real time at 60 frames a second on a still screen: the process's CPU use over `seconds`.
+    int idle(const std::string& screen, bool redrawAlways, double seconds) {
+        if (!open()) {
+            return 1;
+        }
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Size design = GameManger::getDesignSize();
+        if (design.width > 0 && design.height > 0) {
+            director->getView()->setDesignResolutionSize(design.width, design.height,
+                                                         engine::ResolutionPolicy::ExactFit);
+        }
+        GameApp::isExpansionLoaded.store(true);
+        director->runWithScene(IntroScene::create());
+        // Fast to the screen wanted.
+        double answerAt = -1;
+        bool there = false;
+        for (long long i = 0; i < 60LL * 60 * 3 && !there; ++i) {
+            frame();
+            engine::Scene* settled = settledScene();
+            auto* menu = layerOf<MainMenuLayer>(settled);
+            if (menu && menu->getLevelMenu() && menu->getLevelMenu()->isEnabled()) {
+                if (screen == "menu") {
+                    there = true;
+                } else if (!menu->isLevelChosen()) {
+                    menu->mainMenuCallback(0);
+                }
+            }
+            auto* layer = layerOf<GamePlayLayer>(settled);
+            if (screen == "buttons" && layer && layer->optionsShown && layer->answerMenu &&
+                layer->answerMenu->isEnabled() && layer->answerItems[0]->getNumberOfRunningActions() == 0 &&
+                layer->answerItems[2]->getNumberOfRunningActions() == 0) {
+                if (answerAt < 0) {
+                    answerAt = director->getTotalTime() + 0.5; // the buttons settled
+                } else if (director->getTotalTime() >= answerAt) {
+                    there = true;
+                }
+            }
+        }
+        if (!there) {
+            std::fprintf(stderr, "idle: never reached the %s\n", screen.c_str());
+            return 1;
+        }
+        // The game's own frame loop: measured time, waiting out the rest of each 1/60 s.
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = Clock::now();
+        const unsigned long long drawn0 = director->getFrameStatistics().drawnFrames();
+        auto last = Clock::now();
+        while (std::chrono::duration<double>(Clock::now() - wall0).count() < seconds) {
+            const auto start = Clock::now();
+            pumpEvents();
+            if (redrawAlways) {
+                engine::markVisibleChange();
+            }
+            director->mainLoop(static_cast<float>(std::chrono::duration<double>(start - last).count()));
+            last = start;
+            const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            const double wait = 1.0 / 60.0 - spent;
+            if (wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            }
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        const std::string key = "idle." + screen + (redrawAlways ? ".everyFrame" : "");
+        result(key + ".cpuPercent", 100.0 * (cpuSeconds() - cpu0) / wall);
+        result(key + ".drawnPerSecond",
+               static_cast<double>(director->getFrameStatistics().drawnFrames() - drawn0) / wall);
+        close();
+        return 0;
+    }
+};
+
+// ---- the parent ----
+
+std::map<std::string, double> runChild(const std::string& self, const std::string& args) {
+    std::map<std::string, double> values;
+    const std::string command = "'" + self + "' " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return values;
+    }
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        char key[256];
+        double value = 0;
+        if (std::sscanf(line, "RESULT %255s %lf", key, &value) == 2) {
+            values[key] = value;
+        } else if (std::strncmp(line, "INFO ", 5) == 0) {
+            std::printf("%s", line + 5);
+        }
+    }
+    const int status = pclose(pipe);
+    if (status != 0) {
+        std::printf("(the run \"%s\" ended with status %d)\n", args.c_str(), status);
+    }
+    return values;
+}
+
+double get(const std::map<std::string, double>& m, const std::string& key) {
+    auto it = m.find(key);
+    return it == m.end() ? -1 : it->second;
+}
+
+void printScene(const std::string& label, const std::map<std::string, double>& game, const std::string& key,
+                const std::map<std::string, double>& floor) {
+    const double frames = get(game, key + ".frames");
+    if (frames < 0) {
+        std::printf("  %-22s (not reached)\n", label.c_str());
+        return;
+    }
+    const double fm = get(floor, "floor.median"), fp = get(floor, "floor.p99"), fw = get(floor, "floor.worst");
+    std::printf("  %-22s %6.0f frames  median %6.2f ms (%4.2fx)  p99 %6.2f ms (%4.2fx)  worst %7.2f ms (%5.2fx)  "
+                "over 16.7 ms: %.0f\n",
+                label.c_str(), frames, get(game, key + ".median"), get(game, key + ".median") / fm,
+                get(game, key + ".p99"), get(game, key + ".p99") / fp, get(game, key + ".worst"),
+                get(game, key + ".worst") / fw, get(game, key + ".over"));
+}
+
+int parent(const std::string& self, bool quick) {
+    const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
+    std::printf("Scene benchmark (each figure against a floor measured in this run)\n");
+    const auto floor = runChild(self, "--floor '" + picture + "'");
+    std::printf("floor: a bare window's first frame %.1f ms; a full-screen picture and 8 quads a frame: median "
+                "%.2f ms, p99 %.2f ms, worst %.2f ms; peak memory %.0f MiB\n",
+                get(floor, "floor.firstFrame"), get(floor, "floor.median"), get(floor, "floor.p99"),
+                get(floor, "floor.worst"), get(floor, "floor.peakRss") / 1048576.0);
+    const char* editions[] = {"1A", "1B", "1C", "1D"};
+    for (const char* edition : editions) {
+        const auto game = runChild(self, std::string("--play ") + edition + (quick ? " --quick" : ""));
+        std::printf("edition %s\n", edition);
+        printScene("intro", game, "intro", floor);
+        printScene("main menu", game, "menu", floor);
+        printScene("level 1 (one pass)", game, "level", floor);
+        printScene("end scene", game, "ending", floor);
+        const double first = get(game, "game.firstFrame"), ready = get(game, "game.menuReady");
+        const double floorFirst = get(floor, "floor.firstFrame");
+        std::printf("  start-up: first frame %.1f ms (%.2fx the bare window), main menu taking input %.1f ms "
+                    "(in fixed steps, the logo animation included)\n",
+                    first, first / floorFirst, ready);
+        const double rss = get(game, "game.peakRss"), floorRss = get(floor, "floor.peakRss");
+        const double pictures = get(game, "game.pictureBytes");
+        std::printf("  peak memory %.0f MiB; minus the floor's %.0f MiB = %.2fx the %.0f MiB of decoded pictures\n",
+                    rss / 1048576.0, floorRss / 1048576.0, (rss - floorRss) / pictures, pictures / 1048576.0);
+    }
+    const double seconds = quick ? 3.0 : 6.0;
+    std::printf("idle cost, real time at 60 frames a second (the peer suite: 1.4 %% of a core)\n");
+    for (const char* screen : {"menu", "buttons"}) {
+        const auto now = runChild(self, std::string("--idle ") + screen + " " + std::to_string(seconds));
+        const auto before =
+            runChild(self, std::string("--idle ") + screen + " " + std::to_string(seconds) + " --every-frame");
+        const std::string key = std::string("idle.") + screen;
+        std::printf("  %-8s %5.1f %% of a core, %4.1f frames drawn a second; drawing every frame: %5.1f %%, "
+                    "%4.1f a second\n",
+                    screen, get(now, key + ".cpuPercent"), get(now, key + ".drawnPerSecond"),
+                    get(before, key + ".everyFrame.cpuPercent"), get(before, key + ".everyFrame.drawnPerSecond"));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The game's log would drown the figures.
+    engine::setLogSink([](const std::string&) {});
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--floor" && argc > 2) {
+        return runFloor(argv[2], 300);
+    }
+    if (mode == "--play" && argc > 2) {
+        GameRun run;
+        run.edition = argv[2];
+        run.quick = argc > 3 && std::strcmp(argv[3], "--quick") == 0;
+        return run.play();
+    }
+    if (mode == "--idle" && argc > 3) {
+        GameRun run;
+        run.edition = "1A";
+        return run.idle(argv[2], argc > 4 && std::strcmp(argv[4], "--every-frame") == 0, std::atof(argv[3]));
+    }
+    return parent(argv[0], mode == "--quick");
+}
