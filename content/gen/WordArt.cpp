@@ -1,5 +1,7 @@
 #include "WordArt.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -121,7 +123,43 @@ const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawing
     return table;
 }
 
+// "file:PATH" with spaces written %20 and per cent signs %25, so that a path stays one part.
+std::string filePath(const std::string& part) {
+    std::string path;
+    for (size_t i = 5; i < part.size(); ++i) {
+        if (part[i] == '%' && part.compare(i, 3, "%20") == 0) {
+            path += ' ';
+            i += 2;
+        } else if (part[i] == '%' && part.compare(i, 3, "%25") == 0) {
+            path += '%';
+            i += 2;
+        } else {
+            path += part[i];
+        }
+    }
+    return path;
+}
+
+// A picture file (PNG or JPEG) fitted into the canvas, its proportions kept, centred.
+bool fileInto(Canvas& c, const std::string& path, std::string& error) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s || s->w <= 0 || s->h <= 0) {
+        error = "cannot read the picture " + path + ": " + IMG_GetError();
+        SDL_FreeSurface(s);
+        return false;
+    }
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float scale = std::min(W / s->w, H / s->h);
+    const float pw = s->w * scale, ph = s->h * scale;
+    c.blit(s, (W - pw) / 2, (H - ph) / 2, pw, ph);
+    SDL_FreeSurface(s);
+    return true;
+}
+
 bool part(Canvas& c, const std::string& name, std::string& error) {
+    if (name.compare(0, 5, "file:") == 0) {
+        return fileInto(c, filePath(name), error);
+    }
     if (name.size() > 1 && name[0] == '@') {
         auto d = drawings().find(name.substr(1));
         if (d == drawings().end()) {

@@ -241,7 +241,7 @@ public:
                 sounds.push_back(rules::speechFolder(rules::Speech::Praises, accent) + p.GetString());
             }
         }
-        checkPhonicsOrder(it.file, d["levels"]);
+        checkPhonicsOrder(it.file, d["levels"], ed->anyLetterOrder);
         for (const auto& l : d["levels"].GetArray()) {
             for (const auto& w : l["words"].GetArray()) {
                 frames.push_back(w["image"].GetString());
@@ -299,7 +299,7 @@ public:
 
     // Each level's words are read with the letters taught up to that level, and none is asked twice in a level
     // (its answer buttons would show the same word twice).
-    void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels) {
+    void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels, bool anyLetterOrder) {
         for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
             const rapidjson::Value& l = levels[li];
             if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
@@ -320,7 +320,8 @@ public:
                     }
                 }
                 const std::string level = "level " + std::to_string(li + 1);
-                const std::string untaught = pack::untaughtIn(components, static_cast<int>(li));
+                const std::string untaught =
+                    anyLetterOrder ? std::string() : pack::untaughtIn(components, static_cast<int>(li));
                 if (!untaught.empty()) {
                     problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
                 }

@@ -113,6 +113,10 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
         error = path + ": \"levels\" must be an array";
         return false;
     }
+    // A teacher's own list keeps the teacher's order of letters; the sample pack follows its phonics course.
+    const bool anyLetterOrder =
+        doc.HasMember("anyLetterOrder") && doc["anyLetterOrder"].IsBool() && doc["anyLetterOrder"].GetBool();
+    ed.anyLetterOrder = anyLetterOrder;
     std::set<std::string> seen;
     int li = 0;
     for (const auto& l : doc["levels"].GetArray()) {
@@ -161,7 +165,7 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
             }
             // Each level is read with the letters taught up to it.
-            const std::string untaught = untaughtIn(word.components, li);
+            const std::string untaught = anyLetterOrder ? std::string() : untaughtIn(word.components, li);
             if (!untaught.empty()) {
                 error = wwhere + " (" + word.word + "): " + untaught;
                 return false;

@@ -33,6 +33,7 @@ struct Edition {
     std::string sourceText; // the edition file as read, for the generator's own settings
     std::vector<Level> levels;
     std::vector<std::string> components; // every distinct component of its words, in first-use order
+    bool anyLetterOrder = false; // a teacher's own list: its levels need not follow the phonics course
 };
 
 // The eleven praise names the end scenes pick from (the game's own, rules::praiseNames).
