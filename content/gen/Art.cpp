@@ -427,7 +427,9 @@ bool speedIcon(Canvas& c, const Theme& t, const std::string& which, bool on, std
     if (on) {
         c.ellipse(W * 0.38f, H * 0.3f, W * 0.14f, H * 0.07f, kWhite.withAlpha(0.4f), -25);
     }
-    const char* animal = which == "slow" ? "\xF0\x9F\x90\xA2" : which == "med" ? "\xF0\x9F\x90\x87" : "\xF0\x9F\x90\x86";
+    const char* animal = which == "slow"  ? "\xF0\x9F\x90\xA2"
+                         : which == "med" ? "\xF0\x9F\x90\x87"
+                                          : "\xF0\x9F\x90\x86";
     return emojiAt(c, animal, W / 2, H / 2, W * 0.58f, error, on ? 1.0f : 0.45f);
 }
 
@@ -518,8 +520,12 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
         }
         if (which == "1") {
             const float x = left + (right - left) * 0.08f;
+            const std::string listen = "Listen: each sound is shown and spoken.";
+            const std::string say = "Say the sounds, then read the word!";
+            // On narrower screens the lines shrink to stay on the card.
+            const float stepSize = fittingSize({listen, say}, textSize * 0.9f, right - (x + H * 0.12f) - W * 0.03f);
             ok = ok && emojiAt(c, "\xF0\x9F\x91\x82", x + H * 0.05f, H * 0.33f, H * 0.09f, error);
-            textFrom(c, "Listen: each sound is shown and spoken.", x + H * 0.12f, H * 0.33f, textSize * 0.9f, kInk);
+            textFrom(c, listen, x + H * 0.12f, H * 0.33f, stepSize, kInk);
             const float side = H * 0.11f;
             const char* letters[] = {"c", "a", "t"};
             for (int i = 0; i < 3; ++i) {
@@ -531,7 +537,7 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
                        std::max(3.0f, side * 0.08f), t.buttonDark);
             ok = ok && emojiAt(c, "\xF0\x9F\x90\xB1", cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
             ok = ok && emojiAt(c, "\xF0\x9F\x97\xA3\xEF\xB8\x8F", x + H * 0.05f, H * 0.67f, H * 0.09f, error);
-            textFrom(c, "Say the sounds, then read the word!", x + H * 0.12f, H * 0.67f, textSize * 0.9f, kInk);
+            textFrom(c, say, x + H * 0.12f, H * 0.67f, stepSize, kInk);
         } else {
             const char* words[] = {"cat", "cap", "can"};
             const float bw = (right - left) * 0.22f, bh = H * 0.1f;
@@ -544,11 +550,14 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
                 c.text(words[i], bx, H * 0.34f, bh * 0.6f, kInk);
             }
             ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx - bw * 1.25f, H * 0.45f, H * 0.09f, error);
-            c.text("Tap the word you just read.", cx, H * 0.55f, textSize, kInk);
+            const std::string tap = "Tap the word you just read.";
+            const std::string party = "Five right answers start a party!";
+            const float lineSize = fittingSize({tap, party}, textSize, (right - left) * 0.9f);
+            c.text(tap, cx, H * 0.55f, lineSize, kInk);
             for (int i = 0; i < 5; ++i) {
                 ok = ok && emojiAt(c, "\xE2\xAD\x90", cx + (i - 2) * H * 0.08f, H * 0.65f, H * 0.065f, error);
             }
-            c.text("Five right answers start a party!", cx, H * 0.74f, textSize, kInk);
+            c.text(party, cx, H * 0.74f, lineSize, kInk);
         }
         return ok;
     }

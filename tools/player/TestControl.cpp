@@ -451,8 +451,8 @@ bool TestControl::parse(const std::string& text, std::vector<Step>& steps, std::
             return false;
         }
         const bool wordArgs = step.verb == "log" || step.verb == "wait-scene" || step.verb == "answer" ||
-                           step.verb == "touch-frame" || step.verb == "expect-frame" || step.verb == "wait-overlay" ||
-                           step.verb == "expect-setting" || step.verb == "time-log";
+                              step.verb == "touch-frame" || step.verb == "expect-frame" ||
+                              step.verb == "wait-overlay" || step.verb == "expect-setting" || step.verb == "time-log";
         for (std::size_t i = 0; i < step.args.size() && !wordArgs; ++i) {
             double unused = 0;
             if (!toDouble(step.args[i], unused)) {

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The progress page of a fixture analytics file, written by the host's --progress option and opened in
+# headless Chromium: the page as the browser reads it shows the fixture's numbers.
+#   ProgressPageTest.sh JAVA HOST_JAR HOST_CLASS CHROMIUM FIXTURE
+set -uo pipefail
+java="$1" jar="$2" hostClass="$3" chromium="$4" fixture="$5"
+scratch="$(mktemp -d /tmp/lumo-progress.XXXXXX)"
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+page="$scratch/progress.html"
+"$java" -Djava.awt.headless=true -Duser.timezone=UTC -cp "$jar" "$hostClass" --progress "$page" --analytics "$fixture" \
+    >"$scratch/host.txt" 2>&1 || fail "the host could not write the page: $(cat "$scratch/host.txt")"
+grep -q "progress page written to $page (17 events; lines that could not be read, left out: 1, the first is line 13)" \
+    "$scratch/host.txt" || fail "the host's line: $(cat "$scratch/host.txt")"
+# Self-contained: nothing fetched from anywhere.
+if grep -qiE '<script|src=|href=|@import|url\(' "$page"; then
+    fail "the page refers to other files: $(grep -oiE '<script|src=[^ ]*|href=[^ ]*|@import|url\([^)]*' "$page" | head -3)"
+fi
+
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+browse() {
+    timeout 120 "$chromium" --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking \
+        --disable-component-update --disable-sync --user-data-dir="$scratch/profile-$1" "${sandbox[@]}" "${@:2}" \
+        "file://$page" 2>"$scratch/chromium-$1.txt"
+}
+browse dom --dump-dom >"$scratch/dom.html" || fail "chromium could not open the page: $(tail -5 "$scratch/chromium-dom.txt")"
+# The rows and labels as the browser built them (its own serialisation, not the file's text).
+for expected in '<title>Lumo Sprint: progress</title>' \
+    '<td>2026-03-02</td><td class="n">4.0</td>' '<td>2026-03-04</td><td class="n">1.3</td>' \
+    '<b id="total-minutes">5.3</b> minutes on 2 days' \
+    '<td>Level 1</td><td class="n">2</td><td class="n">2</td><td class="n">1.0</td><td class="n">1.5</td>' \
+    '<td>Level 2</td><td class="n">1</td><td class="n">1</td><td class="n">2.5</td><td class="n">2.5</td>' \
+    '<td>2026-03-02 08:05</td><td>Accent</td><td>American</td>' '<td>Music</td><td>on</td>' \
+    '<td>2026-03-04 16:31</td><td>Letter speed</td><td>fast</td>' \
+    'Lines that could not be read, left out: 1 (the first is line 13).' \
+    '<svg id="days-chart"' '<svg id="levels-chart"' '<svg id="settings-chart"'; do
+    grep -qF "$expected" "$scratch/dom.html" || fail "the page as shown lacks: $expected"
+done
+# The day chart has one bar a day, the longer day the longer bar.
+bars="$(tr '\n' ' ' <"$scratch/dom.html" | grep -o '<svg id="days-chart".*' | sed 's#</svg>.*##' |
+    grep -o 'width="[0-9]*" height="20"' | grep -o '[0-9]\+' | paste -sd' ')"
+set -- $bars
+if [ $# -ne 4 ] || [ "$1" -le "$3" ]; then
+    fail "the day bars are wrong: $bars"
+fi
+if [ -n "${LUMO_PROGRESS_SHOT:-}" ]; then
+    browse shot --screenshot="$LUMO_PROGRESS_SHOT" --window-size=1000,1400 >/dev/null
+fi
+
+if [ "$failures" -eq 0 ]; then
+    rm -rf "$scratch"
+    echo "progress page test: 1 passed, 0 failed"
+    exit 0
+fi
+echo "progress page test: 0 passed, 1 failed (kept $scratch)"
+exit 1
