@@ -6,6 +6,7 @@
 #include "gameplay/ScoreCard.h"
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
+#include "rules/GameplayLayout.h"
 #include "rules/StoredSettings.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
@@ -119,7 +120,7 @@ bool GamePlayLayer::init() {
         engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("backButton.png"),
                                        engine::Sprite::createWithSpriteFrameName("backButtonHighlited.png"),
                                        [this](engine::Ref*) { backButtonCallback(); });
-    backItem->setPosition(static_cast<float>(backItem->getContentSize().width * 0.6), winSize.height / 2);
+    backItem->setPosition(rules::backButtonX(backItem->getContentSize().width), rules::backButtonY(winSize.height));
     engine::Menu* backMenu = engine::Menu::create({backItem});
     backMenu->setPosition(0, 0);
     addChild(backMenu, 1);

@@ -2,6 +2,7 @@
 
 #include "host/ActivityController.h"
 #include "rules/Editions.h"
+#include "rules/GameplayLayout.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -54,29 +55,17 @@ bool ScoreCard::init() {
     peekCharacter = engine::Sprite::createWithSpriteFrameName(characterFrame);
     secondPeekCharacter = engine::Sprite::createWithSpriteFrameName(characterFrame);
     const float ch = peekCharacter->getBoundingBox().size.height;
-    switch (edition_) {
-    case rules::kEdition1A:
-        peekCharacter->setPosition(static_cast<float>(0.95 * s.width), ch);
-        peekCharacter->setRotation(45);
-        strip->addChild(peekCharacter, 1);
-        secondPeekCharacter->setPosition(static_cast<float>(0.15 * s.width), static_cast<float>(1.5 * ch));
-        secondPeekCharacter->setRotation(-45);
-        strip->addChild(secondPeekCharacter, 2);
-        secondPeekCharacter->setVisible(false);
-        break;
-    case rules::kEdition1B:
-        peekCharacter->setPosition(static_cast<float>(s.width / 1.6), static_cast<float>(s.height / 2.5));
-        strip->addChild(peekCharacter, 1);
-        break;
-    case rules::kEdition1C:
-        peekCharacter->setAnchorPoint(engine::Vec2(0.f, 1.f));
-        peekCharacter->setPosition(static_cast<float>(0.08 * s.width), static_cast<float>(s.height + 0.09 * s.height));
-        strip->addChild(peekCharacter, 6);
-        break;
-    default:
-        peekCharacter->setPosition(s.width / 2, s.height / 2);
-        strip->addChild(peekCharacter, 6);
-        break;
+    auto place = [&](engine::Sprite* character, const rules::PeekPlacement& at) {
+        character->setAnchorPoint(engine::Vec2(at.anchorX, at.anchorY));
+        character->setPosition(at.x, at.y);
+        character->setRotation(at.rotation);
+        strip->addChild(character, at.z);
+        character->setVisible(false);
+    };
+    place(peekCharacter, rules::peekPlacement(edition_, s.width, s.height, ch));
+    const rules::PeekPlacement second = rules::peekPlacement(edition_, s.width, s.height, ch, true);
+    if (second.shown) {
+        place(secondPeekCharacter, second);
     }
     peekCharacter->setVisible(false);
     if (edition_ != rules::kEdition1A) {

@@ -9,6 +9,7 @@
 #include "rules/Editions.h"
 #include "rules/MenuLayout.h"
 #include "rules/OverlayLayout.h"
+#include "rules/Phonics.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -34,8 +35,6 @@ namespace {
 constexpr int kSecondMenuIcons = 4; // navigation covers settings, guide, credits and maker information
 
 const std::array<const char*, 4> kCharacterNames = {"Yellow", "Blue", "Green", "Red"};
-const std::array<const char*, 4> kLevelLabels = {"1:s,a,t,p,i,n", "2:c,h,r,e,m,d", "3:g,o,u,l,f,b",
-                                                 "4:w,j,v,k,z,y,q,x"};
 
 // One swing right, two left, one right: the button ends where it started.
 ActionInterval* wiggle(float degrees) {
@@ -77,10 +76,11 @@ std::string MainMenuLayer::characterNameForLevel(int level) {
 }
 
 std::string MainMenuLayer::levelLabelForLevel(int level) {
-    if (level < 0 || level >= static_cast<int>(kLevelLabels.size())) {
+    const auto& labels = rules::levelLabels();
+    if (level < 0 || level >= static_cast<int>(labels.size())) {
         return std::string();
     }
-    return kLevelLabels[static_cast<std::size_t>(level)];
+    return labels[static_cast<std::size_t>(level)];
 }
 
 unsigned MainMenuLayer::wiggleCount(double seconds) {

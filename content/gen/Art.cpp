@@ -323,18 +323,27 @@ void answerButton(Canvas& c, const Theme& t, int level, bool pressed) {
     Color col = charColor(t, level).lighter(0.55f);
     Color edge = charColor(t, level).darker(0.6f);
     float r = H * 0.3f;
-    float drop = pressed ? H * 0.02f : H * 0.07f;
-    c.roundRect(2, 2 + drop, W - 4, H - 4 - drop, r, edge);
-    c.roundRectOutlined(2, pressed ? 2 + drop : 2, W - 4, H - 4 - drop, r, pressed ? col.darker(0.8f) : col, edge,
-                        std::max(2.0f, H * 0.04f));
+    float lw = std::max(2.0f, H * 0.04f);
     if (!pressed) {
+        // Raised: a thick edge below the face, a shine along its top.
+        float drop = H * 0.07f;
+        c.roundRect(2, 2 + drop, W - 4, H - 4 - drop, r, edge);
+        c.roundRectOutlined(2, 2, W - 4, H - 4 - drop, r, col, edge, lw);
         c.roundRect(W * 0.08f, H * 0.1f, W * 0.84f, H * 0.16f, H * 0.08f, kWhite.withAlpha(0.45f));
-    } else {
-        float cx = W * 0.9f, cy = H * 0.3f, s = H * 0.14f;
-        c.ellipse(cx, cy, s * 1.3f, s * 1.3f, Color::rgb(60, 170, 80));
-        c.polyline({{cx - s * 0.6f, cy}, {cx - s * 0.1f, cy + s * 0.5f}, {cx + s * 0.7f, cy - s * 0.5f}},
-                   std::max(2.0f, s * 0.35f), kWhite);
+        return;
     }
+    // Pressed in (chosen, whether by touch or by the keyboard's highlight): the face sits down in its edge,
+    // darker, with a shadow along its inner top, and a thick dark outline round it. Nothing on it says right
+    // or wrong.
+    const float sink = H * 0.05f;
+    const Color outline = charColor(t, level).darker(0.35f);
+    c.roundRect(2, 2 + sink, W - 4, H - 4 - sink, r, outline);
+    const float ow = std::max(3.0f, H * 0.075f);
+    const float fx = 2 + ow, fy = 2 + sink + ow, fw = W - 4 - 2 * ow, fh = H - 4 - sink - 2 * ow;
+    const float fr = std::max(0.0f, r - ow), shade = H * 0.06f;
+    // Dark enough to read as pressed, light enough that the grey letters on it still read.
+    c.roundRect(fx, fy, fw, fh, fr, col.darker(0.74f));
+    c.roundRect(fx, fy + shade, fw, fh - shade, fr, col.darker(0.87f));
 }
 
 void strip(Canvas& c, const Theme& t, int filled) {
@@ -774,6 +783,33 @@ void dinoHead(Canvas& c, const Color& col, bool open, bool facingLeft) {
     c.blit(d, 0, 0, W, H);
 }
 
+// A small upright dinosaur filling the canvas whatever its shape: head on top, round body, tail, feet, spikes.
+void menuDinosaur(Canvas& c, const Color& col, bool facingLeft) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const Color line = col.darker(0.55f);
+    const float lw = std::max(2.0f, std::min(W, H) * 0.035f);
+    Canvas d(c.width(), c.height());
+    // Drawn facing right and mirrored when needed.
+    d.polygon({{W * 0.02f, H * 0.86f}, {W * 0.36f, H * 0.58f}, {W * 0.44f, H * 0.84f}}, col.darker(0.85f));
+    d.roundRectOutlined(W * 0.26f, H * 0.84f, W * 0.2f, H * 0.15f, W * 0.06f, col.darker(0.85f), line, lw * 0.7f);
+    d.roundRectOutlined(W * 0.56f, H * 0.84f, W * 0.2f, H * 0.15f, W * 0.06f, col.darker(0.85f), line, lw * 0.7f);
+    for (int i = 0; i < 4; ++i) {
+        const float y = H * (0.36f + 0.1f * i);
+        d.polygon({{W * 0.22f, y}, {W * 0.08f, y + H * 0.05f}, {W * 0.22f, y + H * 0.1f}}, Color::rgb(255, 190, 80));
+    }
+    d.ellipseOutlined(W * 0.52f, H * 0.66f, W * 0.32f, H * 0.22f, col, line, lw);
+    d.ellipse(W * 0.58f, H * 0.7f, W * 0.18f, H * 0.14f, col.lighter(0.35f));
+    d.ellipseOutlined(W * 0.56f, H * 0.25f, W * 0.36f, H * 0.2f, col, line, lw);
+    d.ellipse(W * 0.7f, H * 0.2f, W * 0.09f, H * 0.065f, kWhite);
+    d.ellipse(W * 0.72f, H * 0.21f, W * 0.045f, H * 0.035f, kInk);
+    d.arc(W * 0.62f, H * 0.27f, W * 0.18f, 30, 150, lw * 0.8f, line);
+    d.ellipse(W * 0.86f, H * 0.25f, W * 0.03f, H * 0.02f, line);
+    if (facingLeft) {
+        d.mirror();
+    }
+    c.blit(d, 0, 0, W, H);
+}
+
 void frogBody(Canvas& c, bool right) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     Color col = right ? Color::rgb(120, 200, 80) : Color::rgb(70, 170, 70);
@@ -1060,11 +1096,17 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "menudino") {
+        // Drawn only inside the given share of the picture; the rest stays clear.
         Color col = arg(1) == "red" ? Color::rgb(230, 80, 70) : Color::rgb(70, 140, 230);
-        dinoBody(c, col, arg(2) == "2");
-        Canvas head(c.width() / 2, c.height() / 2);
-        dinoHead(head, col, arg(2) == "1", arg(2) == "2");
-        c.blit(head, arg(2) == "2" ? 0 : W / 2, 0, W / 2, H / 2);
+        auto share = [&](size_t i, float fallback) {
+            return i < a.size() ? static_cast<float>(std::atof(a[i].c_str())) : fallback;
+        };
+        const float l = share(3, 0), tp = share(4, 0), r = share(5, 1), b = share(6, 1);
+        const int dw = std::max(1, static_cast<int>(std::lround(W * (r - l))));
+        const int dh = std::max(1, static_cast<int>(std::lround(H * (b - tp))));
+        Canvas d(dw, dh);
+        menuDinosaur(d, col, arg(2) == "2");
+        c.blit(d, std::round(W * l), std::round(H * tp), static_cast<float>(dw), static_cast<float>(dh));
         return true;
     }
     if (k == "panel") {

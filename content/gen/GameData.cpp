@@ -89,11 +89,12 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
             w.EndObject();
         }
         w.EndArray();
-        // Gameplay: the word picture above the letter row, the score strip at the right edge, the three
-        // answer buttons along the bottom, clear of the strip.
+        // Gameplay: the word picture above the letter row; the score strip at the right edge, far enough in
+        // that the character peeking out of it (tilted 45 degrees near its right edge in 1A) stays on the
+        // screen while the strip wobbles; the three answer buttons centred along the bottom, below the strip.
         point(w, "gameCharacterX", "gameCharactery", W / 2, H * 0.6);
-        point(w, "gameObjectX", "gameObjectY", W - 75 * s, H / 2);
-        double centre = W / 2 - 30 * s;
+        point(w, "gameObjectX", "gameObjectY", W - 130 * s, H / 2);
+        double centre = W / 2;
         point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 72 * s);
         point(w, "gameButton2X", "gameButton2Y", centre, 72 * s);
         point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 72 * s);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -366,13 +367,33 @@ TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEvery
                 h = ih;
                 return true;
             };
-            audit::MenuLayout layout = audit::menuLayout(d["screens"][i]["anchors"], ed.code, p.width, p.height, size);
+            // A dinosaur is drawn in the share of its picture that the last four values of its recipe give.
+            auto ink = [&](const std::string& frame, pack::Area& drawn) {
+                for (const auto& it : pk.items) {
+                    if (it.kind == "frame" && it.edition == ed.code && it.profile == p.name && it.frame == frame &&
+                        it.art.rfind("menudino:", 0) == 0) {
+                        double l = 0, t = 0, r = 0, b = 0;
+                        char colour[16], pose[4];
+                        if (std::sscanf(it.art.c_str(), "menudino:%15[^:]:%3[^:]:%lf:%lf:%lf:%lf", colour, pose, &l, &t,
+                                        &r, &b) != 6) {
+                            return false;
+                        }
+                        drawn = {l * it.width, (1 - b) * it.height, r * it.width, (1 - t) * it.height};
+                        return true;
+                    }
+                }
+                return false;
+            };
+            audit::MenuLayout layout =
+                audit::menuLayout(d["screens"][i]["anchors"], ed.code, p.width, p.height, size, ink);
             EXPECT_EQ(missing, 0u) << ed.code << " " << p.name;
             EXPECT_EQ(audit::menuProblems(layout), std::vector<std::string>{}) << ed.code << " " << p.name;
             // Everything, the stars at their brightest too, stays on the screen.
             std::vector<pack::Area> all = layout.stars;
             for (const auto& piece : layout.pieces) {
-                all.push_back(piece.area);
+                if (piece.drawn) {
+                    all.push_back(piece.area);
+                }
             }
             for (const auto& a : all) {
                 const double slack = 1; // a rocking dinosaur may touch the edge at the end of its swing

@@ -201,11 +201,12 @@ protected:
             h = it->second.second;
             return true;
         };
-        return audit::menuProblems(audit::menuLayout(doc["anchors"], edition, 960, 640, size));
+        return audit::menuProblems(audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink));
     }
     rapidjson::Value& anchors() { return doc["anchors"]; }
 
     rapidjson::Document doc;
+    audit::InkLookup ink;
     std::map<std::string, std::pair<double, double>> sizes = {
         {"levelButton0.png", {150, 150}}, {"levelButton1.png", {150, 150}}, {"levelGlow0.png", {180, 180}},
         {"levelGlow1.png", {180, 180}},   {"levelNumber1.png", {56, 56}},   {"levelNumber2.png", {56, 56}},
@@ -281,16 +282,41 @@ TEST_F(MenuLayoutTest, TurningAndLoweringCountWhereTheGameDoesThem) {
     EXPECT_TRUE(problems().empty()) << ::testing::PrintToString(problems());
 }
 
-TEST_F(MenuLayoutTest, DinosaursMayCrowdTheButtonsButNotTheIcons) {
+TEST_F(MenuLayoutTest, DinosaursBehindTheButtonsMayHideThereButTheOneInFrontCoversNone) {
+    // 60x70 dinosaurs drawn over their whole pictures: the three behind the buttons are partly hidden by them,
+    // which is allowed; the red one in front (beside button 1, at 0.86 of its width) covers its button.
+    EXPECT_EQ(problems("1C"), (std::vector<std::string>{"glow of level button 1 overlaps dinosaur dino-red-1.png",
+                                                        "level button 1 overlaps dinosaur dino-red-1.png"}));
+    // Drawn only in the bottom 120 of a 60x340 picture, it stands below the buttons even as it rocks, and the
+    // area where it takes touches reaches only its own button.
+    sizes["dino-red-1.png"] = {60, 340};
+    pack::Area drawn{0, 0, 60, 120};
+    ink = [&drawn](const std::string& frame, pack::Area& a) {
+        if (frame != "dino-red-1.png") {
+            return false;
+        }
+        a = drawn;
+        return true;
+    };
     EXPECT_TRUE(problems("1C").empty()) << ::testing::PrintToString(problems("1C"));
+    // A third button close on the right: touches meant for it would choose the dinosaur's level.
+    rapidjson::Value third(anchors()["levels"][1], doc.GetAllocator());
+    third["x"] = 680;
+    third["numberx"] = 720;
+    third["shadowname"] = "";
+    anchors()["levels"].PushBack(third, doc.GetAllocator());
+    EXPECT_EQ(problems("1C"), std::vector<std::string>{"level button 2 overlaps where dinosaur dino-red-1.png takes "
+                                                       "touches"});
+    anchors()["levels"].PopBack();
+    // Drawn higher, it covers its button again.
+    drawn = {0, 100, 60, 220};
+    EXPECT_EQ(problems("1C"), (std::vector<std::string>{"glow of level button 1 overlaps dinosaur dino-red-1.png",
+                                                        "level button 1 overlaps dinosaur dino-red-1.png"}));
     // Bigger dinosaurs stand further out: the blue one below-left of the first button reaches the maker icon.
     sizes["dino-blue-2.png"] = {300, 300};
     const std::vector<std::string> found = problems("1C");
     EXPECT_NE(std::find(found.begin(), found.end(), "dinosaur dino-blue-2.png overlaps maker icon"), found.end())
         << ::testing::PrintToString(found);
-    for (const auto& line : found) {
-        EXPECT_EQ(line.find("level button"), std::string::npos) << line;
-    }
 }
 
 TEST_F(MenuLayoutTest, UnreadableAnchorsAreRefused) {
@@ -302,6 +328,91 @@ TEST_F(MenuLayoutTest, UnreadableAnchorsAreRefused) {
     SetUp();
     anchors()["levels"][1]["numberx"] = "535";
     EXPECT_FALSE(audit::menuAnchorsReadable(doc));
+}
+
+} // namespace
+
+namespace {
+
+// The gameplay scene of a 960x640 screen from anchors in JSON, with the pack's frame sizes at that size.
+class GameplayLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.Parse(R"({"anchors": {"gameCharacterX": 480, "gameCharactery": 384, "gameObjectX": 830,
+            "gameObjectY": 320, "gameButton1X": 225, "gameButton1Y": 72, "gameButton2X": 480, "gameButton2Y": 72,
+            "gameButton3X": 735, "gameButton3Y": 72}})");
+        ASSERT_FALSE(doc.HasParseError());
+    }
+    std::vector<std::string> problems(const std::string& edition) {
+        EXPECT_TRUE(audit::gameplayAnchorsReadable(doc));
+        auto size = [this](const std::string& frame, double& w, double& h) {
+            auto it = sizes.find(frame);
+            if (it == sizes.end()) {
+                return false;
+            }
+            w = it->second.first;
+            h = it->second.second;
+            return true;
+        };
+        return audit::gameplayProblems(audit::gameplayLayout(doc["anchors"], edition, 960, 640, size));
+    }
+    rapidjson::Value& anchors() { return doc["anchors"]; }
+
+    rapidjson::Document doc;
+    std::map<std::string, std::pair<double, double>> sizes = {{"characterShadow.png", {300, 280}},
+                                                              {"backButton.png", {90, 90}},
+                                                              {"gameButton0.png", {240, 124}},
+                                                              {"scoreStrip0.png", {90, 360}},
+                                                              {"gameCharacter0.png", {110, 110}}};
+};
+
+TEST_F(GameplayLayoutTest, ACentredRowAndAStripWithRoomForItsCharacterPassInEveryEdition) {
+    for (const char* edition : {"1A", "1B", "1C", "1D"}) {
+        EXPECT_TRUE(problems(edition).empty()) << edition << ": " << ::testing::PrintToString(problems(edition));
+    }
+}
+
+TEST_F(GameplayLayoutTest, EachFaultOfThePlayersScreenshotIsNamed) {
+    struct Case {
+        std::string what, edition;
+        std::function<void(rapidjson::Value&)> move;
+        std::vector<std::string> says;
+    };
+    const std::vector<Case> cases = {
+        {"the answer row moved 30 left to keep clear of the strip",
+         "1B",
+         [](rapidjson::Value& a) {
+             for (const char* k : {"gameButton1X", "gameButton2X", "gameButton3X"}) {
+                 a[k] = a[k].GetInt() - 30;
+             }
+         },
+         {"the row of answer buttons stands 30 units left of the middle"}},
+        {"the strip 75 from the right edge: 1A's tilted character leaves the screen",
+         "1A",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {"peeking character leaves the screen"}},
+        {"the same in 1D, whose character peeks from the strip's middle",
+         "1D",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {}},
+        {"1C's character, hung from the strip's top left, swings out with the strip",
+         "1C",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 885; },
+         {"peeking character leaves the screen"}},
+        {"the strip low enough to meet the last answer button",
+         "1D",
+         [](rapidjson::Value& a) { a["gameObjectY"] = 300; },
+         {"answer button 3 overlaps score strip"}},
+        {"the second character of 1A over the word picture",
+         "1A",
+         [](rapidjson::Value& a) { a["gameObjectX"] = 700; },
+         {"word picture overlaps second peeking character"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.move(anchors());
+        EXPECT_EQ(problems(c.edition), c.says) << c.what;
+    }
 }
 
 } // namespace

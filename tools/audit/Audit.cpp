@@ -3,10 +3,10 @@
 #include "Layout.h"
 #include "OverlayLayout.h"
 #include "Pack.h"
-#include "Phonics.h"
 
 #include "rules/Editions.h"
 #include "rules/MenuLayout.h"
+#include "rules/Phonics.h"
 #include "rules/Speech.h"
 
 #include <SDL.h>
@@ -19,11 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -321,7 +322,7 @@ public:
                 }
                 const std::string level = "level " + std::to_string(li + 1);
                 const std::string untaught =
-                    anyLetterOrder ? std::string() : pack::untaughtIn(components, static_cast<int>(li));
+                    anyLetterOrder ? std::string() : rules::untaughtIn(components, static_cast<int>(li));
                 if (!untaught.empty()) {
                     problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
                 }
@@ -350,10 +351,77 @@ public:
             h = f.sourceH;
             return true;
         };
-        MenuLayout layout = menuLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
-        for (const auto& line : menuProblems(layout)) {
-            problem("OVERLAP on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
+        auto ink = [&](const std::string& frame, pack::Area& drawn) { return inkOf(ed, prof.name, frame, drawn); };
+        MenuLayout layout = menuLayout(screen["anchors"], ed.code, prof.width, prof.height, size, ink);
+        std::vector<std::string> lines = menuProblems(layout);
+        for (const auto& line : menuRowProblems(layout)) {
+            lines.push_back(line);
         }
+        for (const auto& line : lines) {
+            problem(kindOf(line) + " on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
+        }
+        if (!gameplayAnchorsReadable(screen)) {
+            return; // reported with the anchors' positions
+        }
+        GameplayLayout play = gameplayLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
+        for (const auto& line : gameplayProblems(play)) {
+            problem(kindOf(line) + " in play on " + prof.name + " in " + ed.code + ": " + line + " (placed by " + file +
+                    ")");
+        }
+    }
+
+    static std::string kindOf(const std::string& line) {
+        return line.find(" overlaps ") != std::string::npos || line.find(" flashes over ") != std::string::npos
+                   ? "OVERLAP"
+                   : "LAYOUT";
+    }
+
+    // The bounds of a frame's pixels that are not fully clear, read from its sheet's texture.
+    bool inkOf(const pack::Edition& ed, const std::string& profile, const std::string& name, pack::Area& drawn) {
+        std::string plist;
+        FrameRect f;
+        if (!locateFrame(ed, profile, name, plist, f) || f.rotated || f.sourceW != f.w || f.sourceH != f.h) {
+            return false;
+        }
+        const FrameList* fl = sheets.get(plist);
+        const std::string texture = (fs::path(plist).parent_path() / fl->texture).string();
+        auto cached = textures.find(texture);
+        if (cached == textures.end()) {
+            SDL_Surface* loaded = IMG_Load(texture.c_str());
+            SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (loaded) {
+                SDL_FreeSurface(loaded);
+            }
+            cached = textures
+                         .emplace(texture, std::shared_ptr<SDL_Surface>(rgba,
+                                                                        [](SDL_Surface* s) {
+                                                                            if (s) {
+                                                                                SDL_FreeSurface(s);
+                                                                            }
+                                                                        }))
+                         .first;
+        }
+        SDL_Surface* t = cached->second.get();
+        if (!t || f.x < 0 || f.y < 0 || f.x + f.w > t->w || f.y + f.h > t->h) {
+            return false;
+        }
+        int x0 = f.w, y0 = f.h, x1 = -1, y1 = -1;
+        for (int y = 0; y < f.h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(t->pixels) + (f.y + y) * t->pitch + f.x * 4;
+            for (int x = 0; x < f.w; ++x) {
+                if (row[x * 4 + 3] > 8) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+        }
+        if (x1 < 0) {
+            drawn = {0, 0, 0, 0};
+            return true;
+        }
+        // Texture rows count down; the frame's own units count up from its lower-left corner.
+        drawn = {static_cast<double>(x0), static_cast<double>(f.h - 1 - y1), static_cast<double>(x1 + 1),
+                 static_cast<double>(f.h - y0)};
+        return true;
     }
 
     // The settings panel and the three pages as the overlays build them, at the sizes of the frames the game
@@ -947,6 +1015,7 @@ public:
     const Options& opt;
     Result& res;
     Sheets sheets;
+    std::map<std::string, std::shared_ptr<SDL_Surface>> textures; // converted to RGBA, by path
 };
 
 } // namespace

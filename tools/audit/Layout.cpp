@@ -1,6 +1,7 @@
 #include "Layout.h"
 
 #include "rules/Editions.h"
+#include "rules/GameplayLayout.h"
 #include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 
@@ -15,6 +16,38 @@ pack::Area sweptBox(double x, double y, double w, double h, double maxDegrees) {
     const double halfW = (w * std::cos(a) + h * std::sin(a)) / 2;
     const double halfH = (h * std::cos(a) + w * std::sin(a)) / 2;
     return {x - halfW, y - halfH, x + halfW, y + halfH};
+}
+
+pack::Area sweptAbout(const pack::Area& box, double px, double py, double maxDegrees) {
+    // Each corner moves on an arc: sample the turn finely enough that the sampled bounds miss by a
+    // negligible fraction of a unit.
+    pack::Area out{1e18, 1e18, -1e18, -1e18};
+    const int steps = 64;
+    const double corners[4][2] = {
+        {box.left, box.bottom}, {box.right, box.bottom}, {box.left, box.top}, {box.right, box.top}};
+    for (int k = -steps; k <= steps; ++k) {
+        const double a = maxDegrees * k / steps * 3.14159265358979323846 / 180;
+        const double c = std::cos(a), sn = std::sin(a);
+        for (const auto& p : corners) {
+            const double dx = p[0] - px, dy = p[1] - py;
+            const double x = px + dx * c - dy * sn, y = py + dx * sn + dy * c;
+            out = {std::min(out.left, x), std::min(out.bottom, y), std::max(out.right, x), std::max(out.top, y)};
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> offScreen(const std::vector<Piece>& pieces, int width, int height) {
+    std::vector<std::string> found;
+    for (const Piece& p : pieces) {
+        // Half a unit of rounding in the anchors is not a picture leaving the screen.
+        const double slack = 0.5;
+        if (p.drawn && (p.area.left < -slack || p.area.bottom < -slack || p.area.right > width + slack ||
+                        p.area.top > height + slack)) {
+            found.push_back(p.name + " leaves the screen");
+        }
+    }
+    return found;
 }
 
 bool overlap(const pack::Area& a, const pack::Area& b) {
@@ -87,8 +120,10 @@ bool menuAnchorsReadable(const rapidjson::Value& screen) {
 }
 
 MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
-                      const FrameSizeLookup& frameSize) {
+                      const FrameSizeLookup& frameSize, const InkLookup& ink) {
     MenuLayout layout;
+    layout.width = width;
+    layout.height = height;
     auto place = [&](const std::string& name, const std::string& frame, double x, double y, double scale,
                      double degrees, const std::vector<std::string>& mayOverlap) {
         double w = 0, h = 0;
@@ -121,21 +156,43 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
         place("number badge " + std::to_string(i + 1), lv["numbername"].GetString(), lv["numberx"].GetInt(),
               lv["numbery"].GetInt(), 1, 0, {});
         buttons.push_back({x, y - offset});
+        layout.buttonX.push_back(x);
         amongButtons.push_back(button);
         amongButtons.push_back(glow);
     }
     const auto& dinos = rules::menuDinosaurs(code);
     if (!dinos.empty() && buttons.size() >= static_cast<size_t>(rules::kDinosaurButtons)) {
         for (const auto& d : dinos) {
-            amongButtons.push_back(std::string("dinosaur ") + d.frame);
-        }
-        for (const auto& d : dinos) {
             double w = 0, h = 0;
-            if (frameSize(d.frame, w, h)) {
-                const Point& b = buttons[static_cast<size_t>(d.button)];
-                layout.pieces.push_back({std::string("dinosaur ") + d.frame,
-                                         sweptBox(b.x + d.fx * w, b.y + d.fy * h, w, h, std::abs(d.rockFirst)),
-                                         amongButtons});
+            if (!frameSize(d.frame, w, h)) {
+                continue;
+            }
+            const Point& b = buttons[static_cast<size_t>(d.button)];
+            const double cx = b.x + d.fx * w, cy = b.y + d.fy * h;
+            pack::Area drawnPart{0, 0, w, h};
+            if (ink) {
+                ink(d.frame, drawnPart);
+            }
+            const pack::Area drawnBox = {cx - w / 2 + drawnPart.left, cy - h / 2 + drawnPart.bottom,
+                                         cx - w / 2 + drawnPart.right, cy - h / 2 + drawnPart.top};
+            const std::string name = std::string("dinosaur ") + d.frame;
+            // Behind the buttons a dinosaur may be hidden by them; in front it covers what it overlaps.
+            layout.pieces.push_back({name, sweptAbout(drawnBox, cx, cy, std::abs(d.rockFirst)),
+                                     d.front ? std::vector<std::string>{} : amongButtons});
+            if (d.front) {
+                // Touches on it choose its level: it may reach its own button, and pictures nobody touches.
+                std::vector<std::string> harmless = {name, "level button " + std::to_string(d.button),
+                                                     "glow of level button " + std::to_string(d.button), "the title"};
+                for (size_t i = 0; i < buttons.size(); ++i) {
+                    harmless.push_back("number badge " + std::to_string(i + 1));
+                }
+                for (const auto& other : dinos) {
+                    if (other.button == d.button) {
+                        harmless.push_back(std::string("dinosaur ") + other.frame);
+                    }
+                }
+                layout.pieces.push_back({"where " + name + " takes touches",
+                                         sweptBox(cx, cy, w, h, std::abs(d.rockFirst)), harmless, false});
             }
         }
     }
@@ -161,6 +218,24 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
     return layout;
 }
 
+namespace {
+
+// "the row of NAME stands N units right of the middle" when the centres' middle is off the screen's middle.
+void checkCentred(const std::vector<double>& xs, int width, const std::string& name, std::vector<std::string>& found) {
+    if (xs.empty()) {
+        return;
+    }
+    const double middle = (*std::min_element(xs.begin(), xs.end()) + *std::max_element(xs.begin(), xs.end())) / 2;
+    const double off = middle - width / 2.0;
+    if (std::abs(off) > 1) {
+        found.push_back("the row of " + name + " stands " +
+                        std::to_string(static_cast<int>(std::lround(std::abs(off)))) +
+                        (off > 0 ? " units right of" : " units left of") + " the middle");
+    }
+}
+
+} // namespace
+
 std::vector<std::string> menuProblems(const MenuLayout& layout) {
     std::vector<std::string> found = overlaps(layout.pieces);
     for (size_t i = 0; i < layout.stars.size(); ++i) {
@@ -168,6 +243,101 @@ std::vector<std::string> menuProblems(const MenuLayout& layout) {
             found.push_back("star " + std::to_string(i) + " flashes over the title");
         }
     }
+    if (layout.width > 0) {
+        for (const auto& line : offScreen(layout.pieces, layout.width, layout.height)) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+bool gameplayAnchorsReadable(const rapidjson::Value& screen) {
+    if (!screen.IsObject() || !screen.HasMember("anchors")) {
+        return false;
+    }
+    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X",
+                                       "gameButton1Y", "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y"});
+}
+
+GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
+                              const FrameSizeLookup& frameSize) {
+    GameplayLayout layout;
+    layout.width = width;
+    layout.height = height;
+    const int code = rules::editionCodeForName(edition);
+    double w = 0, h = 0;
+    if (frameSize("characterShadow.png", w, h)) {
+        layout.pieces.push_back(
+            {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
+    }
+    if (frameSize("backButton.png", w, h)) {
+        layout.pieces.push_back(
+            {"back button",
+             sweptBox(rules::backButtonX(static_cast<float>(w)), rules::backButtonY(static_cast<float>(height)), w, h),
+             {}});
+    }
+    if (frameSize("gameButton0.png", w, h)) {
+        for (int i = 1; i <= 3; ++i) {
+            const std::string k = "gameButton" + std::to_string(i);
+            const double x = a[(k + "X").c_str()].GetInt(), y = a[(k + "Y").c_str()].GetInt();
+            layout.pieces.push_back({"answer button " + std::to_string(i), sweptBox(x, y, w, h), {}});
+            layout.answerX.push_back(x);
+        }
+    }
+    double sw = 0, sh = 0;
+    if (frameSize("scoreStrip0.png", sw, sh)) {
+        // The strip stands on the middle of its bottom edge, centred on its anchor, and swings about that point.
+        const double px = a["gameObjectX"].GetInt(), py = a["gameObjectY"].GetInt() - sh / 2;
+        const double wobble = rules::kStripWobble;
+        layout.pieces.push_back(
+            {"score strip", sweptAbout({px - sw / 2, py, px + sw / 2, py + sh}, px, py, wobble), {}});
+        double cw = 0, ch = 0;
+        if (frameSize("gameCharacter0.png", cw, ch)) {
+            for (bool second : {false, true}) {
+                const rules::PeekPlacement at = rules::peekPlacement(
+                    code, static_cast<float>(sw), static_cast<float>(sh), static_cast<float>(ch), second);
+                if (!at.shown) {
+                    continue;
+                }
+                // The character's corners turned by its own tilt (clockwise) about its anchor point, in the
+                // strip, and then with the strip by up to the wobble either way about the strip's pivot.
+                pack::Area box{1e18, 1e18, -1e18, -1e18};
+                const double tilt = -at.rotation * 3.14159265358979323846 / 180;
+                for (int k = -32; k <= 32; ++k) {
+                    const double turn = -wobble * k / 32 * 3.14159265358979323846 / 180;
+                    for (double u : {0.0, cw}) {
+                        for (double v : {0.0, ch}) {
+                            const double lx = u - at.anchorX * cw, ly = v - at.anchorY * ch;
+                            const double sx = at.x + lx * std::cos(tilt) - ly * std::sin(tilt) - sw / 2;
+                            const double sy = at.y + lx * std::sin(tilt) + ly * std::cos(tilt);
+                            const double x = px + sx * std::cos(turn) - sy * std::sin(turn);
+                            const double y = py + sx * std::sin(turn) + sy * std::cos(turn);
+                            box = {std::min(box.left, x), std::min(box.bottom, y), std::max(box.right, x),
+                                   std::max(box.top, y)};
+                        }
+                    }
+                }
+                layout.pieces.push_back({second ? "second peeking character" : "peeking character",
+                                         box,
+                                         {"score strip", "peeking character", "second peeking character"}});
+            }
+        }
+    }
+    return layout;
+}
+
+std::vector<std::string> menuRowProblems(const MenuLayout& layout) {
+    std::vector<std::string> found;
+    checkCentred(layout.buttonX, layout.width, "level buttons", found);
+    return found;
+}
+
+std::vector<std::string> gameplayProblems(const GameplayLayout& layout) {
+    std::vector<std::string> found = overlaps(layout.pieces);
+    for (const auto& line : offScreen(layout.pieces, layout.width, layout.height)) {
+        found.push_back(line);
+    }
+    checkCentred(layout.answerX, layout.width, "answer buttons", found);
     return found;
 }
 

@@ -18,7 +18,18 @@ struct Piece {
     std::string name;
     pack::Area area;
     std::vector<std::string> mayOverlap; // pieces it is drawn against on purpose (a glow behind its button)
+    bool drawn = true;                   // false for an area that only takes touches: it may leave the screen
 };
+
+// The box a rectangle sweeps while it turns about (px, py) up to `maxDegrees` either way.
+pack::Area sweptAbout(const pack::Area& box, double px, double py, double maxDegrees);
+
+// The pieces that leave a width by height screen, as "NAME leaves the screen".
+std::vector<std::string> offScreen(const std::vector<Piece>& pieces, int width, int height);
+
+// The part of a frame that is drawn (its pixels with any opacity), in the frame's own units from its lower-left
+// corner; false when unknown (the whole frame then counts).
+using InkLookup = std::function<bool(const std::string& frame, pack::Area& ink)>;
 
 // The box a w by h picture centred on (x, y) sweeps while it rotates up to `maxDegrees` either way.
 pack::Area sweptBox(double x, double y, double w, double h, double maxDegrees = 0);
@@ -40,15 +51,39 @@ struct MenuLayout {
     std::vector<Piece> pieces;
     std::vector<pack::Area> stars;
     pack::Area title;
+    int width = 0, height = 0;
+    std::vector<double> buttonX; // the level buttons' centres, a row centred on the screen
 };
 // Whether a screen entry holds every anchor the main menu reads, with the right types.
 bool menuAnchorsReadable(const rapidjson::Value& screen);
 // `anchors` must be readable (menuAnchorsReadable of its screen).
+// In 1C a dinosaur counts where it is drawn (`ink`) as it rocks: one behind the buttons may be hidden by them
+// and by their glows; the one in front may cover none of them, and the area where it takes touches may reach
+// no level button but its own.
 MenuLayout menuLayout(const rapidjson::Value& anchors, const std::string& edition, int width, int height,
-                      const FrameSizeLookup& frameSize);
+                      const FrameSizeLookup& frameSize, const InkLookup& ink = {});
 // What is wrong with a layout: no piece may cover another, except a glow behind its own button and the
-// dinosaurs among the buttons, glows and each other; no star may flash over the title.
+// dinosaurs behind the buttons; no star may flash over the title; nothing drawn leaves the screen.
 std::vector<std::string> menuProblems(const MenuLayout& layout);
+// Whether the row of level buttons stands in the middle of the screen, as the whole menu is laid out.
+std::vector<std::string> menuRowProblems(const MenuLayout& layout);
+
+// The gameplay scene as the game builds it from one screen's anchors: the word picture in its light disc, the
+// back button, the three answer buttons, the score strip swinging as it fills and the character(s) peeking out
+// of it, at the sizes `frameSize` gives ("characterShadow.png", "backButton.png", "gameButton0.png",
+// "scoreStrip0.png", "gameCharacter0.png").
+struct GameplayLayout {
+    std::vector<Piece> pieces;
+    int width = 0, height = 0;
+    std::vector<double> answerX; // the answer buttons' centres, a row centred on the screen
+};
+// Whether a screen entry holds every anchor the gameplay scene reads, as integers.
+bool gameplayAnchorsReadable(const rapidjson::Value& screen);
+GameplayLayout gameplayLayout(const rapidjson::Value& anchors, const std::string& edition, int width, int height,
+                              const FrameSizeLookup& frameSize);
+// What is wrong with it: overlaps (a peeking character may overlap its strip), pieces off the screen, an
+// answer row off the screen's middle.
+std::vector<std::string> gameplayProblems(const GameplayLayout& layout);
 
 // WCAG relative luminance of an sRGB colour, 0 (black) to 1 (white).
 double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);

@@ -1,8 +1,7 @@
 #include "Pack.h"
 
-#include "Phonics.h"
-
 #include "rules/Editions.h"
+#include "rules/Phonics.h"
 #include "rules/SearchPaths.h"
 #include "rules/Speech.h"
 
@@ -165,7 +164,7 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
                 }
             }
             // Each level is read with the letters taught up to it.
-            const std::string untaught = anyLetterOrder ? std::string() : untaughtIn(word.components, li);
+            const std::string untaught = anyLetterOrder ? std::string() : rules::untaughtIn(word.components, li);
             if (!untaught.empty()) {
                 error = wwhere + " (" + word.word + "): " + untaught;
                 return false;

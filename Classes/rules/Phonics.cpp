@@ -1,6 +1,6 @@
-#include "Phonics.h"
+#include "rules/Phonics.h"
 
-namespace pack {
+namespace rules {
 
 const std::vector<std::string>& levelLabels() {
     static const std::vector<std::string> labels = {"1:s,a,t,p,i,n", "2:c,h,r,e,m,d", "3:g,o,u,l,f,b",
@@ -63,4 +63,4 @@ std::string untaughtIn(const std::vector<std::string>& components, int level) {
     return "";
 }
 
-} // namespace pack
+} // namespace rules
