@@ -13,13 +13,7 @@ const char* const kFont = "Century-Gothic.ttf";
 
 GameButton* GameButton::create(engine::Node* normalImage, engine::Node* selectedImage,
                                const engine::MenuItem::Callback& callback) {
-    auto* button = new GameButton();
-    if (button->initWithImages(normalImage, selectedImage, nullptr, callback)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::createAutoreleased<GameButton>(normalImage, selectedImage, nullptr, callback);
 }
 
 void GameButton::initLabels() {

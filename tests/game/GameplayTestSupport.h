@@ -1,7 +1,6 @@
 #pragma once
 
-#include "GameplayFakeHost.h"
-#include "Harness.h"
+#include "GameTestFixture.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -25,24 +24,15 @@
 #include <string>
 #include <vector>
 
-/// The shared harness plus what game tests need: the recording audio back end, fixture assets and the fake
-/// host (edition 1A unless a test says otherwise). Time moves only through `advance`, in fixed frames.
-class GameplayTestBase : public ::testing::Test {
+/// The game-test world with the fixture assets as the default location. Time moves only through `advance`, in
+/// fixed frames.
+class GameplayTestBase : public GameTestFixture {
 protected:
     static constexpr float kFrame = engine::test::Harness::kFrame;
 
     void SetUp() override {
-        audio = engine::RecordingAudioEngine::install();
+        GameTestFixture::SetUp();
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(fixturesRoot());
-        director = h.director();
-        host = std::make_unique<GameplayFakeHost>();
-        host->setEdition(0);
-    }
-
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        host.reset();
-        engine::AudioEngine::setInstance(nullptr);
     }
 
     static std::string fixturesRoot() { return std::string(LUMO_FIXTURES_DIR) + "/gameplay/"; }
@@ -74,11 +64,6 @@ protected:
 
     /// Requested names of the effects played so far.
     std::vector<std::string> effects() const { return audio->namesOf(engine::RecordingAudioEngine::Op::PlayEffect); }
-
-    engine::test::Harness h;
-    engine::Director* director = nullptr;
-    std::shared_ptr<engine::RecordingAudioEngine> audio;
-    std::unique_ptr<GameplayFakeHost> host;
 };
 
 #include "GameplayContent.h"
@@ -105,7 +90,6 @@ protected:
         GameplayContent::writeGameplayAssets(assets);
         engine::FileUtils::getInstance()->addSearchPath(assets);
         GameplayContent::loadGameData();
-        KIVControllerLayer::controllerConnected = false;
     }
 
     void TearDown() override {
@@ -113,7 +97,6 @@ protected:
         GameplayTestBase::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();
-        GameManger::resetForTesting();
     }
 
     /// Shows a new gameplay scene of `level` with the play order `order` (cursor 0) at letter speed `speed`.

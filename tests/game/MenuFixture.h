@@ -3,8 +3,7 @@
 // A headless engine with the recording audio back end, the shared game state filled in by the test, and
 // picture-less sprite frames of known sizes under every name the menus and the end scene ask for.
 
-#include "GameplayFakeHost.h"
-#include "Harness.h"
+#include "GameTestFixture.h"
 
 #include "input/KIVControllerLayer.h"
 #include "sound/SoundController.h"
@@ -25,33 +24,10 @@
 #include <string>
 #include <vector>
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public GameTestFixture {
 protected:
     static constexpr float kButtonWidth = 100.f;
     static constexpr float kButtonHeight = 80.f;
-
-    void SetUp() override {
-        audio = engine::RecordingAudioEngine::install();
-        host = std::make_unique<GameplayFakeHost>();
-        host->setEdition(0);
-        GameManger::resetForTesting();
-        KIVControllerLayer::controllerConnected = false;
-        SoundController::isMainMusic = false;
-    }
-
-    void TearDown() override {
-        if (HasFailure()) {
-            for (const auto& line : h.logLines()) {
-                std::printf("log: %s\n", line.c_str());
-            }
-        }
-        engine::Director::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        GameManger::resetForTesting();
-        KIVControllerLayer::controllerConnected = false;
-        engine::AudioEngine::setInstance(nullptr);
-        host.reset();
-    }
 
     template <class Record> static std::unique_ptr<Record> record(const std::string& json) {
         rapidjson::Document doc;
@@ -162,8 +138,4 @@ protected:
     std::vector<std::string> effectsPlayed() const {
         return audio->namesOf(engine::RecordingAudioEngine::Op::PlayEffect);
     }
-
-    engine::test::Harness h;
-    std::shared_ptr<engine::RecordingAudioEngine> audio;
-    std::unique_ptr<GameplayFakeHost> host; // answers the edition and records the analytics events
 };

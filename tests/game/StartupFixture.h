@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameTestFixture.h"
+
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -16,35 +18,28 @@
 #include <string>
 #include <vector>
 
-/// A fresh asset folder, a captured log, recorded exits and a headless view, around each test.
-class StartupFixture : public ::testing::Test {
+/// The game-test world without a host (no identifier, no archive: edition -1) on a fresh, empty asset folder,
+/// with the log lines and exits in members a test may clear.
+class StartupFixture : public GameTestFixture {
 protected:
+    StartupFixture() { withFakeHost = false; }
+
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumo-startup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        GameTestFixture::SetUp();
+        root = h.tempDir() + "startup-assets";
+        std::filesystem::create_directories(root);
         engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
         engine::platform::setExitHandler([this](int status) { exits.push_back(status); });
         engine::FileUtils::getInstance()->setDefaultResourceRootPath(root.string());
         engine::FileUtils::getInstance()->resetSearchPaths();
-        GameManger::resetForTesting();
         useSurface(1024, 768);
-    }
-
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::FileUtils::getInstance()->resetSearchPaths();
-        engine::platform::setExitHandler(nullptr);
-        engine::setLogSink(nullptr);
-        GameManger::resetForTesting();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
     }
 
     /// A new director whose headless view has a drawing surface of `width` x `height` pixels.
     void useSurface(float width, float height) {
         engine::Director::destroyInstance();
-        engine::Director::getInstance()->setView(engine::View::create("test", engine::Size(width, height)));
+        director = engine::Director::getInstance();
+        director->setView(engine::View::create("test", engine::Size(width, height)));
     }
 
     /// Writes `text` to `relative` under the asset root (folders made as needed).
