@@ -382,6 +382,15 @@ SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     return it == frames_.end() ? nullptr : it->second;
 }
 
+std::vector<std::string> SpriteFrameCache::getFrameNames() const {
+    std::vector<std::string> names;
+    names.reserve(frames_.size());
+    for (const auto& entry : frames_) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     SpriteFrame* frame = findSpriteFrame(name);
     if (!frame) {

@@ -39,6 +39,8 @@ public:
     SpriteFrame* getSpriteFrameByName(const std::string& name);
     /// The same without the log line (for tests of whether a frame exists).
     SpriteFrame* findSpriteFrame(const std::string& name) const;
+    /// The names of every frame held, in name order.
+    std::vector<std::string> getFrameNames() const;
 
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrameByName(const std::string& name);
