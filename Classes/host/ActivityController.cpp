@@ -39,7 +39,9 @@ ActivityController* ActivityController::getSharedInstance() {
     return instance;
 }
 
-bool ActivityController::isEngineThread() const { return engine::engine_thread::isCurrent(); }
+bool ActivityController::isEngineThread() const {
+    return engine::engine_thread::isCurrent();
+}
 
 void ActivityController::initializeTracker() {
     JNIBridge::initializeTrackerWithID();

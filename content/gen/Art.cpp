@@ -105,7 +105,8 @@ void critterFace(Canvas& c, const Theme& t, int level, float cx, float cy, float
         smile(c, cx, cy + r * 0.45f, r * 0.25f, lw, open);
     } else if (t.name == "dinosaurs") {
         for (int i = -1; i <= 1; ++i) {
-            c.polygon({{cx + i * r * 0.4f - r * 0.15f, cy - r * 0.6f}, {cx + i * r * 0.4f, cy - r * 1.0f},
+            c.polygon({{cx + i * r * 0.4f - r * 0.15f, cy - r * 0.6f},
+                       {cx + i * r * 0.4f, cy - r * 1.0f},
                        {cx + i * r * 0.4f + r * 0.15f, cy - r * 0.6f}},
                       t.accent);
         }
@@ -155,8 +156,14 @@ void critterBody(Canvas& c, const Theme& t, int level, float cx, float top, floa
 }
 
 void sparkleShape(Canvas& c, float cx, float cy, float r, const Color& col) {
-    c.polygon({{cx, cy - r}, {cx + r * 0.2f, cy - r * 0.2f}, {cx + r, cy}, {cx + r * 0.2f, cy + r * 0.2f},
-               {cx, cy + r}, {cx - r * 0.2f, cy + r * 0.2f}, {cx - r, cy}, {cx - r * 0.2f, cy - r * 0.2f}},
+    c.polygon({{cx, cy - r},
+               {cx + r * 0.2f, cy - r * 0.2f},
+               {cx + r, cy},
+               {cx + r * 0.2f, cy + r * 0.2f},
+               {cx, cy + r},
+               {cx - r * 0.2f, cy + r * 0.2f},
+               {cx - r, cy},
+               {cx - r * 0.2f, cy - r * 0.2f}},
               col);
 }
 
@@ -271,8 +278,8 @@ void menuTitle(Canvas& c, const std::string& text, const Color& col) {
     float areaW = static_cast<float>(a.right - a.left), areaH = static_cast<float>(a.top - a.bottom);
     float size = areaH;
     auto outline = [](float px) { return std::max(1.0f, px / 14); }; // as title() draws it
-    while (size > 6 && (textWidth(text, size) + 2 * outline(size) > areaW ||
-                        textHeight(size) + 2 * outline(size) > areaH)) {
+    while (size > 6 &&
+           (textWidth(text, size) + 2 * outline(size) > areaW || textHeight(size) + 2 * outline(size) > areaH)) {
         size -= 1;
     }
     title(c, text, W / 2, H - static_cast<float>(a.top + a.bottom) / 2, size, col);
@@ -929,7 +936,7 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         c.text("L", W / 2, H * 0.42f, u * 0.26f, Color::rgb(70, 40, 130));
         return true;
     }
-    if (k == "splash" || k == "bg" ) {
+    if (k == "splash" || k == "bg") {
         std::string which = arg(1);
         if (k == "splash" || which == "intro") {
             c.verticalGradient(Color::rgb(20, 24, 80), Color::rgb(70, 40, 130));
@@ -1027,8 +1034,8 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         } else if (pose == "saucer") {
             c.ellipse(W / 2, H * 0.45f, W * 0.2f, H * 0.3f, Color::rgb(180, 230, 255, 0.6f));
             critterFace(c, t, level, W / 2, H * 0.42f, H * 0.22f);
-            c.ellipseOutlined(W / 2, H * 0.72f, W * 0.48f, H * 0.14f, Color::rgb(170, 175, 200), Color::rgb(90, 95, 120),
-                              2);
+            c.ellipseOutlined(W / 2, H * 0.72f, W * 0.48f, H * 0.14f, Color::rgb(170, 175, 200),
+                              Color::rgb(90, 95, 120), 2);
             for (int i = 0; i < 5; ++i) {
                 c.ellipse(W * (0.2f + 0.15f * i), H * 0.74f, W * 0.03f, W * 0.03f, t.accent);
             }
@@ -1077,7 +1084,8 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             c.polygon({{W * 0.8f, H * 0.75f}, {W * 0.65f, H * 0.55f}, {W * 0.65f, H * 0.85f}}, Color::rgb(220, 50, 50));
             c.ellipseOutlined(W / 2, H * 0.5f, W * 0.2f, H * 0.38f, kWhite, Color::rgb(100, 100, 130), 3);
             c.polygon({{W * 0.33f, H * 0.3f}, {W / 2, H * 0.08f}, {W * 0.67f, H * 0.3f}}, Color::rgb(220, 50, 50));
-            c.ellipseOutlined(W / 2, H * 0.42f, W * 0.09f, W * 0.09f, Color::rgb(120, 200, 255), Color::rgb(80, 80, 110), 3);
+            c.ellipseOutlined(W / 2, H * 0.42f, W * 0.09f, W * 0.09f, Color::rgb(120, 200, 255),
+                              Color::rgb(80, 80, 110), 3);
             c.polygon({{W * 0.4f, H * 0.88f}, {W / 2, H * 0.99f}, {W * 0.6f, H * 0.88f}}, Color::rgb(255, 170, 40));
         } else if (which == "banana") {
             for (int i = 0; i < 3; ++i) {
@@ -1087,10 +1095,11 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             }
             c.roundRect(W * 0.44f, H * 0.12f, W * 0.12f, H * 0.12f, 4, Color::rgb(110, 80, 30));
         } else {
-            c.ellipseOutlined(W / 2, H * 0.55f, W * 0.42f, H * 0.43f, Color::rgb(250, 240, 210), Color::rgb(160, 140, 100),
-                              3);
+            c.ellipseOutlined(W / 2, H * 0.55f, W * 0.42f, H * 0.43f, Color::rgb(250, 240, 210),
+                              Color::rgb(160, 140, 100), 3);
             for (int i = 0; i < 6; ++i) {
-                c.ellipse(W * (0.3f + 0.4f * rng.next()), H * (0.3f + 0.5f * rng.next()), W * 0.06f, W * 0.05f, t.accent);
+                c.ellipse(W * (0.3f + 0.4f * rng.next()), H * (0.3f + 0.5f * rng.next()), W * 0.06f, W * 0.05f,
+                          t.accent);
             }
         }
         return true;
@@ -1302,7 +1311,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         Color col = arg(1) == "end2" ? Color::rgb(240, 150, 60) : Color::rgb(100, 170, 220);
         int n = std::atoi(arg(2).c_str());
         float flap = std::sin(n * 2 * kPi / 25.0f);
-        c.polygon({{W * 0.45f, H * 0.5f}, {W * 0.2f, H * (0.5f - 0.45f * flap)}, {W * 0.05f, H * (0.45f - 0.4f * flap)},
+        c.polygon({{W * 0.45f, H * 0.5f},
+                   {W * 0.2f, H * (0.5f - 0.45f * flap)},
+                   {W * 0.05f, H * (0.45f - 0.4f * flap)},
                    {W * 0.55f, H * 0.55f}},
                   col.darker(0.8f));
         c.ellipse(W * 0.5f, H * 0.55f, W * 0.25f, H * 0.12f, col);
@@ -1310,7 +1321,9 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         c.line(W * 0.7f, H * 0.5f, W * 0.85f, H * 0.4f, H * 0.1f, col);
         c.ellipse(W * 0.9f, H * 0.38f, W * 0.09f, H * 0.08f, col);
         c.ellipse(W * 0.92f, H * 0.35f, W * 0.02f, W * 0.02f, kInk);
-        c.polygon({{W * 0.55f, H * 0.52f}, {W * 0.75f, H * (0.5f - 0.45f * flap)}, {W * 0.9f, H * (0.45f - 0.4f * flap)},
+        c.polygon({{W * 0.55f, H * 0.52f},
+                   {W * 0.75f, H * (0.5f - 0.45f * flap)},
+                   {W * 0.9f, H * (0.45f - 0.4f * flap)},
                    {W * 0.45f, H * 0.55f}},
                   col.lighter(0.15f));
         return true;
@@ -1318,7 +1331,8 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
     if (k == "grasstuft") {
         for (int i = 0; i < 14; ++i) {
             float x = W * (i + 0.5f) / 14;
-            c.polygon({{x - W * 0.04f, H}, {x + (rng.next() - 0.5f) * W * 0.08f, H * (0.05f + 0.4f * rng.next())},
+            c.polygon({{x - W * 0.04f, H},
+                       {x + (rng.next() - 0.5f) * W * 0.08f, H * (0.05f + 0.4f * rng.next())},
                        {x + W * 0.04f, H}},
                       Color::rgb(60 + static_cast<int>(rng.next() * 40), 150 + static_cast<int>(rng.next() * 40), 60));
         }
@@ -1335,7 +1349,8 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
             // A big butterfly settling on the frog's face, over its eyes on the right frog and just under them
             // on the left one (the celebration puts these pictures there), wings open (6) or closing (5).
             int n = std::atoi(part.c_str() + 3);
-            butterfly(c, W / 2, right ? H * 0.5f : H * 0.38f, H * 0.42f, Color::rgb(255, 140, 220), n == 6 ? 1.0f : 0.4f);
+            butterfly(c, W / 2, right ? H * 0.5f : H * 0.38f, H * 0.42f, Color::rgb(255, 140, 220),
+                      n == 6 ? 1.0f : 0.4f);
         }
         return true;
     }

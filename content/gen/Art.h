@@ -14,7 +14,7 @@ struct Theme {
     std::string name;  // rocket, monkeys, dinosaurs, frogs
     std::string title; // "Lumo Sprint 1A"
     Color sky1, sky2, ground, accent, button, buttonDark, panel, panelEdge, ink;
-    Color path; // the light ground under the letter row: black and grey text must read well on it
+    Color path;                    // the light ground under the letter row: black and grey text must read well on it
     std::vector<Color> characters; // one per level: yellow, blue, green, red
 };
 

@@ -29,7 +29,9 @@ TTF_Font* textFontAt(int size) {
     return f;
 }
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 float segmentDistance(float px, float py, float ax, float ay, float bx, float by) {
     float dx = bx - ax, dy = by - ay;
@@ -105,8 +107,7 @@ void Canvas::plot(int x, int y, const Color& c, float coverage) {
     p[3] = a + p[3] * (1 - a);
 }
 
-template <typename Coverage>
-void Canvas::fill(float x0, float y0, float x1, float y1, const Color& c, Coverage cov) {
+template <typename Coverage> void Canvas::fill(float x0, float y0, float x1, float y1, const Color& c, Coverage cov) {
     int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
     int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
     int ix1 = std::min(w_ - 1, static_cast<int>(std::ceil(x1)) + 1);
@@ -162,8 +163,8 @@ void Canvas::roundRect(float x, float y, float w, float h, float radius, const C
     });
 }
 
-void Canvas::roundRectOutlined(float x, float y, float w, float h, float radius, const Color& fillC,
-                               const Color& lineC, float width) {
+void Canvas::roundRectOutlined(float x, float y, float w, float h, float radius, const Color& fillC, const Color& lineC,
+                               float width) {
     roundRect(x, y, w, h, radius, lineC);
     roundRect(x + width, y + width, w - 2 * width, h - 2 * width, std::max(0.0f, radius - width), fillC);
 }
@@ -341,8 +342,10 @@ void Canvas::blit(const Canvas& src, float x, float y, float w, float h, float o
             float fx0 = (dx - x) * sx, fx1 = (dx + 1 - x) * sx;
             float acc[4] = {0, 0, 0, 0};
             float wsum = 0;
-            int ys0 = std::max(0, static_cast<int>(std::floor(fy0))), ys1 = std::min(src.h_, static_cast<int>(std::ceil(fy1)));
-            int xs0 = std::max(0, static_cast<int>(std::floor(fx0))), xs1 = std::min(src.w_, static_cast<int>(std::ceil(fx1)));
+            int ys0 = std::max(0, static_cast<int>(std::floor(fy0))),
+                ys1 = std::min(src.h_, static_cast<int>(std::ceil(fy1)));
+            int xs0 = std::max(0, static_cast<int>(std::floor(fx0))),
+                xs1 = std::min(src.w_, static_cast<int>(std::ceil(fx1)));
             for (int ys = ys0; ys < ys1; ++ys) {
                 float wy = std::min(fy1, ys + 1.0f) - std::max(fy0, static_cast<float>(ys));
                 for (int xs = xs0; xs < xs1; ++xs) {

@@ -50,8 +50,8 @@ public:
     void arc(float cx, float cy, float r, float fromDeg, float toDeg, float width, const Color& c);
 
     // Text in a TrueType font, centred on (cx, cy); height is the font's pixel size.
-    void text(const std::string& utf8, float cx, float cy, float pixelSize, const Color& c, const Color* outline = nullptr,
-              float outlineWidth = 0);
+    void text(const std::string& utf8, float cx, float cy, float pixelSize, const Color& c,
+              const Color* outline = nullptr, float outlineWidth = 0);
     // Draws an SDL surface scaled into the box (x, y, w, h), keeping nothing but the box. A picture shrunk is
     // area-averaged; one enlarged in both directions is interpolated smoothly.
     void blit(SDL_Surface* src, float x, float y, float w, float h, float opacity = 1.0f);
@@ -65,8 +65,7 @@ public:
 
 private:
     void blitEnlarged(const Canvas& src, float x, float y, float w, float h, float opacity);
-    template <typename Coverage>
-    void fill(float x0, float y0, float x1, float y1, const Color& c, Coverage cov);
+    template <typename Coverage> void fill(float x0, float y0, float x1, float y1, const Color& c, Coverage cov);
     void plot(int x, int y, const Color& c, float coverage);
 
     int w_, h_;

@@ -12,7 +12,9 @@ namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-int round(double v) { return static_cast<int>(std::lround(v)); }
+int round(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 void point(Writer& w, const char* kx, const char* ky, double x, double y) {
     w.Key(kx);

@@ -115,12 +115,18 @@ int main(int argc, char** argv) {
     Options opt;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
-        if (k == "--source") opt.source = v;
-        else if (k == "--out") opt.out = v;
-        else if (k == "--text-font") opt.textFont = v;
-        else if (k == "--emoji-font") opt.emojiFont = v;
-        else if (k == "--licence") opt.licence = v;
-        else if (k == "--jobs") opt.jobs = static_cast<unsigned>(std::atoi(v.c_str()));
+        if (k == "--source")
+            opt.source = v;
+        else if (k == "--out")
+            opt.out = v;
+        else if (k == "--text-font")
+            opt.textFont = v;
+        else if (k == "--emoji-font")
+            opt.emojiFont = v;
+        else if (k == "--licence")
+            opt.licence = v;
+        else if (k == "--jobs")
+            opt.jobs = static_cast<unsigned>(std::atoi(v.c_str()));
         else {
             std::fprintf(stderr, "lumo-content: unknown option %s\n", k.c_str());
             return 2;
@@ -379,10 +385,8 @@ int main(int argc, char** argv) {
     gen::closeFonts();
     IMG_Quit();
     SDL_Quit();
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr,
-                 "lumo-content: %d pictures, %d sounds made, %d sounds kept, %zu items, %u jobs, %.1f s%s\n",
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "lumo-content: %d pictures, %d sounds made, %d sounds kept, %zu items, %u jobs, %.1f s%s\n",
                  pictures.load(), sounds.load(), reused.load(), pk.items.size(), jobs, seconds,
                  failures ? " (with failures)" : "");
     return failures ? 1 : 0;

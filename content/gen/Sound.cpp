@@ -45,9 +45,9 @@ void speech(const std::string& input, const std::string& voice, int speed, int p
             const std::string& out, SoundPlan& plan) {
     plan.commands.push_back({"espeak-ng", "-v", voice, "-s", std::to_string(speed), "-p", std::to_string(pitch), "-w",
                              tmp + "a.wav", input});
-    plan.commands.push_back({"sox", tmp + "a.wav", "-r", "22050", "-c", "1", tmp + "b.wav", "silence", "1", "0.01",
-                             "0.5%", "reverse", "silence", "1", "0.01", "0.5%", "reverse", "pad", "0.08", "0.15",
-                             "norm", "-1"});
+    plan.commands.push_back({"sox",     tmp + "a.wav", "-r",   "22050",   "-c",      "1", tmp + "b.wav", "silence",
+                             "1",       "0.01",        "0.5%", "reverse", "silence", "1", "0.01",        "0.5%",
+                             "reverse", "pad",         "0.08", "0.15",    "norm",    "-1"});
     plan.commands.push_back(encode(tmp + "b.wav", out, 48));
 }
 
@@ -110,8 +110,8 @@ void music(const std::string& which, const std::string& edition, const std::stri
     int bars = notes / 4;
     Command bass = tune(tmp + "bass.wav", bassLine(bars, 2), beat * 2, root, "triangle", -1);
     plan.commands.push_back(bass);
-    plan.commands.push_back({"sox", "-m", "-v", "0.7", tmp + "lead.wav", "-v", "0.5", tmp + "bass.wav", tmp + "mix.wav",
-                             "norm", "-3"});
+    plan.commands.push_back(
+        {"sox", "-m", "-v", "0.7", tmp + "lead.wav", "-v", "0.5", tmp + "bass.wav", tmp + "mix.wav", "norm", "-3"});
     plan.commands.push_back(encode(tmp + "mix.wav", out, 64));
 }
 
@@ -129,9 +129,9 @@ void effect(const std::vector<std::string>& a, const std::string& tmp, const std
     } else if (which == "character") {
         int n = a.size() > 2 ? std::atoi(a[2].c_str()) : 0;
         int f = 420 + 160 * n;
-        c.insert(c.end(), {"synth", "0.14", "sine", std::to_string(f) + "-" + std::to_string(f * 3 / 2), ":", "synth",
-                           "0.2", "sine", std::to_string(f * 3 / 2) + "-" + std::to_string(f), "fade", "0", "0.2",
-                           "0.1"});
+        c.insert(c.end(),
+                 {"synth", "0.14", "sine", std::to_string(f) + "-" + std::to_string(f * 3 / 2), ":", "synth", "0.2",
+                  "sine", std::to_string(f * 3 / 2) + "-" + std::to_string(f), "fade", "0", "0.2", "0.1"});
     } else if (which == "laser") {
         c.insert(c.end(), {"synth", "0.45", "square", "1600-180", "fade", "0", "0.45", "0.2", "vol", "0.5"});
     } else if (which == "blast") {
@@ -139,8 +139,7 @@ void effect(const std::vector<std::string>& a, const std::string& tmp, const std
                                  "brownnoise", "lowpass", "500", "fade", "0.05", "3.0", "1.8"});
         plan.commands.push_back({"sox", "-n", "-r", "44100", "-c", "1", tmp + "tone.wav", "synth", "3.0", "sine",
                                  "70-30", "fade", "0.05", "3.0", "1.8"});
-        plan.commands.push_back(
-            {"sox", "-m", tmp + "rumble.wav", tmp + "tone.wav", wav, "norm", "-1"});
+        plan.commands.push_back({"sox", "-m", tmp + "rumble.wav", tmp + "tone.wav", wav, "norm", "-1"});
         plan.commands.push_back(encode(wav, out, 64));
         return;
     } else {
@@ -190,8 +189,8 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
             {"espeak-ng", "-v", "en-us+f4", "-s", "170", "-p", "90", "-w", tmp + "y1.wav", "Yeah! Ha ha ha ha!"});
         plan.commands.push_back(
             {"espeak-ng", "-v", "en-gb+m3", "-s", "160", "-p", "75", "-w", tmp + "y2.wav", "Yay! Hee hee hee!"});
-        plan.commands.push_back({"sox", "-m", tmp + "y1.wav", tmp + "y2.wav", "-r", "22050", tmp + "y.wav", "norm",
-                                 "-1"});
+        plan.commands.push_back(
+            {"sox", "-m", tmp + "y1.wav", tmp + "y2.wav", "-r", "22050", tmp + "y.wav", "norm", "-1"});
         plan.commands.push_back(encode(tmp + "y.wav", out, 48));
     } else if (kind == "beats") {
         Command kick = {"sox", "-n", "-r", "44100", "-c", "1", tmp + "kick.wav"};
@@ -202,9 +201,9 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
                 hat.push_back(":");
             }
             kick.insert(kick.end(), {"synth", "0.5", "sine", "150-40", "fade", "0", "0.5", "0.38"});
-            hat.insert(hat.end(), {"synth", "0.25", "whitenoise", "highpass", "6000", "fade", "0", "0.25", "0.22",
-                                   ":", "synth", "0.25", "whitenoise", "highpass", "7000", "fade", "0", "0.25", "0.23",
-                                   "vol", "0.5"});
+            hat.insert(hat.end(), {"synth", "0.25", "whitenoise", "highpass", "6000", "fade",       "0",
+                                   "0.25",  "0.22", ":",          "synth",    "0.25", "whitenoise", "highpass",
+                                   "7000",  "fade", "0",          "0.25",     "0.23", "vol",        "0.5"});
         }
         plan.commands.push_back(kick);
         plan.commands.push_back(hat);

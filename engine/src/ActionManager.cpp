@@ -224,7 +224,9 @@ void ActionManager::beginFrame() {
     inFrame_ = true;
 }
 
-void ActionManager::endFrame() { inFrame_ = false; }
+void ActionManager::endFrame() {
+    inFrame_ = false;
+}
 
 void ActionManager::update(float dt) {
     const bool outer = !updating_;

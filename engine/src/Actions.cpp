@@ -14,15 +14,21 @@ namespace {
 // sums of float frame steps land a hair short of round durations.
 constexpr double kTimeTolerance = 1e-6;
 
-bool validDuration(float duration) { return std::isfinite(duration) && duration >= 0.f; }
+bool validDuration(float duration) {
+    return std::isfinite(duration) && duration >= 0.f;
+}
 
 } // namespace
 
 // ---- bases ----
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void FiniteTimeAction::updateSeconds(double seconds) {
     double t = 1.0;
@@ -96,7 +102,9 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1.f ? end_ : start_ + (end_ - start_) * t);
 }
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     if (!initWithDuration(duration)) {
@@ -125,7 +133,9 @@ void MoveBy::update(float t) {
 
 // ---- scale ----
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return createAutoreleased<ScaleTo>(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -159,7 +169,9 @@ void ScaleTo::update(float t) {
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     ScaleBy* action = createAutoreleased<ScaleBy>(duration, factorX, factorY);
@@ -178,7 +190,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 // ---- rotate ----
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createAutoreleased<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAutoreleased<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     if (!initWithDuration(duration) || !std::isfinite(degrees)) {
@@ -206,7 +220,9 @@ void RotateTo::update(float t) {
     }
 }
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createAutoreleased<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createAutoreleased<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     if (!initWithDuration(duration) || !std::isfinite(degrees)) {
@@ -229,7 +245,9 @@ void RotateBy::update(float t) {
 
 // ---- fade ----
 
-FadeTo* FadeTo::create(float duration, std::uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, std::uint8_t opacity) {
     if (!initWithDuration(duration)) {
@@ -252,9 +270,13 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.f, 255.f))));
 }
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration, std::uint8_t{255}); }
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
+}
 
-FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration, std::uint8_t{0}); }
+FadeOut* FadeOut::create(float duration) {
+    return createAutoreleased<FadeOut>(duration, std::uint8_t{0});
+}
 
 // ---- delay, ease ----
 
@@ -270,7 +292,9 @@ DelayTime* DelayTime::create(float duration) {
 
 void DelayTime::update(float) {}
 
-EaseIn* EaseIn::create(ActionInterval* inner, float rate) { return createAutoreleased<EaseIn>(inner, rate); }
+EaseIn* EaseIn::create(ActionInterval* inner, float rate) {
+    return createAutoreleased<EaseIn>(inner, rate);
+}
 
 bool EaseIn::init(ActionInterval* inner, float rate) {
     if (!inner || !std::isfinite(rate) || rate <= 0.f) {
@@ -367,7 +391,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+void Sequence::update(float t) {
+    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+}
 
 void Sequence::updateSeconds(double seconds) {
     // Most frames move the part in progress and end nothing; the rest is kept out of this path.
@@ -414,7 +440,9 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.f;
@@ -457,7 +485,9 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+void Spawn::update(float t) {
+    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+}
 
 void Spawn::updateSeconds(double seconds) {
     for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
@@ -480,7 +510,9 @@ void Spawn::updateSeconds(double seconds) {
 
 // ---- repeat ----
 
-Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) { return createAutoreleased<Repeat>(inner, times); }
+Repeat* Repeat::create(FiniteTimeAction* inner, unsigned times) {
+    return createAutoreleased<Repeat>(inner, times);
+}
 
 bool Repeat::init(FiniteTimeAction* inner, unsigned times) {
     if (!inner || times == 0) {
@@ -516,7 +548,9 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-void Repeat::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+void Repeat::update(float t) {
+    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+}
 
 void Repeat::updateSeconds(double seconds) {
     const double length = static_cast<double>(inner_->getDuration());
@@ -541,7 +575,9 @@ void Repeat::updateSeconds(double seconds) {
     }
 }
 
-RepeatForever* RepeatForever::create(ActionInterval* inner) { return createAutoreleased<RepeatForever>(inner); }
+RepeatForever* RepeatForever::create(ActionInterval* inner) {
+    return createAutoreleased<RepeatForever>(inner);
+}
 
 bool RepeatForever::init(ActionInterval* inner) {
     if (!inner) {
@@ -622,7 +658,9 @@ void CallFunc::update(float) {
     }
 }
 
-FlipX* FlipX::create(bool flipped) { return createAutoreleased<FlipX>(flipped); }
+FlipX* FlipX::create(bool flipped) {
+    return createAutoreleased<FlipX>(flipped);
+}
 
 bool FlipX::init(bool flipped) {
     flipped_ = flipped;
@@ -637,7 +675,9 @@ void FlipX::update(float) {
 
 // ---- frame animation ----
 
-Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation || animation->getFrames().empty()) {
@@ -692,7 +732,9 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
-void Animate::update(float t) { updateSeconds(static_cast<double>(t) * static_cast<double>(duration_)); }
+void Animate::update(float t) {
+    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+}
 
 void Animate::updateSeconds(double seconds) {
     FrameTarget* frames = dynamic_cast<FrameTarget*>(target_);

@@ -21,10 +21,16 @@ Application::~Application() {
     }
 }
 
-Application* Application::getInstance() { return current; }
+Application* Application::getInstance() {
+    return current;
+}
 
-void Application::setContextAttributes(const ContextAttributes& a) { attributes = a; }
+void Application::setContextAttributes(const ContextAttributes& a) {
+    attributes = a;
+}
 
-ContextAttributes Application::getContextAttributes() { return attributes; }
+ContextAttributes Application::getContextAttributes() {
+    return attributes;
+}
 
 } // namespace engine

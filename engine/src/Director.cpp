@@ -45,7 +45,9 @@ Director* Director::getInstance() {
     return director;
 }
 
-Director* Director::peekInstance() { return instance.load(std::memory_order_acquire); }
+Director* Director::peekInstance() {
+    return instance.load(std::memory_order_acquire);
+}
 
 void Director::destroyInstance() {
     // No other thread may hand work to a director that is going away.
@@ -117,16 +119,22 @@ void Director::setDisplayStats(bool show) {
     statsShownAt_ = -1.0;
 }
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size();
+}
 
 Size Director::getWinSizeInPixels() const {
     const Size s = getWinSize();
     return Size(s.width * getContentScaleFactor(), s.height * getContentScaleFactor());
 }
 
-Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : Size(); }
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : Size();
+}
 
-Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+Vec2 Director::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2();
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (!std::isfinite(seconds) || seconds <= 0.0) {
@@ -187,7 +195,9 @@ Scene* Director::getNextScene() const {
     return nullptr;
 }
 
-bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(runningScene_) != nullptr; }
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionFade*>(runningScene_) != nullptr;
+}
 
 void Director::setNextScene() {
     markVisibleChange();
@@ -219,9 +229,13 @@ void Director::setNextScene() {
     }
 }
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
-void Director::startAnimation() { animating_ = true; }
+void Director::startAnimation() {
+    animating_ = true;
+}
 
 void Director::end() {
     // Written now: an exit that follows may end the process before the frame in progress returns.
@@ -302,7 +316,9 @@ void Director::mainLoop(float dt) {
     statsPeakMs_ = std::max(statsPeakMs_, work.count() * 1000.0);
 }
 
-double Director::getTotalTime() const { return scheduler_ ? scheduler_->getTotalTime() : 0.0; }
+double Director::getTotalTime() const {
+    return scheduler_ ? scheduler_->getTotalTime() : 0.0;
+}
 
 bool Director::drawScene() {
     if (!renderer_ || ended_) {

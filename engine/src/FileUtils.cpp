@@ -15,7 +15,9 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool isRegularFile(const std::string& path) {
     struct stat info {};
@@ -29,7 +31,9 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& path) { root_ = withTrailingSlash(path); }
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    root_ = withTrailingSlash(path);
+}
 
 void FileUtils::addSearchPath(const std::string& path) {
     // An empty path names the default location itself.
@@ -44,7 +48,9 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
     return all;
 }
 
-void FileUtils::resetSearchPaths() { paths_.clear(); }
+void FileUtils::resetSearchPaths() {
+    paths_.clear();
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) {
@@ -71,7 +77,9 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 bool FileUtils::getDataFromFile(const std::string& filename, std::string& out) const {
     out.clear();

@@ -54,7 +54,9 @@ AffineTransform AffineTransform::rotationClockwise(float degrees) {
     return t;
 }
 
-Vec2 AffineTransform::apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+Vec2 AffineTransform::apply(const Vec2& p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+}
 
 AffineTransform AffineTransform::inverted() const {
     const float det = a * d - b * c;

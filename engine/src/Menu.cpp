@@ -11,7 +11,9 @@ namespace engine {
 
 // ---- MenuItem ----
 
-MenuItem* MenuItem::create(Callback callback) { return createAutoreleased<MenuItem>(std::move(callback)); }
+MenuItem* MenuItem::create(Callback callback) {
+    return createAutoreleased<MenuItem>(std::move(callback));
+}
 
 bool MenuItem::initWithCallback(Callback callback) {
     if (!Node::init()) {
@@ -43,8 +45,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, C
     return createAutoreleased<MenuItemSprite>(normalImage, selectedImage, nullptr, std::move(callback));
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage,
-                                       Callback callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback) {
     return createAutoreleased<MenuItemSprite>(normalImage, selectedImage, disabledImage, std::move(callback));
 }
 
@@ -135,15 +136,25 @@ void MenuItemSprite::updateImages() {
 
 // ---- Menu ----
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) {
+    return createWithArray(std::vector<MenuItem*>(items));
+}
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) { return createAutoreleased<Menu>(items); }
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    return createAutoreleased<Menu>(items);
+}
 
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray(std::vector<MenuItem*>{item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray(std::vector<MenuItem*>{item});
+}
 
-bool Menu::init(const std::vector<MenuItem*>& items) { return initWithArray(items); }
+bool Menu::init(const std::vector<MenuItem*>& items) {
+    return initWithArray(items);
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) {
@@ -269,15 +280,17 @@ void Menu::onTouchEnded(Touch* touch) {
     }
     RefPtr<Menu> keepMenu(this);
     RefPtr<MenuItem> item(pressedItem_);
-    const bool over = touch && enabled_ && item->isEnabled() && item->isVisible() &&
-                      item->containsWorldPoint(touch->getLocation());
+    const bool over =
+        touch && enabled_ && item->isEnabled() && item->isVisible() && item->containsWorldPoint(touch->getLocation());
     endTouch();
     if (over) {
         item->activate();
     }
 }
 
-void Menu::onTouchCancelled(Touch*) { endTouch(); }
+void Menu::onTouchCancelled(Touch*) {
+    endTouch();
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float total = -padding;

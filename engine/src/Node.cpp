@@ -26,9 +26,13 @@ std::uint8_t multiply(std::uint8_t own, std::uint8_t parent) {
 
 Node::Node() = default;
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     // Never create a director from a destructor: during teardown there may be none.
@@ -53,8 +57,7 @@ Node::~Node() {
     }
 }
 
-template <class F>
-void Node::forEachChildSafely(F f) {
+template <class F> void Node::forEachChildSafely(F f) {
     sortChildrenIfNeeded();
     std::vector<Node*> snapshot = children_;
     for (Node* child : snapshot) {
@@ -151,11 +154,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return transformRect(Rect(0, 0, contentSize_.width, contentSize_.height), getNodeToParentTransform());
@@ -392,13 +401,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
@@ -418,9 +435,13 @@ void Node::schedule(TimerCallback callback, float interval, const std::string& k
     schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0.f, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return getScheduler()->isScheduled(key, const_cast<Node*>(this));
@@ -430,7 +451,9 @@ void Node::scheduleUpdate() {
     getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, !running_);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -448,11 +471,17 @@ void Node::resume() {
 
 // ---- services ----
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // ---- drawing ----
 

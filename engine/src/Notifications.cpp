@@ -81,9 +81,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* payload)
 }
 
 std::size_t NotificationCenter::observerCount(const std::string& name) const {
-    return static_cast<std::size_t>(std::count_if(observers_.begin(), observers_.end(), [&](const Observer* o) {
-        return !o->removed && o->name == name;
-    }));
+    return static_cast<std::size_t>(std::count_if(observers_.begin(), observers_.end(),
+                                                  [&](const Observer* o) { return !o->removed && o->name == name; }));
 }
 
 void NotificationCenter::clear() {

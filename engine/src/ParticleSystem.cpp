@@ -14,9 +14,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+float clamp01(float v) {
+    return v < 0.f ? 0.f : (v > 1.f ? 1.f : v);
+}
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.f)); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255.f));
+}
 
 } // namespace
 
@@ -24,7 +28,9 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) 
     return createAutoreleased<ParticleSystem>(numberOfParticles);
 }
 
-bool ParticleSystem::init(int numberOfParticles) { return initWithTotalParticles(numberOfParticles); }
+bool ParticleSystem::init(int numberOfParticles) {
+    return initWithTotalParticles(numberOfParticles);
+}
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     if (!Node::init()) {
@@ -102,8 +108,8 @@ void ParticleSystem::addParticle() {
                 clamp01(endColor_.a + endColorVar_.a * randomMinus1To1()));
     p.color = start;
     const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
-    p.deltaColor = Color4F((end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
-                           (end.a - start.a) / life);
+    p.deltaColor =
+        Color4F((end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life);
 
     const float startSize = std::max(0.f, startSize_ + startSizeVar_ * randomMinus1To1());
     p.size = startSize;
@@ -208,7 +214,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     std::size_t q = 0;
     for (const Particle& p : particles_) {
         const float half = p.size / 2;
-        const float rad = -p.rotation * kPi / 180.f;   // spin is clockwise, like node rotation
+        const float rad = -p.rotation * kPi / 180.f; // spin is clockwise, like node rotation
         const float c = std::cos(rad), s = std::sin(rad);
         const Color4B color(toByte(p.color.r * tint[0]), toByte(p.color.g * tint[1]), toByte(p.color.b * tint[2]),
                             toByte(p.color.a * opacity));
@@ -216,7 +222,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const Vec2 corners[4] = {Vec2(-half, -half), Vec2(half, -half), Vec2(half, half), Vec2(-half, half)};
         const Vec2 uv[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
         for (int i = 0; i < 4; ++i) {
-            const Vec2 local(centre.x + corners[i].x * c - corners[i].y * s, centre.y + corners[i].x * s + corners[i].y * c);
+            const Vec2 local(centre.x + corners[i].x * c - corners[i].y * s,
+                             centre.y + corners[i].x * s + corners[i].y * c);
             quads_[q].position = nodeToWorld.apply(local);
             quads_[q].color = color;
             quads_[q].texCoord = uv[i];
@@ -228,7 +235,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
 
 // ---- ParticleSnow ----
 
-ParticleSnow* ParticleSnow::create() { return createWithTotalParticles(700); }
+ParticleSnow* ParticleSnow::create() {
+    return createWithTotalParticles(700);
+}
 
 ParticleSnow* ParticleSnow::createWithTotalParticles(int numberOfParticles) {
     return createAutoreleased<ParticleSnow>(numberOfParticles);

@@ -74,11 +74,17 @@ std::string exitMessage() {
     return lastMessage();
 }
 
-void setWallClock(std::function<long long()> clock) { hooks().clock = std::move(clock); }
+void setWallClock(std::function<long long()> clock) {
+    hooks().clock = std::move(clock);
+}
 
-void setRandomSource(std::function<std::uint32_t()> source) { hooks().random = std::move(source); }
+void setRandomSource(std::function<std::uint32_t()> source) {
+    hooks().random = std::move(source);
+}
 
-void setExitHandler(std::function<void(int status)> handler) { hooks().exit = std::move(handler); }
+void setExitHandler(std::function<void(int status)> handler) {
+    hooks().exit = std::move(handler);
+}
 
 } // namespace platform
 } // namespace engine

@@ -8,7 +8,9 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refs_; }
+void Ref::retain() {
+    ++refs_;
+}
 
 void Ref::release() {
     if (refs_ == 0) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     if (!Node::init()) {
@@ -15,7 +17,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) {

@@ -18,9 +18,9 @@ struct Scheduler::Timer {
     double interval = 0.0;
     unsigned repeat = 0;
     unsigned fired = 0;
-    double elapsed = 0.0;   // time this timer has been advanced (paused frames excluded)
-    double due = 0.0;       // value of `elapsed` at which it fires next
-    double lastFire = 0.0;  // value of `elapsed` at the previous firing
+    double elapsed = 0.0;  // time this timer has been advanced (paused frames excluded)
+    double due = 0.0;      // value of `elapsed` at which it fires next
+    double lastFire = 0.0; // value of `elapsed` at the previous firing
     bool removed = false;
 };
 
@@ -144,9 +144,13 @@ void Scheduler::pauseTarget(Ref* target) {
     }
 }
 
-void Scheduler::resumeTarget(Ref* target) { pausedTargets_.erase(target); }
+void Scheduler::resumeTarget(Ref* target) {
+    pausedTargets_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(Ref* target) const { return pausedTargets_.count(target) != 0; }
+bool Scheduler::isTargetPaused(Ref* target) const {
+    return pausedTargets_.count(target) != 0;
+}
 
 void Scheduler::update(float dt) {
     runQueuedWork();
@@ -182,8 +186,7 @@ void Scheduler::update(float dt) {
         }
         t->elapsed += dt;
         // A long frame may cover several periods; each is fired so that counts stay exact.
-        while (!t->removed && t->elapsed >= t->due - kDueTolerance &&
-               !(t->target && pausedTargets_.count(t->target))) {
+        while (!t->removed && t->elapsed >= t->due - kDueTolerance && !(t->target && pausedTargets_.count(t->target))) {
             const double since = t->elapsed - t->lastFire;
             t->lastFire = t->elapsed;
             ++t->fired;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return createAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& imageFile) {
     Sprite* sprite = create();
@@ -146,11 +148,17 @@ void Sprite::setBlendMode(BlendMode mode) {
     }
 }
 
-Texture* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
 
-Rect Sprite::getTextureRect() const { return frame_ ? frame_->getRect() : Rect(); }
+Rect Sprite::getTextureRect() const {
+    return frame_ ? frame_->getRect() : Rect();
+}
 
-bool Sprite::isTextureRectRotated() const { return frame_ && frame_->isRotated(); }
+bool Sprite::isTextureRectRotated() const {
+    return frame_ && frame_->isRotated();
+}
 
 bool Sprite::getLocalQuad(QuadVertex corners[4]) const {
     Texture* texture = getTexture();

@@ -44,7 +44,9 @@ bool SpriteFrame::init(Texture* texture, const Rect& rectInPixels, bool rotated,
     return true;
 }
 
-SpriteFrame::~SpriteFrame() { releaseTexture(texture_); }
+SpriteFrame::~SpriteFrame() {
+    releaseTexture(texture_);
+}
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerFrame, unsigned loops) {
     return createAutoreleased<Animation>(frames, delayPerFrame, loops);

@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 namespace engine {
@@ -97,7 +97,9 @@ bool numbersIn(const std::string& s, float* out, int count) {
     return found == count;
 }
 
-float numberOf(const PValue* v) { return v ? std::strtof(v->text.c_str(), nullptr) : 0.f; }
+float numberOf(const PValue* v) {
+    return v ? std::strtof(v->text.c_str(), nullptr) : 0.f;
+}
 
 bool boolOf(const PValue* v) {
     if (!v) {
@@ -229,14 +231,18 @@ void SpriteFrameCache::destroyInstance() {
     instance = nullptr;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeSpriteFrames();
+}
 
 std::string SpriteFrameCache::keyFor(const std::string& plist) const {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(plist);
     return full.empty() ? plist : full;
 }
 
-void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { loadList(plist, nullptr, std::string()); }
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    loadList(plist, nullptr, std::string());
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     loadList(plist, nullptr, textureFile.empty() ? std::string(" ") : textureFile);
@@ -270,9 +276,8 @@ bool SpriteFrameCache::loadList(const std::string& plist, Texture* texture, cons
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-    pugi::xml_node top = doc.child("plist").find_child([](const pugi::xml_node& n) {
-        return n.type() == pugi::node_element;
-    });
+    pugi::xml_node top =
+        doc.child("plist").find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
     if (!parsed || !top || std::strcmp(top.name(), "dict") != 0) {
         log("SpriteFrameCache: frame list %s is not a property list (%s)", full.c_str(),
             parsed ? "no top dictionary" : parsed.description());

@@ -295,14 +295,18 @@ int UserSettings::getIntegerForKey(const std::string& key, int defaultValue) {
     return readNumber(key, value) ? static_cast<int>(value) : defaultValue;
 }
 
-void UserSettings::setIntegerForKey(const std::string& key, int value) { store(key, std::to_string(value)); }
+void UserSettings::setIntegerForKey(const std::string& key, int value) {
+    store(key, std::to_string(value));
+}
 
 bool UserSettings::getBoolForKey(const std::string& key, bool defaultValue) {
     long value = 0;
     return readNumber(key, value) ? value != 0 : defaultValue;
 }
 
-void UserSettings::setBoolForKey(const std::string& key, bool value) { store(key, value ? "true" : "false"); }
+void UserSettings::setBoolForKey(const std::string& key, bool value) {
+    store(key, value ? "true" : "false");
+}
 
 bool UserSettings::hasKey(const std::string& key) const {
     if (!loaded_) {

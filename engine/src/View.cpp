@@ -48,7 +48,9 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     policy_ = policy;
 }
 
-Size View::getDesignResolutionSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+Size View::getDesignResolutionSize() const {
+    return hasDesign_ ? designSize_ : frameSize_;
+}
 
 float View::getScaleX() const {
     const Size design = getDesignResolutionSize();

@@ -12,25 +12,24 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* kManifest =
-    "assets | - | data | gamedata1.json | - | profiles | p\n"
-    "assets/fonts | - | font | Century-Gothic.ttf | - | font | f\n"
-    "assets | - | image | splash-<profile>.png | screen | splash | s\n"
-    "E/P | 1A | sheet | Game Screen | - | sheet | g\n"
-    "E/P | 1A | frame | Game Screen > commet.png | 20x10 | comet | c\n"
-    "E/P | 1A | frame | Game Screen > gameButton{0,1}.png | 30x15 | answer:$1 | b\n"
-    "E/audio | 1A | sound | effects/characterPop.mp3 | - | fx:pop | p\n";
+const char* kManifest = "assets | - | data | gamedata1.json | - | profiles | p\n"
+                        "assets/fonts | - | font | Century-Gothic.ttf | - | font | f\n"
+                        "assets | - | image | splash-<profile>.png | screen | splash | s\n"
+                        "E/P | 1A | sheet | Game Screen | - | sheet | g\n"
+                        "E/P | 1A | frame | Game Screen > commet.png | 20x10 | comet | c\n"
+                        "E/P | 1A | frame | Game Screen > gameButton{0,1}.png | 30x15 | answer:$1 | b\n"
+                        "E/audio | 1A | sound | effects/characterPop.mp3 | - | fx:pop | p\n";
 
 class AuditFixture : public ::testing::Test {
 protected:
@@ -41,8 +40,9 @@ protected:
         source = root / "source";
         packDir = root / "pack";
         fs::create_directories(source / "editions");
-        write(source / "profiles.json",
-              R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"}, {"width": 64, "height": 48, "profile": "small"}]})");
+        write(
+            source / "profiles.json",
+            R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"}, {"width": 64, "height": 48, "profile": "small"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
             std::string words;
             // Ten different words of level 1's letters: a word twice in a level is refused.
@@ -82,7 +82,8 @@ protected:
                       packDir / "assets/fonts/Century-Gothic.ttf", fs::copy_options::overwrite_existing);
         picture(packDir / "assets/splash-tiny.png", 48, 32);
         picture(packDir / "assets/splash-small.png", 64, 48);
-        for (const auto& [profile, scale] : std::vector<std::pair<std::string, double>>{{"tiny", 1.0}, {"small", 1.5}}) {
+        for (const auto& [profile, scale] :
+             std::vector<std::pair<std::string, double>>{{"tiny", 1.0}, {"small", 1.5}}) {
             std::vector<gen::PackedFrame> frames;
             for (const auto& [name, w, h] : std::vector<std::tuple<std::string, int, int>>{
                      {"commet.png", 20, 10}, {"gameButton0.png", 30, 15}, {"gameButton1.png", 30, 15}}) {
@@ -168,7 +169,8 @@ TEST_F(AuditFixture, EachKindOfDamageIsNamed) {
         {"a sound that does not decode",
          [](const fs::path& p) { write(p / "assets/Lumo Sprint 1A/audio/effects/characterPop.mp3", "not a sound"); },
          "BROKEN sound assets/Lumo Sprint 1A/audio/effects/characterPop.mp3"},
-        {"a missing sound", [](const fs::path& p) { fs::remove(p / "assets/Lumo Sprint 1A/audio/effects/characterPop.mp3"); },
+        {"a missing sound",
+         [](const fs::path& p) { fs::remove(p / "assets/Lumo Sprint 1A/audio/effects/characterPop.mp3"); },
          "MISSING sound"},
         {"a damaged data file", [](const fs::path& p) { write(p / "assets/gamedata1.json", "{\"screens\": ["); },
          "BROKEN data assets/gamedata1.json"},

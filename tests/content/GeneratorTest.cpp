@@ -35,11 +35,14 @@ std::string firstExisting(std::initializer_list<const char*> paths) {
     return "";
 }
 
-const std::string kTextFont = firstExisting({"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
-                                             "/usr/share/fonts/opentype/texgyre/texgyreadventor-regular.otf"});
+const std::string kTextFont =
+    firstExisting({"/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
+                   "/usr/share/fonts/opentype/texgyre/texgyreadventor-regular.otf"});
 const std::string kEmojiFont = firstExisting({"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"});
 
-float alphaAt(const gen::Canvas& c, int x, int y) { return c.pixels()[(static_cast<size_t>(y) * c.width() + x) * 4 + 3]; }
+float alphaAt(const gen::Canvas& c, int x, int y) {
+    return c.pixels()[(static_cast<size_t>(y) * c.width() + x) * 4 + 3];
+}
 
 TEST(CanvasTest, EllipseCoversItsInsideAndSoftensItsEdge) {
     gen::Canvas c(40, 40);
@@ -414,8 +417,8 @@ TEST(SoundPlanTest, AccentsUseDifferentVoicesAndTheKeyIgnoresScratchNames) {
                                au, error));
     ASSERT_TRUE(gen::planSound("phonics:-us", {{"component", "sh"}, {"accent", "us"}}, "1A", phonics, "/tmp/b-",
                                "o.mp3", us, error));
-    ASSERT_TRUE(gen::planSound("phonics:", {{"component", "sh"}, {"accent", "au"}}, "1A", phonics, "/tmp/c-",
-                               "o.mp3", again, error));
+    ASSERT_TRUE(gen::planSound("phonics:", {{"component", "sh"}, {"accent", "au"}}, "1A", phonics, "/tmp/c-", "o.mp3",
+                               again, error));
     ASSERT_FALSE(au.commands.empty());
     EXPECT_EQ(au.commands.front().front(), "espeak-ng");
     EXPECT_EQ(au.commands.back().front(), "lame");
@@ -452,8 +455,8 @@ TEST(SoundPlanTest, EveryComponentOfTheRealWordsHasAPhonicsSound) {
     for (const auto& ed : pk.editions) {
         for (const auto& c : ed.components) {
             gen::SoundPlan plan;
-            EXPECT_TRUE(gen::planSound("phonics:", {{"component", c}}, ed.code, phonics, "/tmp/x-", "o.mp3", plan,
-                                       error))
+            EXPECT_TRUE(
+                gen::planSound("phonics:", {{"component", c}}, ed.code, phonics, "/tmp/x-", "o.mp3", plan, error))
                 << ed.code << ": " << error;
         }
     }

@@ -116,15 +116,13 @@ protected:
             }
             std::string level = R"({"name": "L", "words": [)" + words + "]}";
             write(std::string("editions/") + code + ".json",
-                  std::string(R"({"code": ")") + code + R"(", "title": "Lumo Sprint )" + code +
-                      R"(", "levels": [)" + level + "," + level + "," + level + "," + level + "]}");
+                  std::string(R"({"code": ")") + code + R"(", "title": "Lumo Sprint )" + code + R"(", "levels": [)" +
+                      level + "," + level + "," + level + "," + level + "]}");
         }
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
     bool load(const std::string& manifest, pack::Pack& pk, std::string& error) {
         write("manifest.txt", manifest);
@@ -309,7 +307,9 @@ pack::Pack RealSources::pk;
 bool RealSources::ok = false;
 std::string RealSources::loadError;
 
-TEST_F(RealSources, LoadWithoutErrors) { ASSERT_TRUE(ok) << loadError; }
+TEST_F(RealSources, LoadWithoutErrors) {
+    ASSERT_TRUE(ok) << loadError;
+}
 
 // The farthest points of each column of the edition endings' position tables (the points with the largest
 // x and the largest y, over all three tables): every profile's design size must hold them.

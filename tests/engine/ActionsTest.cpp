@@ -255,8 +255,8 @@ TEST_F(ActionsTest, RepeatRunsItsActionNTimes) {
 TEST_F(ActionsTest, RepeatForeverCarriesLeftOverTimeIntoTheNextCycle) {
     // A cycle of 1.5 frames: with left-over time carried, 60 frames hold 40 cycles (not 30).
     int cycles = 0;
-    node->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(1.5f / 60.f), CallFunc::create([&] { ++cycles; })})));
+    node->runAction(
+        RepeatForever::create(Sequence::create({DelayTime::create(1.5f / 60.f), CallFunc::create([&] { ++cycles; })})));
     h.advance(1.0);
     EXPECT_EQ(cycles, 40);
 }
@@ -275,8 +275,8 @@ TEST_F(ActionsTest, RepeatForeverOfRotateAndMoveKeepsGoing) {
 TEST_F(ActionsTest, FlipXMirrorsTheNodeAtOnce) {
     FrameNode* sprite = FrameNode::create();
     scene->addChild(sprite);
-    sprite->runAction(Sequence::create({DelayTime::create(0.5f), FlipX::create(true), DelayTime::create(0.5f),
-                                        FlipX::create(false)}));
+    sprite->runAction(Sequence::create(
+        {DelayTime::create(0.5f), FlipX::create(true), DelayTime::create(0.5f), FlipX::create(false)}));
     h.advance(0.5);
     EXPECT_EQ(sprite->flips, (std::vector<bool>{true}));
     EXPECT_TRUE(sprite->isFlippedX());
@@ -331,7 +331,8 @@ TEST_F(ActionsTest, PausedLayerSequenceResumesWhereItStopped) {
     Layer* layer = Layer::create();
     scene->addChild(layer);
     std::vector<long long> calls;
-    layer->runAction(Sequence::create({DelayTime::create(1.0f), record(calls), DelayTime::create(1.0f), record(calls)}));
+    layer->runAction(
+        Sequence::create({DelayTime::create(1.0f), record(calls), DelayTime::create(1.0f), record(calls)}));
     Node* child = Node::create();
     layer->addChild(child);
     child->setPosition(0, 0);
@@ -356,8 +357,8 @@ TEST_F(ActionsTest, ActionsEndWhenTheNodeLeavesTheStage) {
     b->runAction(Sequence::create({DelayTime::create(1.0f), record(calls)}));
     RefPtr<Node> keepA(a), keepB(b);
     h.advance(0.5);
-    a->removeFromParent();         // cleaned up: its actions end
-    b->removeFromParent(false);    // not cleaned up: held, and resumed when it comes back
+    a->removeFromParent();      // cleaned up: its actions end
+    b->removeFromParent(false); // not cleaned up: held, and resumed when it comes back
     EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
     h.advance(2.0);
@@ -446,16 +447,15 @@ TEST_F(ActionsTest, ActionsStartedInsideAFrameCountFromTheirStart) {
     node->scheduleOnce(
         [this, &calls](float) {
             calls.push_back(now());
-            node->runAction(Sequence::create({DelayTime::create(1.5f), record(calls),
-                                              CallFunc::create([this, &calls] {
-                                                  node->runAction(Sequence::create(
-                                                      {DelayTime::create(1.0f), record(calls)}));
-                                              })}));
+            node->runAction(
+                Sequence::create({DelayTime::create(1.5f), record(calls), CallFunc::create([this, &calls] {
+                                      node->runAction(Sequence::create({DelayTime::create(1.0f), record(calls)}));
+                                  })}));
         },
         1.0f, "start");
     h.advance(5.0);
-    EXPECT_EQ(calls, (std::vector<long long>{Harness::framesFor(1.0), Harness::framesFor(2.5),
-                                             Harness::framesFor(3.5)}));
+    EXPECT_EQ(calls,
+              (std::vector<long long>{Harness::framesFor(1.0), Harness::framesFor(2.5), Harness::framesFor(3.5)}));
 }
 
 TEST_F(ActionsTest, AMoveStartedByATimerTakesItsFullDuration) {

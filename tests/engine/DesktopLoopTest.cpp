@@ -74,7 +74,7 @@ TEST_F(DesktopLoopTest, RunsTheHooksAndTheGivenNumberOfClampedFrames) {
     LoopApp app;
     DesktopLoopOptions options;
     options.maxFrames = 6;
-    options.maxFrameSeconds = 0.001;   // real frames take longer, so every measured step is clamped
+    options.maxFrameSeconds = 0.001; // real frames take longer, so every measured step is clamped
     EXPECT_EQ(runDesktopLoop(app, options), 0);
     EXPECT_EQ(app.hooks, (std::vector<std::string>{"context", "launch", "background", "foreground"}));
     ASSERT_EQ(app.dts.size(), 6u);

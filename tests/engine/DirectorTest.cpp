@@ -105,9 +105,8 @@ TEST_F(DirectorTest, FadeSwapsScenesAtItsHalfAndReleasesTheOldOneAtItsEnd) {
     EXPECT_EQ(journal.size(), 2u);
     EXPECT_TRUE(h.director()->isInTransition());
     h.step();
-    EXPECT_EQ(journal,
-              (std::vector<std::string>{"exit old @91", "enter new @91", "shown new @121", "cleanup old @121",
-                                        "destroyed old @121"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"exit old @91", "enter new @91", "shown new @121", "cleanup old @121",
+                                                 "destroyed old @121"}));
     EXPECT_FALSE(h.director()->isInTransition());
     EXPECT_EQ(h.director()->getRunningScene(), incoming);
     EXPECT_EQ(h.director()->getNextScene(), nullptr);
@@ -285,8 +284,8 @@ TEST_F(DirectorTest, FadeOfZeroDurationSwapsInOneFrame) {
     h.director()->replaceScene(TransitionFade::create(0.f, JournalScene::create(journalPtr, "b", &h)));
     journal.clear();
     h.step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"exit a @1", "enter b @1", "shown b @1", "cleanup a @1",
-                                                 "destroyed a @1"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"exit a @1", "enter b @1", "shown b @1", "cleanup a @1", "destroyed a @1"}));
     EXPECT_EQ(TransitionFade::create(-1.f, Scene::create()), nullptr);
     EXPECT_EQ(TransitionFade::create(1.f, nullptr), nullptr);
 }

@@ -48,12 +48,8 @@ TEST_F(FileUtilsTest, FirstFolderHoldingTheFileWinsAndTheDefaultLocationComesFir
         std::string expected;
     };
     const Case cases[] = {
-        {"a.png", root + "profile/a.png"},
-        {"b.png", root + "profile/b.png"},
-        {"c.png", root + "c.png"},
-        {"d.png", h.tempDir() + "outside/d.png"},
-        {"shared/c.png", root + "shared/c.png"},
-        {"missing.png", ""},
+        {"a.png", root + "profile/a.png"},        {"b.png", root + "profile/b.png"},       {"c.png", root + "c.png"},
+        {"d.png", h.tempDir() + "outside/d.png"}, {"shared/c.png", root + "shared/c.png"}, {"missing.png", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(files->fullPathForFilename(c.name), c.expected) << c.name;

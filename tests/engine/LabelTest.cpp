@@ -58,7 +58,12 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextFontOrSizeChange) {
         {"text colour", [](Label* l) { l->setTextColor(Color4B(166, 166, 166, 255)); }, 0},
         {"node colour", [](Label* l) { l->setColor(Color3B(0, 0, 0)); }, 0},
         {"opacity", [](Label* l) { l->setOpacity(128); }, 0},
-        {"position and scale", [](Label* l) { l->setPosition(5, 5); l->setScale(3); }, 0},
+        {"position and scale",
+         [](Label* l) {
+             l->setPosition(5, 5);
+             l->setScale(3);
+         },
+         0},
         {"same size", [](Label* l) { l->setFontSize(24); }, 0},
         {"new size", [](Label* l) { l->setFontSize(30); }, 1},
         {"new font", [otherFont](Label* l) { l->setTTFConfig(TTFConfig(otherFont, 24)); }, 1},
@@ -84,7 +89,7 @@ TEST_F(LabelTest, DimensionsFixTheBoxAndAlignmentPlacesTheText) {
         const char* name;
         TextHAlignment h;
         TextVAlignment v;
-        float centreX, centreY;   // where the lit pixels' centre should be, as fractions of the box (y up)
+        float centreX, centreY; // where the lit pixels' centre should be, as fractions of the box (y up)
     };
     const Case cases[] = {{"left top", TextHAlignment::LEFT, TextVAlignment::TOP, 0.f, 1.f},
                           {"centred", TextHAlignment::CENTER, TextVAlignment::CENTER, 0.5f, 0.5f},

@@ -63,7 +63,9 @@ TEST_F(MenuTest, PressSelectsMovingOffUnselectsAndReleaseOverTheSameItemActivate
          {{Phase::Began, kOn, true}, {Phase::Moved, kNear, false}, {Phase::Ended, kOff, false}},
          0},
         {"slide off and back",
-         {{Phase::Began, kOn, true}, {Phase::Moved, kOff, false}, {Phase::Moved, kEdge, true},
+         {{Phase::Began, kOn, true},
+          {Phase::Moved, kOff, false},
+          {Phase::Moved, kEdge, true},
           {Phase::Ended, kEdge, false}},
          1},
         {"press elsewhere and slide on",
@@ -143,16 +145,16 @@ TEST_F(MenuTest, FrontMostItemGetsTheTouchAndItemsKeepTheirTags) {
     scene->addChild(menu);
     EXPECT_EQ(menu->getChildByTag(1), below);
     EXPECT_EQ(menu->getChildByTag(2), above);
-    events()->dispatchTouchBegan(1, Vec2(105, 100));   // both cover it; the one added later is on top
+    events()->dispatchTouchBegan(1, Vec2(105, 100)); // both cover it; the one added later is on top
     events()->dispatchTouchEnded(1, Vec2(105, 100));
-    events()->dispatchTouchBegan(1, Vec2(85, 100));    // only the first
+    events()->dispatchTouchBegan(1, Vec2(85, 100)); // only the first
     events()->dispatchTouchEnded(1, Vec2(85, 100));
     EXPECT_EQ(activations, (std::vector<int>{2, 1}));
 }
 
 TEST_F(MenuTest, TouchOnATurnedItemIsTestedInItsOwnSpace) {
     MenuItemSprite* item = makeItem(3, Vec2(100, 100));
-    item->setRotation(90);   // now 20 wide and 40 high
+    item->setRotation(90); // now 20 wide and 40 high
     Menu* menu = Menu::createWithItem(item);
     scene->addChild(menu);
     events()->dispatchTouchBegan(1, Vec2(100, 117));
@@ -194,12 +196,12 @@ TEST_F(MenuTest, ItemSizeFollowsTheNormalImageAndImagesCanBeReplaced) {
 
 TEST_F(MenuTest, CallbackMayRemoveTheMenuOrReplaceTheScene) {
     Menu* menu = nullptr;
-    MenuItemSprite* item = MenuItemSprite::create(Sprite::create("normal.png"), Sprite::create("pressed.png"),
-                                                  [&](Ref* sender) {
-                                                      activations.push_back(sender == menu->getChildByTag(5));
-                                                      menu->removeFromParent();
-                                                      h.director()->replaceScene(Scene::create());
-                                                  });
+    MenuItemSprite* item =
+        MenuItemSprite::create(Sprite::create("normal.png"), Sprite::create("pressed.png"), [&](Ref* sender) {
+            activations.push_back(sender == menu->getChildByTag(5));
+            menu->removeFromParent();
+            h.director()->replaceScene(Scene::create());
+        });
     item->setTag(5);
     item->setPosition(100, 100);
     menu = Menu::createWithItem(item);

@@ -62,8 +62,10 @@ TEST_F(NotificationsTest, RemovalDuringAPostIsSafeAndTakesEffectAtOnce) {
     const Case cases[] = {
         {"itself", [](NotificationCenter* nc, void* self, void*) { nc->removeObserver(self, "N"); }, {"a", "b"}, 1},
         {"a later one", [](NotificationCenter* nc, void*, void* other) { nc->removeObserver(other, "N"); }, {"a"}, 1},
-        {"all of a later target", [](NotificationCenter* nc, void*, void* other) { nc->removeAllObservers(other); },
-         {"a"}, 1},
+        {"all of a later target",
+         [](NotificationCenter* nc, void*, void* other) { nc->removeAllObservers(other); },
+         {"a"},
+         1},
         {"everything", [](NotificationCenter* nc, void*, void*) { nc->clear(); }, {"a"}, 0},
     };
     for (const Case& c : cases) {
@@ -82,9 +84,7 @@ TEST_F(NotificationsTest, RemovalDuringAPostIsSafeAndTakesEffectAtOnce) {
 
 TEST_F(NotificationsTest, ObserverAddedDuringAPostHearsOnlyLaterPosts) {
     int lateHeard = 0;
-    center->addObserver(&a, "N", [&](Ref*) {
-        center->addObserver(&b, "N", [&](Ref*) { ++lateHeard; });
-    });
+    center->addObserver(&a, "N", [&](Ref*) { center->addObserver(&b, "N", [&](Ref*) { ++lateHeard; }); });
     center->postNotification("N");
     EXPECT_EQ(lateHeard, 0);
     center->postNotification("N");

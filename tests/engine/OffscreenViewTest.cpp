@@ -49,10 +49,10 @@ TEST_F(OffscreenViewTest, SpriteOfKnownColourLandsWhereItsTransformSays) {
     scene->addChild(s);
     h.step();
     expectPixel(Vec2(20, 40), kRed);
-    expectPixel(Vec2(13, 33), kRed);      // just inside the lower-left corner (12, 32)
+    expectPixel(Vec2(13, 33), kRed); // just inside the lower-left corner (12, 32)
     expectPixel(Vec2(27, 47), kRed);
-    expectPixel(Vec2(30, 40), kBlack);    // beyond the right edge at 28
-    expectPixel(Vec2(20, 50), kBlack);    // above the top edge at 48
+    expectPixel(Vec2(30, 40), kBlack); // beyond the right edge at 28
+    expectPixel(Vec2(20, 50), kBlack); // above the top edge at 48
     expectPixel(Vec2(20, 30), kBlack);
 
     // A child of a turned, enlarged parent: its centre at the parent's corner, in the world where the
@@ -61,11 +61,11 @@ TEST_F(OffscreenViewTest, SpriteOfKnownColourLandsWhereItsTransformSays) {
     s->setScale(2);
     Sprite* child = Sprite::create("red16.png");
     child->setScale(0.25f);
-    child->setColor(Color3B(0, 255, 0));   // tints red to black, so check the tint on a white picture instead
+    child->setColor(Color3B(0, 255, 0)); // tints red to black, so check the tint on a white picture instead
     s->addChild(child);
     Sprite* marker = Sprite::create("white64.png");
     marker->setScale(4.f / 64);
-    marker->setPosition(16, 0);             // the parent's bottom-right corner
+    marker->setPosition(16, 0); // the parent's bottom-right corner
     marker->setColor(Color3B(0, 255, 0));
     s->addChild(marker);
     h.step();
@@ -166,11 +166,11 @@ TEST_F(OffscreenViewTest, DesignAreaIsStretchedToTheTargetExactly) {
     h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
     useTarget(Size(128, 64));
     Sprite* s = Sprite::create("red16.png");
-    s->setScale(0.5f);           // 8 x 8 design units
-    s->setPosition(8, 24);       // covers x 4..12, y 20..28
+    s->setScale(0.5f);     // 8 x 8 design units
+    s->setPosition(8, 24); // covers x 4..12, y 20..28
     scene->addChild(s);
     h.step();
-    EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 24), kRed);      // design (8, 24) in pixels
+    EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 24), kRed); // design (8, 24) in pixels
     EXPECT_EQ(target->readPixel(4 * 4 + 1, 64 - 2 * 28 + 1), kRed);
     EXPECT_EQ(target->readPixel(4 * 14, 64 - 2 * 24), kBlack);
     EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 18), kBlack);

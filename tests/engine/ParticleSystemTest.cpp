@@ -45,8 +45,8 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateUpToItsTotal) {
         long long frames;
         int expected;
     };
-    const Case cases[] = {{20, 100, 3 * 1 + 1, 1}, {20, 100, 3 * 20 + 1, 20}, {20, 5, 3 * 20 + 1, 5},
-                          {1000, 10, 30, 10}, {0, 10, 60, 0}};
+    const Case cases[] = {
+        {20, 100, 3 * 1 + 1, 1}, {20, 100, 3 * 20 + 1, 20}, {20, 5, 3 * 20 + 1, 5}, {1000, 10, 30, 10}, {0, 10, 60, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << "/s, total " << c.total << ", " << c.frames << " frames");
         ParticleSystem* p = emitter(c.rate, c.total, 100);
@@ -65,7 +65,7 @@ TEST_F(ParticleSystemTest, ParticlesDieAtTheEndOfTheirLife) {
     EXPECT_FALSE(p->isActive());
     h.steps(31 - 13);
     EXPECT_EQ(p->getParticleCount(), 4);
-    h.steps(2);   // frame 33: the first is gone, the second has two frames left
+    h.steps(2); // frame 33: the first is gone, the second has two frames left
     EXPECT_EQ(p->getParticleCount(), 3);
     h.steps(12);
     EXPECT_EQ(p->getParticleCount(), 0);
@@ -136,9 +136,9 @@ TEST_F(ParticleSystemTest, GravitySpeedAndSizeChangeStepByStep) {
     ParticleSystem* p = emitter(60, 1, 10);
     p->setGravity(Vec2(0, -120));
     p->setSpeed(30);
-    p->setAngle(0);   // along +x
+    p->setAngle(0); // along +x
     p->setStartSize(10);
-    p->setEndSize(30);   // +2 a second over its 10 s
+    p->setEndSize(30); // +2 a second over its 10 s
     h.step();
     ASSERT_EQ(p->getParticleCount(), 1);
     const Vec2 start = p->getParticles()[0].pos;
@@ -184,7 +184,7 @@ TEST_F(ParticleSystemTest, DrawsOneQuadPerParticleWithItsBlendMode) {
     ParticleSystem* p = emitter(60, 100, 10);
     p->setStartSize(8);
     p->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
-    p->setStartColor(Color4F(255, 255, 255, 1));   // out-of-range channels are clamped, not wrapped
+    p->setStartColor(Color4F(255, 255, 255, 1)); // out-of-range channels are clamped, not wrapped
     p->setEndColor(Color4F(255, 255, 255, 1));
     p->setPosition(50, 60);
     p->setBlendAdditive(true);

@@ -171,8 +171,7 @@ TEST_F(SpriteFrameCacheTest, DamagedListsAreReportedAndLoadNothing) {
         {"not xml", "this is { not a plist", "not a property list"},
         {"no frames", "<plist><dict><key>metadata</key><dict/></dict></plist>", "has no frames"},
         {"no top dictionary", "<plist><array/></plist>", "not a property list"},
-        {"unknown format", plist("<key>a.png</key><dict/>", "<key>format</key><integer>9</integer>"),
-         "unknown format"},
+        {"unknown format", plist("<key>a.png</key><dict/>", "<key>format</key><integer>9</integer>"), "unknown format"},
         {"empty file", "", "not a property list"},
     };
     int n = 0;

@@ -47,7 +47,7 @@ struct BoxCase {
     const char* name;
     float scaleX, scaleY, rotation;
     bool flipX;
-    Rect expected;   // a 40 x 20 picture placed at (100, 100)
+    Rect expected; // a 40 x 20 picture placed at (100, 100)
 };
 
 TEST_F(SpriteTest, BoundingBoxFollowsScaleAndRotationButNotMirroring) {
@@ -81,7 +81,7 @@ TEST_F(SpriteTest, ChildIsDrawnWithItsParentsPositionRotationAndScale) {
     parent->setScale(2);
     parent->setRotation(90);
     Sprite* child = Sprite::create("box10.png");
-    child->setPosition(0, 0);   // the parent's bottom-left corner
+    child->setPosition(0, 0); // the parent's bottom-left corner
     parent->addChild(child);
     scene->addChild(parent);
 
@@ -123,7 +123,7 @@ TEST_F(SpriteTest, MirroringSwapsThePictureNotTheChildren) {
 struct TrimCase {
     const char* name;
     bool flipX, flipY;
-    Rect expectedLocal;   // the trimmed picture inside the 100 x 80 untrimmed box
+    Rect expectedLocal; // the trimmed picture inside the 100 x 80 untrimmed box
 };
 
 TEST_F(SpriteTest, TrimmedFrameKeepsItsUntrimmedSizeAndSitsAtItsOffset) {
@@ -158,7 +158,8 @@ TEST_F(SpriteTest, TrimmedFrameKeepsItsUntrimmedSizeAndSitsAtItsOffset) {
 TEST_F(SpriteTest, RotatedFrameSamplesTheStoredRectangleTurned) {
     Texture* sheet = TextureCache::getInstance()->addImage("sheet.png");
     // Upright 40 x 30, stored turned clockwise as 30 x 40 at (10, 20) of a 100 x 100 sheet.
-    Sprite* s = Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(10, 20, 40, 30), true, Vec2(), Size(40, 30)));
+    Sprite* s =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(10, 20, 40, 30), true, Vec2(), Size(40, 30)));
     EXPECT_EQ(s->getContentSize(), Size(40, 30));
     QuadVertex q[4];
     ASSERT_TRUE(s->getLocalQuad(q));
@@ -207,7 +208,7 @@ TEST_F(SpriteTest, DrawOrderIsZThenOrderOfAddition) {
     scene->addChild(parent);
     drawFrame();
     ASSERT_EQ(recorder.quads.size(), 5u);
-    const Texture* expected[] = {c, a, b, c, b};   // back, parent, the two z = 1 in order, front
+    const Texture* expected[] = {c, a, b, c, b}; // back, parent, the two z = 1 in order, front
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(recorder.quads[i].texture, expected[i]) << "quad " << i;
     }

@@ -68,9 +68,8 @@ std::string jpegClaiming(const std::string& jpeg, std::uint32_t w, std::uint32_t
 class TextureCacheTest : public EngineTest {
 protected:
     void SetUp() override {
-        writePng(h.tempDir() + "assets/pic.png", 12, 7, [](int x, int) {
-            return x < 6 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128);
-        });
+        writePng(h.tempDir() + "assets/pic.png", 12, 7,
+                 [](int x, int) { return x < 6 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128); });
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 24, SDL_PIXELFORMAT_RGB24);
         SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 200, 0));
         ASSERT_EQ(IMG_SaveJPG(s, (h.tempDir() + "assets/photo.jpg").c_str(), 90), 0);
@@ -162,7 +161,7 @@ TEST_F(TextureCacheTest, BackgroundLoadCompletesOnTheEngineThreadThroughTheFrame
         results.push_back(t);
     };
     cache()->addImageAsync("pic.png", done);
-    cache()->addImageAsync("pic.png", done);   // joins the first
+    cache()->addImageAsync("pic.png", done); // joins the first
     EXPECT_EQ(cache()->pendingAsyncLoads(), 1u);
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
     EXPECT_TRUE(results.empty()) << "completion waits for the engine thread's next frame";

@@ -24,7 +24,9 @@ namespace engine {
 namespace test {
 namespace {
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return ::remove(path);
+}
 
 void removeTree(const std::string& path) {
     if (!path.empty()) {
@@ -101,9 +103,13 @@ Harness::~Harness() {
     removeTree(tempDir_);
 }
 
-Director* Harness::director() const { return Director::getInstance(); }
+Director* Harness::director() const {
+    return Director::getInstance();
+}
 
-View* Harness::view() const { return Director::getInstance()->getView(); }
+View* Harness::view() const {
+    return Director::getInstance()->getView();
+}
 
 Scene* Harness::runEmptyScene() {
     Scene* scene = Scene::create();
@@ -122,16 +128,22 @@ void Harness::steps(long long frames) {
     }
 }
 
-long long Harness::framesFor(double seconds) { return std::llround(seconds * 60.0); }
+long long Harness::framesFor(double seconds) {
+    return std::llround(seconds * 60.0);
+}
 
-void Harness::advance(double seconds) { steps(framesFor(seconds)); }
+void Harness::advance(double seconds) {
+    steps(framesFor(seconds));
+}
 
 std::vector<std::string> Harness::logLines() const {
     std::lock_guard<std::mutex> lock(logMutex_);
     return log_;
 }
 
-bool Harness::logContains(const std::string& text) const { return logCount(text) > 0; }
+bool Harness::logContains(const std::string& text) const {
+    return logCount(text) > 0;
+}
 
 std::size_t Harness::logCount(const std::string& text) const {
     std::lock_guard<std::mutex> lock(logMutex_);

@@ -100,7 +100,9 @@ void OffscreenTest::useTarget(const Size& size) {
     target = view;
 }
 
-Color4B OffscreenTest::pixelAt(const Vec2& designPoint) const { return target->readDesignPixel(designPoint); }
+Color4B OffscreenTest::pixelAt(const Vec2& designPoint) const {
+    return target->readDesignPixel(designPoint);
+}
 
 bool near(Color4B a, Color4B b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
@@ -113,7 +115,9 @@ std::string describe(Color4B c) {
     return out.str();
 }
 
-std::string testFontPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"; }
+std::string testFontPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 } // namespace test
 } // namespace engine

@@ -22,7 +22,7 @@ std::string writeSolidPng(const std::string& path, int width, int height, Color4
 /// A frame-list entry for `plistFormat2`.
 struct PlistFrame {
     std::string name;
-    Rect rect;          ///< In texture pixels, upright size.
+    Rect rect; ///< In texture pixels, upright size.
     bool rotated = false;
     Vec2 offset;
     Size sourceSize;
@@ -38,7 +38,10 @@ public:
         QuadVertex corners[4];
         BlendMode blend;
     };
-    void beginFrame() override { quads.clear(); ++frames; }
+    void beginFrame() override {
+        quads.clear();
+        ++frames;
+    }
     void endFrame() override {}
     void fillRect(const Rect& r, Color4B c) override { rects.push_back({r, c}); }
     void drawQuad(Texture* texture, const QuadVertex corners[4]) override {

@@ -908,14 +908,16 @@ public:
                     for (int xx = 0; xx < bg.w; xx += 10) {
                         SDL_Rect sq = {bg.x + xx, bg.y + yy, std::min(10, bg.w - xx), std::min(10, bg.h - yy)};
                         bool dark = ((xx + yy) / 10) % 2;
-                        SDL_FillRect(sheet, &sq, SDL_MapRGBA(sheet->format, dark ? 200 : 225, dark ? 200 : 225,
-                                                              dark ? 205 : 230, 255));
+                        SDL_FillRect(
+                            sheet, &sq,
+                            SDL_MapRGBA(sheet->format, dark ? 200 : 225, dark ? 200 : 225, dark ? 205 : 230, 255));
                     }
                 }
                 SDL_Surface* p = cells[i].picture;
                 double k = std::min({1.0, static_cast<double>(cw - 12) / p->w, static_cast<double>(pic) / p->h});
-                SDL_Rect dst = {cx + (cw - static_cast<int>(p->w * k)) / 2, cy + 6 + (pic - static_cast<int>(p->h * k)) / 2,
-                                static_cast<int>(p->w * k), static_cast<int>(p->h * k)};
+                SDL_Rect dst = {cx + (cw - static_cast<int>(p->w * k)) / 2,
+                                cy + 6 + (pic - static_cast<int>(p->h * k)) / 2, static_cast<int>(p->w * k),
+                                static_cast<int>(p->h * k)};
                 SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
                 SDL_BlitScaled(p, nullptr, sheet, &dst);
                 std::string label = cells[i].label;

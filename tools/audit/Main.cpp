@@ -22,14 +22,22 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (k == "--source") o.source = value();
-        else if (k == "--pack") o.pack = value();
-        else if (k == "--contact-sheet") o.contactDir = value();
-        else if (k == "--contact-profile") o.contactProfile = value();
-        else if (k == "--asked") o.asked = value();
-        else if (k == "--edition") o.edition = value();
-        else if (k == "--profile") o.profile = value();
-        else if (k == "--no-decode") o.skipSounds = true;
+        if (k == "--source")
+            o.source = value();
+        else if (k == "--pack")
+            o.pack = value();
+        else if (k == "--contact-sheet")
+            o.contactDir = value();
+        else if (k == "--contact-profile")
+            o.contactProfile = value();
+        else if (k == "--asked")
+            o.asked = value();
+        else if (k == "--edition")
+            o.edition = value();
+        else if (k == "--profile")
+            o.profile = value();
+        else if (k == "--no-decode")
+            o.skipSounds = true;
         else {
             std::fprintf(stderr, "lumo-audit: unknown option %s\n", k.c_str());
             return 2;
@@ -48,6 +56,7 @@ int main(int argc, char** argv) {
         std::printf("contact sheet: %s\n", w.c_str());
     }
     std::printf("audit: %d checked, %zu problem%s: %s\n", r.checked, r.problems.size(),
-                r.problems.size() == 1 ? "" : "s", r.problems.empty() ? "the pack is complete" : "the pack is NOT complete");
+                r.problems.size() == 1 ? "" : "s",
+                r.problems.empty() ? "the pack is complete" : "the pack is NOT complete");
     return r.problems.empty() ? 0 : 1;
 }

@@ -27,13 +27,13 @@ struct Level {
 };
 
 struct Edition {
-    std::string code;   // "1A"
-    std::string title;  // "Lumo Sprint 1A"
-    std::string folder; // "assets/Lumo Sprint 1A"
+    std::string code;       // "1A"
+    std::string title;      // "Lumo Sprint 1A"
+    std::string folder;     // "assets/Lumo Sprint 1A"
     std::string sourceText; // the edition file as read, for the generator's own settings
     std::vector<Level> levels;
     std::vector<std::string> components; // every distinct component of its words, in first-use order
-    bool anyLetterOrder = false; // a teacher's own list: its levels need not follow the phonics course
+    bool anyLetterOrder = false;         // a teacher's own list: its levels need not follow the phonics course
 };
 
 // The eleven praise names the end scenes pick from (the game's own, rules::praiseNames).
@@ -48,16 +48,16 @@ struct Entry {
 // One expanded file or frame.
 struct Item {
     const Entry* entry = nullptr;
-    std::string kind;    // data, font, text, image, sheet, frame, sound
-    std::string file;    // path relative to the pack root: the file itself, or for a frame its sheet's base path
-    std::string sheet;   // frames: sheet base name ("Game Screen")
-    std::string frame;   // frames: frame name
-    int width = 0;       // pictures: expected size in pixels (0 when not a picture)
+    std::string kind;  // data, font, text, image, sheet, frame, sound
+    std::string file;  // path relative to the pack root: the file itself, or for a frame its sheet's base path
+    std::string sheet; // frames: sheet base name ("Game Screen")
+    std::string frame; // frames: frame name
+    int width = 0;     // pictures: expected size in pixels (0 when not a picture)
     int height = 0;
-    std::string art;     // the recipe with its values filled in
+    std::string art; // the recipe with its values filled in
     std::string shows;
-    std::string edition; // "" for items outside the editions
-    std::string profile; // "" for items not per profile
+    std::string edition;                       // "" for items outside the editions
+    std::string profile;                       // "" for items not per profile
     std::map<std::string, std::string> values; // word, emoji, component, praise, accent, ...
 };
 

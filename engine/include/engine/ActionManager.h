@@ -15,7 +15,7 @@ public:
     ActionManager();
     ~ActionManager();
 
-    void addAction(Action* action, Node* target, bool paused);   ///< Retains `action`; starts it on `target`.
+    void addAction(Action* action, Node* target, bool paused); ///< Retains `action`; starts it on `target`.
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
     void removeActionByTag(int tag, Node* target);
@@ -39,7 +39,7 @@ private:
     struct Entry;
     struct TargetState {
         bool paused = false;
-        std::vector<Entry*> entries;    // live entries of the target, in start order
+        std::vector<Entry*> entries; // live entries of the target, in start order
     };
     /// What a frame's pass reads of each action, kept in one array in start order so that the pass walks
     /// memory in sequence. A removed action leaves an empty slot until `compact` drops it.

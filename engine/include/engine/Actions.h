@@ -16,9 +16,9 @@ class SpriteFrame;
 /// Something a node does over time. Actions are single-use: run each instance on one node once.
 class Action : public Ref {
 public:
-    virtual void startWithTarget(Node* target);   ///< Called when the action starts on `target`.
-    virtual void stop();                          ///< Called when it ends or is removed.
-    virtual void step(float dt) = 0;              ///< Advances by `dt` seconds.
+    virtual void startWithTarget(Node* target); ///< Called when the action starts on `target`.
+    virtual void stop();                        ///< Called when it ends or is removed.
+    virtual void step(float dt) = 0;            ///< Advances by `dt` seconds.
     virtual bool isDone() const = 0;
     Node* getTarget() const { return target_; }
     void setTag(int tag) { tag_ = tag; }
@@ -78,6 +78,7 @@ public:
     bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     Vec2 start_, end_;
 };
@@ -89,6 +90,7 @@ public:
     bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     Vec2 delta_, previous_, start_;
 };
@@ -100,6 +102,7 @@ public:
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
 };
@@ -110,6 +113,7 @@ public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
     void startWithTarget(Node* target) override;
+
 protected:
     float factorX_ = 1, factorY_ = 1;
 };
@@ -121,6 +125,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     float start_ = 0, target_angle_ = 0, delta_ = 0;
 };
@@ -132,6 +137,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     float start_ = 0, delta_ = 0;
 };
@@ -143,6 +149,7 @@ public:
     bool init(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+
 protected:
     std::uint8_t from_ = 0, to_ = 0;
 };
@@ -172,6 +179,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+
 protected:
     ActionInterval* inner_ = nullptr;
     float rate_ = 1.f;
@@ -188,6 +196,7 @@ public:
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
+
 protected:
     /// Finishes every part that ends by `seconds` and sets the one in progress.
     void advanceTo(double seconds);
@@ -217,6 +226,7 @@ public:
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
+
 protected:
     std::vector<FiniteTimeAction*> actions_;
     std::vector<bool> finished_;
@@ -232,6 +242,7 @@ public:
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
+
 protected:
     FiniteTimeAction* inner_ = nullptr;
     unsigned times_ = 1;
@@ -248,6 +259,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+
 protected:
     /// Starts the inner action again for as many cycles as its last step ran past its end.
     void startNextCycles();
@@ -260,6 +272,7 @@ public:
     static CallFunc* create(std::function<void()> function);
     bool init(std::function<void()> function);
     void update(float t) override;
+
 protected:
     std::function<void()> function_;
 };
@@ -270,6 +283,7 @@ public:
     static FlipX* create(bool flipped);
     bool init(bool flipped);
     void update(float t) override;
+
 protected:
     bool flipped_ = false;
 };
@@ -284,10 +298,11 @@ public:
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
+
 protected:
     Animation* animation_ = nullptr;
     int lastFrame_ = -1;
-    SpriteFrame* original_ = nullptr;   // retained while running when the animation restores it
+    SpriteFrame* original_ = nullptr; // retained while running when the animation restores it
 };
 
 // Ownership: composite actions retain their inner actions.

@@ -12,9 +12,9 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    static Application* getInstance();                  ///< The one application, or null.
+    static Application* getInstance(); ///< The one application, or null.
 
-    virtual void initContextAttributes() {}             ///< Before the drawing surface is created.
+    virtual void initContextAttributes() {} ///< Before the drawing surface is created.
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;

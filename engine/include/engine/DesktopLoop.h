@@ -15,9 +15,9 @@ struct DesktopLoopOptions {
     std::string appName;
     /// A PNG shown as the window's icon; empty or unreadable: none (an unreadable one is logged).
     std::string iconPath;
-    Size windowSize{1024, 768};     ///< Pixels of the window made when the director has no view.
-    long long maxFrames = 0;        ///< Stop after this many frames (0: no limit).
-    double maxFrameSeconds = 0.1;   ///< Measured time per frame is clamped to this, so a stall does not rush.
+    Size windowSize{1024, 768};   ///< Pixels of the window made when the director has no view.
+    long long maxFrames = 0;      ///< Stop after this many frames (0: no limit).
+    double maxFrameSeconds = 0.1; ///< Measured time per frame is clamped to this, so a stall does not rush.
     /// Every frame advances by exactly the director's animation interval, with no waiting: scripted runs
     /// (end-to-end tests) go as fast as the machine allows and stay deterministic.
     bool fixedStep = false;

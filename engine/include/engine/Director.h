@@ -26,9 +26,9 @@ public:
     static void destroyInstance();
 
     View* getView() const { return view_; }
-    void setView(View* view);                           ///< Retains `view`.
+    void setView(View* view); ///< Retains `view`.
     Renderer* getRenderer() const { return renderer_; }
-    void setRenderer(Renderer* renderer);               ///< Non-owning; null draws nothing.
+    void setRenderer(Renderer* renderer); ///< Non-owning; null draws nothing.
 
     /// The design size (window size in design units), or the frame size before one is set.
     Size getWinSize() const;
@@ -55,7 +55,7 @@ public:
     /// Whether the last frame was drawn.
     bool wasLastFrameDrawn() const { return lastFrameDrawn_; }
 
-    void runWithScene(Scene* scene);                    ///< The first scene.
+    void runWithScene(Scene* scene); ///< The first scene.
     /// Replaces the running scene. The change takes effect after the actions of the current frame (or at the
     /// start of the next frame when asked between frames), so the new scene's first update is the next frame.
     /// A TransitionFade runs its fade first; a change asked for during a fade waits until the fade ends.
@@ -68,10 +68,10 @@ public:
     /// Whether a fade transition is running.
     bool isInTransition() const;
 
-    void stopAnimation();                               ///< No frames, actions or timers until restarted.
+    void stopAnimation(); ///< No frames, actions or timers until restarted.
     void startAnimation();
     bool isAnimating() const { return animating_; }
-    void end();                                          ///< Ends the frame loop after this frame.
+    void end(); ///< Ends the frame loop after this frame.
     bool hasEnded() const { return ended_; }
 
     /// One frame, in this order: a scene change asked for between frames; the scheduler (queued work from other
@@ -81,7 +81,7 @@ public:
     /// started during a frame first advance in the next one, so they count from the moment they were started.
     /// Does nothing while stopped or after `end` (work queued meanwhile waits).
     void mainLoop(float dt);
-    double getTotalTime() const;                        ///< Seconds advanced so far.
+    double getTotalTime() const; ///< Seconds advanced so far.
     unsigned long long getTotalFrames() const { return frames_; }
 
     Scheduler* getScheduler() const { return scheduler_; }

@@ -14,8 +14,16 @@ struct Vec2 {
     constexpr Vec2 operator-(const Vec2& o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator-() const { return {-x, -y}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 };
@@ -67,7 +75,8 @@ struct Color3B {
 struct Color4B {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color4B() = default;
-    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr Color4B(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+        : r(r_), g(g_), b(b_), a(a_) {}
     constexpr Color4B(const Color3B& c, std::uint8_t a_) : r(c.r), g(c.g), b(c.b), a(a_) {}
     constexpr bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
@@ -82,8 +91,8 @@ struct AffineTransform {
     /// Clockwise rotation by `degrees` in a y-up space.
     static AffineTransform rotationClockwise(float degrees);
 
-    Vec2 apply(const Vec2& p) const;        ///< Transforms a point.
-    AffineTransform inverted() const;       ///< The inverse; identity when not invertible.
+    Vec2 apply(const Vec2& p) const;  ///< Transforms a point.
+    AffineTransform inverted() const; ///< The inverse; identity when not invertible.
     /// `parent * child`: applies `child` first, then `parent`.
     friend AffineTransform operator*(const AffineTransform& parent, const AffineTransform& child);
 };

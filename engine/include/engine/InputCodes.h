@@ -5,12 +5,12 @@ namespace engine {
 /// The engine's key codes (the numbering the game handles).
 enum KeyCode : int {
     KEY_NONE = 0,
-    KEY_ESCAPE = 6,         ///< Escape; the Android back key arrives as this code too.
+    KEY_ESCAPE = 6, ///< Escape; the Android back key arrives as this code too.
     KEY_LEFT_ARROW = 26,
     KEY_RIGHT_ARROW = 27,
     KEY_UP_ARROW = 28,
     KEY_DOWN_ARROW = 29,
-    KEY_DPAD_LEFT = 159,    ///< Television remotes.
+    KEY_DPAD_LEFT = 159, ///< Television remotes.
     KEY_DPAD_RIGHT = 160,
     KEY_DPAD_UP = 161,
     KEY_DPAD_DOWN = 162,
@@ -20,8 +20,8 @@ enum KeyCode : int {
 
 /// The engine's game-controller codes: axes and buttons.
 enum ControllerCode : int {
-    CONTROLLER_AXIS_LEFT_X = 1000,      ///< Negative = left.
-    CONTROLLER_AXIS_LEFT_Y = 1001,      ///< Negative = up, positive = down.
+    CONTROLLER_AXIS_LEFT_X = 1000, ///< Negative = left.
+    CONTROLLER_AXIS_LEFT_Y = 1001, ///< Negative = up, positive = down.
     CONTROLLER_AXIS_RIGHT_X = 1002,
     CONTROLLER_AXIS_RIGHT_Y = 1003,
     CONTROLLER_BUTTON_A = 1004,

@@ -34,9 +34,9 @@ public:
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment hAlign = TextHAlignment::LEFT, int maxLineWidth = 0);
     bool init(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,
-              TextVAlignment vAlign);   ///< The same as initWithTTF.
-    bool initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions,
-                     TextHAlignment hAlign, TextVAlignment vAlign);
+              TextVAlignment vAlign); ///< The same as initWithTTF.
+    bool initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,
+                     TextVAlignment vAlign);
     ~Label() override;
 
     void setString(const std::string& text);
@@ -78,7 +78,7 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::TOP;
     Color4B textColor_{255, 255, 255, 255};
     bool fontOk_ = false;
-    Texture* texture_ = nullptr;   // retained
+    Texture* texture_ = nullptr; // retained
     Size textSize_;
     unsigned renders_ = 0;
 };

@@ -21,7 +21,7 @@ public:
 
     /// Runs the callback when enabled. The item is kept alive while the callback runs.
     virtual void activate();
-    virtual void selected() { selected_ = true; }       ///< The finger is on it (or it is highlighted).
+    virtual void selected() { selected_ = true; } ///< The finger is on it (or it is highlighted).
     virtual void unselected() { selected_ = false; }
     bool isSelected() const { return selected_; }
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -43,8 +43,7 @@ protected:
 class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Callback callback);
-    static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Node* disabledImage,
-                                  Callback callback);
+    static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
     bool init(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
     bool initWithImages(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
 
@@ -64,7 +63,7 @@ protected:
     void updateImages();
     void replaceImage(Node*& slot, Node* image, int z);
 
-    Node* normal_ = nullptr;         // children of the item
+    Node* normal_ = nullptr; // children of the item
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };
@@ -110,9 +109,9 @@ private:
     void endTouch();
 
     bool enabled_ = true;
-    MenuItem* pressedItem_ = nullptr;    // the item the current touch began on (a child; weak)
-    MenuItem* selectedItem_ = nullptr;   // the pressed item while the finger is on it
-    EventListenerTouchOneByOne* listener_ = nullptr;   // retained
+    MenuItem* pressedItem_ = nullptr;                // the item the current touch began on (a child; weak)
+    MenuItem* selectedItem_ = nullptr;               // the pressed item while the finger is on it
+    EventListenerTouchOneByOne* listener_ = nullptr; // retained
 };
 
 // Ownership: the menu owns its items (children); items own their images (children).

@@ -21,8 +21,8 @@ class Scheduler;
 /// parent's position, rotation and scale. Opacity and colour cascade to children (on by default).
 class Node : public Ref {
 public:
-    static Node* create();          ///< An empty, autoreleased node.
-    virtual bool init();            ///< Set-up; subclasses call the base first. Returns false on failure.
+    static Node* create(); ///< An empty, autoreleased node.
+    virtual bool init();   ///< Set-up; subclasses call the base first. Returns false on failure.
     ~Node() override;
 
     // ---- transform ----
@@ -42,7 +42,10 @@ public:
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
     /// Scale x (meaningful when x and y are equal).
@@ -128,7 +131,7 @@ public:
     bool isRunning() const { return running_; }
 
     // ---- actions ----
-    Action* runAction(Action* action);      ///< Starts `action` on this node; returns it.
+    Action* runAction(Action* action); ///< Starts `action` on this node; returns it.
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);
@@ -200,15 +203,13 @@ protected:
     mutable bool childrenDirty_ = false;
     bool running_ = false;
     bool paused_ = false;
-    bool enterFinished_ = false;   // onEnterTransitionDidFinish seen since the last onEnter
+    bool enterFinished_ = false; // onEnterTransitionDidFinish seen since the last onEnter
 
 private:
     /// Calls `f` for each child in drawing order; children added or removed by `f` are handled safely.
-    template <class F>
-    void forEachChildSafely(F f);
+    template <class F> void forEachChildSafely(F f);
 
-    template <class T, class... Args>
-    friend T* createAutoreleased(Args&&... args);
+    template <class T, class... Args> friend T* createAutoreleased(Args&&... args);
 };
 
 // Ownership: a parent retains each child and releases it on removal; `getParent()` is a weak back pointer.

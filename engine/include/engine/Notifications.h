@@ -23,7 +23,7 @@ public:
     int removeAllObservers(void* target);
     void postNotification(const std::string& name, Ref* payload = nullptr);
     std::size_t observerCount(const std::string& name) const;
-    void clear();   ///< Drops every observer (tests).
+    void clear(); ///< Drops every observer (tests).
 
 private:
     struct Observer;

@@ -35,13 +35,13 @@ public:
 
     /// A blank emitter for at most `numberOfParticles` particles: infinite duration, nothing else set.
     static ParticleSystem* createWithTotalParticles(int numberOfParticles);
-    bool init(int numberOfParticles);   ///< Calls initWithTotalParticles.
+    bool init(int numberOfParticles); ///< Calls initWithTotalParticles.
     virtual bool initWithTotalParticles(int numberOfParticles);
     ~ParticleSystem() override;
 
     // ---- emission ----
-    void resetSystem();             ///< Removes every particle and starts emitting afresh.
-    void stopSystem();              ///< Stops emitting; particles alive live on.
+    void resetSystem(); ///< Removes every particle and starts emitting afresh.
+    void stopSystem();  ///< Stops emitting; particles alive live on.
     bool isActive() const { return active_; }
     /// Particles alive now.
     int getParticleCount() const { return static_cast<int>(particles_.size()); }
@@ -51,7 +51,7 @@ public:
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
-    void setDuration(float seconds) { duration_ = seconds; }       ///< DURATION_INFINITY: forever.
+    void setDuration(float seconds) { duration_ = seconds; } ///< DURATION_INFINITY: forever.
     float getDuration() const { return duration_; }
     void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
     float getEmissionRate() const { return emissionRate_; }
@@ -87,7 +87,7 @@ public:
     float getStartSize() const { return startSize_; }
     void setStartSizeVar(float v) { startSizeVar_ = v; }
     float getStartSizeVar() const { return startSizeVar_; }
-    void setEndSize(float v) { endSize_ = v; }           ///< START_SIZE_EQUAL_TO_END_SIZE: keeps its start size.
+    void setEndSize(float v) { endSize_ = v; } ///< START_SIZE_EQUAL_TO_END_SIZE: keeps its start size.
     float getEndSize() const { return endSize_; }
     void setEndSizeVar(float v) { endSizeVar_ = v; }
     float getEndSizeVar() const { return endSizeVar_; }
@@ -112,7 +112,7 @@ public:
     const Vec2& getPosVar() const { return posVar_; }
 
     // ---- drawing ----
-    void setTexture(Texture* texture);                  ///< Null: solid squares.
+    void setTexture(Texture* texture); ///< Null: solid squares.
     Texture* getTexture() const { return texture_; }
     void setBlendAdditive(bool additive) { additive_ = additive; }
     bool isBlendAdditive() const { return additive_; }
@@ -154,7 +154,7 @@ protected:
     float startSpin_ = 0, startSpinVar_ = 0, endSpin_ = 0, endSpinVar_ = 0;
     Color4F startColor_, startColorVar_, endColor_, endColorVar_;
     Vec2 posVar_;
-    Texture* texture_ = nullptr;   // retained
+    Texture* texture_ = nullptr; // retained
     bool additive_ = false;
 };
 

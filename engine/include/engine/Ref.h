@@ -15,9 +15,9 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();                                  ///< Adds one reference.
-    void release();                                 ///< Drops one reference; deletes the object at zero.
-    Ref* autorelease();                             ///< Queues one release for the next pool drain.
+    void retain();                                    ///< Adds one reference.
+    void release();                                   ///< Drops one reference; deletes the object at zero.
+    Ref* autorelease();                               ///< Queues one release for the next pool drain.
     unsigned referenceCount() const { return refs_; } ///< The current count.
 
 protected:
@@ -30,10 +30,10 @@ private:
 /// The pool that `Ref::autorelease` feeds. The director drains it after every frame.
 class AutoreleasePool {
 public:
-    static AutoreleasePool& current();              ///< The process-wide pool.
-    void add(Ref* object);                          ///< Queues one release of `object`.
-    void drain();                                   ///< Releases everything queued (objects queued meanwhile too).
-    bool contains(const Ref* object) const;         ///< Whether `object` has a release queued.
+    static AutoreleasePool& current();      ///< The process-wide pool.
+    void add(Ref* object);                  ///< Queues one release of `object`.
+    void drain();                           ///< Releases everything queued (objects queued meanwhile too).
+    bool contains(const Ref* object) const; ///< Whether `object` has a release queued.
     std::size_t size() const { return objects_.size(); }
 
 private:
@@ -42,15 +42,23 @@ private:
 
 /// Owning smart handle: retains on copy/assign, releases on destruction. For engine internals and tests;
 /// game members stay plain non-owning pointers.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_)
+            p_->retain();
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_)
+            p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
@@ -65,8 +73,7 @@ private:
 
 /// Allocates a T, runs `init(args...)`, autoreleases it; null (and the object deleted) when `init` fails.
 /// The shape of every `create()` factory.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
+template <class T, class... Args> T* createAutoreleased(Args&&... args) {
     T* object = new T();
     if (object->init(std::forward<Args>(args)...)) {
         object->autorelease();
@@ -78,8 +85,7 @@ T* createAutoreleased(Args&&... args) {
 
 /// Like `createAutoreleased`, but the caller keeps the one reference and no pool is touched, so it may run on
 /// any thread (process-wide objects made on first use).
-template <class T, class... Args>
-T* createRetained(Args&&... args) {
+template <class T, class... Args> T* createRetained(Args&&... args) {
     T* object = new T();
     if (object->init(std::forward<Args>(args)...)) {
         return object;

@@ -28,8 +28,8 @@ struct RenderCounts {
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void beginFrame() = 0;      ///< Clears the target.
-    virtual void endFrame() = 0;        ///< Presents (window) or finishes (offscreen) the frame.
+    virtual void beginFrame() = 0; ///< Clears the target.
+    virtual void endFrame() = 0;   ///< Presents (window) or finishes (offscreen) the frame.
     /// A filled rectangle in design coordinates (fades and overlays).
     virtual void fillRect(const Rect& designRect, Color4B color) = 0;
     /// A textured quad: corners in order bottom-left, bottom-right, top-right, top-left. Null texture: solid.

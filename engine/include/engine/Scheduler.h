@@ -43,7 +43,7 @@ public:
     void scheduleUpdate(std::function<void(float)> update, Ref* target, bool paused);
     void unscheduleUpdate(Ref* target);
 
-    void pauseTarget(Ref* target);      ///< Holds the target's timers and update; they keep their time left.
+    void pauseTarget(Ref* target); ///< Holds the target's timers and update; they keep their time left.
     void resumeTarget(Ref* target);
     bool isTargetPaused(Ref* target) const;
 

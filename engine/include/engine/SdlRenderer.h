@@ -62,8 +62,8 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
-    bool software_ = false;             // SDL's software rasteriser: big quads are drawn in pieces
-    Texture* batchTexture_ = nullptr;   // weak, only while a batch is pending within a frame
+    bool software_ = false;           // SDL's software rasteriser: big quads are drawn in pieces
+    Texture* batchTexture_ = nullptr; // weak, only while a batch is pending within a frame
     BlendMode batchBlend_ = BlendMode::Alpha;
     std::vector<sdl::PixelCorner> vertices_;
     std::vector<int> indices_;

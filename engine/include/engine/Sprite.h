@@ -19,9 +19,9 @@ class Texture;
 /// nothing, that takes a frame later like any other. Only a failed node set-up returns null.
 class Sprite : public Node, public FrameTarget {
 public:
-    static Sprite* create();                                        ///< No picture yet.
-    static Sprite* create(const std::string& imageFile);            ///< The whole picture of a file.
-    static Sprite* createWithTexture(Texture* texture);             ///< The whole texture.
+    static Sprite* create();                             ///< No picture yet.
+    static Sprite* create(const std::string& imageFile); ///< The whole picture of a file.
+    static Sprite* createWithTexture(Texture* texture);  ///< The whole texture.
     /// Part of `texture` (rectangle in texture pixels, origin top-left).
     static Sprite* createWithTexture(Texture* texture, const Rect& rectInPixels, bool rotated = false);
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
@@ -61,7 +61,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
 private:
-    SpriteFrame* frame_ = nullptr;  // retained
+    SpriteFrame* frame_ = nullptr; // retained
     BlendMode blend_ = BlendMode::Alpha;
 };
 

@@ -17,18 +17,17 @@ class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset,
                                const Size& originalSize);
-    bool init(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset,
-              const Size& originalSize);
+    bool init(Texture* texture, const Rect& rectInPixels, bool rotated, const Vec2& offset, const Size& originalSize);
     ~SpriteFrame() override;
 
     Texture* getTexture() const { return texture_; }
-    const Rect& getRect() const { return rect_; }           ///< Trimmed rectangle, unrotated width/height.
+    const Rect& getRect() const { return rect_; } ///< Trimmed rectangle, unrotated width/height.
     bool isRotated() const { return rotated_; }
     const Vec2& getOffset() const { return offset_; }
     const Size& getOriginalSize() const { return originalSize_; } ///< Untrimmed size: the sprite's content size.
 
 private:
-    Texture* texture_ = nullptr;  // retained (when not null)
+    Texture* texture_ = nullptr; // retained (when not null)
     Rect rect_;
     bool rotated_ = false;
     Vec2 offset_;
@@ -59,7 +58,7 @@ public:
     bool getRestoreOriginalFrame() const { return restore_; }
 
 private:
-    std::vector<SpriteFrame*> frames_;  // retained
+    std::vector<SpriteFrame*> frames_; // retained
     float delay_ = 0.f;
     unsigned loops_ = 1;
     bool restore_ = false;

@@ -55,8 +55,8 @@ private:
     bool loadList(const std::string& plist, Texture* texture, const std::string& textureFile);
     std::string keyFor(const std::string& plist) const;
 
-    std::map<std::string, SpriteFrame*> frames_;             // retained
-    std::map<std::string, std::vector<std::string>> lists_;  // frame names by frame-list key
+    std::map<std::string, SpriteFrame*> frames_;            // retained
+    std::map<std::string, std::vector<std::string>> lists_; // frame names by frame-list key
     std::function<void(const std::string&)> missing_;
 };
 

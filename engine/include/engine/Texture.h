@@ -21,7 +21,7 @@ class Texture : public Ref {
 public:
     /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& key = std::string());
-    bool init(SDL_Surface* surface, const std::string& key);   ///< The same as initWithSurface.
+    bool init(SDL_Surface* surface, const std::string& key); ///< The same as initWithSurface.
     bool initWithSurface(SDL_Surface* surface, const std::string& key);
     ~Texture() override;
 
@@ -49,14 +49,14 @@ public:
     void setAntiAliased(bool on) { antiAliased_ = on; }
     bool isAntiAliased() const { return antiAliased_; }
 
-    Texture() = default;   ///< Use createWithSurface or the cache.
+    Texture() = default; ///< Use createWithSurface or the cache.
 
 private:
     /// The pixels decoded again from the file (owned by the caller), or null with one log line.
     SDL_Surface* decodeAgain() const;
 
-    SDL_Surface* surface_ = nullptr;   // owned, RGBA32; null once dropped after an upload
-    SDL_Texture* uploaded_ = nullptr;  // owned by the renderer `serial_`
+    SDL_Surface* surface_ = nullptr;  // owned, RGBA32; null once dropped after an upload
+    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
     int width_ = 0;

@@ -54,7 +54,7 @@ private:
     void completeAsync();
     /// The background decode of `full` taken over by a synchronous load: waits for it; null when none runs.
     Texture* takeOverAsync(const std::string& full, bool& wasInFlight);
-    std::map<std::string, Texture*> textures_;  // retained, by full path
+    std::map<std::string, Texture*> textures_;   // retained, by full path
     std::map<std::string, std::string> aliases_; // name as asked for -> full path
     Async* async_ = nullptr;
 };

@@ -21,8 +21,8 @@ public:
     const Color3B& getColor() const { return color_; }
 
     // Driven by the director:
-    void begin(Scene* outgoing);                    ///< Starts with `outgoing` on screen.
-    void advance(float dt);                         ///< Moves time on; swaps scenes at the half.
+    void begin(Scene* outgoing); ///< Starts with `outgoing` on screen.
+    void advance(float dt);      ///< Moves time on; swaps scenes at the half.
     bool isFinished() const { return finished_; }
     /// Whether the half-way swap has happened (the incoming scene is shown and has entered).
     bool hasSwapped() const { return swapped_; }
@@ -34,8 +34,8 @@ public:
     void cleanup() override;
 
 private:
-    Scene* incoming_ = nullptr;   // retained
-    Scene* outgoing_ = nullptr;   // retained until the end
+    Scene* incoming_ = nullptr; // retained
+    Scene* outgoing_ = nullptr; // retained until the end
     float duration_ = 0.f;
     double elapsed_ = 0.0;
     bool swapped_ = false;

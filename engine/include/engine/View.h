@@ -8,7 +8,7 @@
 namespace engine {
 
 enum class ResolutionPolicy {
-    ExactFit,   ///< The design area is stretched to the frame in each direction independently.
+    ExactFit, ///< The design area is stretched to the frame in each direction independently.
 };
 
 /// The drawing surface as the director sees it: its size in pixels and the design resolution mapped onto it.
@@ -32,7 +32,7 @@ public:
     /// With exact fit the whole design area is visible.
     Size getVisibleSize() const { return getDesignResolutionSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
-    float getScaleX() const;    ///< Pixels per design unit, horizontally.
+    float getScaleX() const; ///< Pixels per design unit, horizontally.
     float getScaleY() const;
     /// Window pixel (origin top-left, y down) to design point (origin bottom-left, y up).
     Vec2 convertToDesign(const Vec2& pixel) const;

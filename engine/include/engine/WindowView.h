@@ -36,7 +36,7 @@ public:
 
 private:
     SDL_Window* window_ = nullptr;
-    void* sdlRenderer_ = nullptr;   // SDL_Renderer, destroyed after renderer_
+    void* sdlRenderer_ = nullptr; // SDL_Renderer, destroyed after renderer_
     std::unique_ptr<SdlRenderer> renderer_;
     std::function<void(const SDL_Event&)> other_;
     bool closed_ = false;

@@ -67,8 +67,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     return createAutoreleased<Label>(text, TTFConfig(fontFile, fontSize), dimensions, hAlign, vAlign);
 }
 
-Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlign,
-                            int maxLineWidth) {
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlign, int maxLineWidth) {
     return createAutoreleased<Label>(text, config, Size(static_cast<float>(maxLineWidth > 0 ? maxLineWidth : 0), 0),
                                      hAlign, TextVAlignment::TOP);
 }
@@ -78,8 +77,8 @@ bool Label::init(const std::string& text, const TTFConfig& config, const Size& d
     return initWithTTF(text, config, dimensions, hAlign, vAlign);
 }
 
-bool Label::initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions,
-                        TextHAlignment hAlign, TextVAlignment vAlign) {
+bool Label::initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,
+                        TextVAlignment vAlign) {
     if (!Node::init()) {
         return false;
     }
@@ -115,7 +114,8 @@ void Label::setString(const std::string& text) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& config) {
-    if (config.fontFilePath != config_.fontFilePath || pointSizeFor(config.fontSize) != pointSizeFor(config_.fontSize)) {
+    if (config.fontFilePath != config_.fontFilePath ||
+        pointSizeFor(config.fontSize) != pointSizeFor(config_.fontSize)) {
         config_ = config;
         render();
     } else {
@@ -139,7 +139,9 @@ void Label::setDimensions(float width, float height) {
     render();
 }
 
-void Label::setAlignment(TextHAlignment hAlign) { setAlignment(hAlign, vAlign_); }
+void Label::setAlignment(TextHAlignment hAlign) {
+    setAlignment(hAlign, vAlign_);
+}
 
 void Label::setAlignment(TextHAlignment hAlign, TextVAlignment vAlign) {
     // Multi-line text is laid out by SDL2_ttf per alignment; single lines are placed at draw time.

@@ -24,7 +24,9 @@ bool OffscreenView::init(const std::string& title, const Size& frameSize) {
     return makeTarget();
 }
 
-OffscreenView::~OffscreenView() { destroyTarget(); }
+OffscreenView::~OffscreenView() {
+    destroyTarget();
+}
 
 bool OffscreenView::makeTarget() {
     const int w = static_cast<int>(std::lround(frameSize_.width));
@@ -87,7 +89,8 @@ Color4B OffscreenView::readPixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
         return Color4B(0, 0, 0, 0);
     }
-    const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
     Uint32 pixel = 0;
     SDL_memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
     Color4B c;

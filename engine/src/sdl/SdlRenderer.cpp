@@ -20,7 +20,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), serial_(
     indices_.reserve(6 * 1024);
 }
 
-SdlRenderer::~SdlRenderer() { sdl::unregisterRenderer(serial_); }
+SdlRenderer::~SdlRenderer() {
+    sdl::unregisterRenderer(serial_);
+}
 
 void SdlRenderer::beginFrame() {
     if (view_) {
@@ -104,8 +106,9 @@ void SdlRenderer::append(const QuadVertex* corners, std::size_t quadCount) {
         sdl::PixelCorner quad[4];
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = corners[4 * q + static_cast<std::size_t>(i)];
-            quad[i] = sdl::PixelCorner{c.position.x * sx_, h - c.position.y * sy_, c.texCoord.x, c.texCoord.y,
-                                       c.color.r, c.color.g, c.color.b, c.color.a};
+            quad[i] = sdl::PixelCorner{
+                c.position.x * sx_, h - c.position.y * sy_, c.texCoord.x, c.texCoord.y, c.color.r, c.color.g, c.color.b,
+                c.color.a};
         }
         if (software_) {
             const sdl::QuadFit fit =
@@ -153,8 +156,8 @@ void SdlRenderer::flush() {
     constexpr int stride = sizeof(sdl::PixelCorner);
     static_assert(sizeof(SDL_Color) == 4, "SDL_Color is four bytes");
     if (SDL_RenderGeometryRaw(renderer_, sdlTexture, &v->x, stride, reinterpret_cast<const SDL_Color*>(&v->r), stride,
-                              &v->u, stride, static_cast<int>(vertices_.size()),
-                              indices_.data(), static_cast<int>(indices_.size()), sizeof(int)) != 0) {
+                              &v->u, stride, static_cast<int>(vertices_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()), sizeof(int)) != 0) {
         static bool reported = false;
         if (!reported) {
             reported = true;

@@ -63,7 +63,9 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& key
     return createAutoreleased<Texture>(surface, key);
 }
 
-bool Texture::init(SDL_Surface* surface, const std::string& key) { return initWithSurface(surface, key); }
+bool Texture::init(SDL_Surface* surface, const std::string& key) {
+    return initWithSurface(surface, key);
+}
 
 bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
     if (!surface) {

@@ -75,14 +75,14 @@ struct TextureCache::Async {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::string> todo;        // full paths, guarded
-    bool busy = false;                   // guarded: a decode is in progress
-    std::vector<Decoded> decoded;        // guarded
-    bool stopping = false;               // guarded
+    std::deque<std::string> todo; // full paths, guarded
+    bool busy = false;            // guarded: a decode is in progress
+    std::vector<Decoded> decoded; // guarded
+    bool stopping = false;        // guarded
     std::thread worker;
 
     // Engine thread only:
-    std::map<std::string, std::vector<std::function<void(Texture*)>>> waiting;   // by full path
+    std::map<std::string, std::vector<std::function<void(Texture*)>>> waiting;    // by full path
     std::vector<std::pair<RefPtr<Texture>, std::function<void(Texture*)>>> ready; // complete next poll
     unsigned long long pollGeneration = 0;
     std::deque<RefPtr<Texture>> uploads; // decoded in the background, not drawn yet: one upload a frame

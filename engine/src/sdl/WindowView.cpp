@@ -24,10 +24,9 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(std::lround(frameSize.width)),
-                               static_cast<int>(std::lround(frameSize.height)),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(frameSize.width)),
+        static_cast<int>(std::lround(frameSize.height)), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
@@ -54,7 +53,9 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
     return true;
 }
 
-WindowView::~WindowView() { end(); }
+WindowView::~WindowView() {
+    end();
+}
 
 void WindowView::attachToDirector() {
     Director* director = Director::getInstance();
