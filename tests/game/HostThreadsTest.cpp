@@ -11,6 +11,7 @@
 #include "engine/EngineThread.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -74,9 +75,15 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
         std::this_thread::yield();
     }
     // Play on through the answers: leaving, the fade, the main menu, answers that nobody observes there.
+    // The bound is wall time, not frames: on a loaded machine the host threads may get little of a core
+    // while frames are cheap, so past the first 600 frames each frame also yields to them.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (int frame = 0; frame < 600 || calls.load() < 4000; ++frame) {
         h.step();
-        ASSERT_LT(frame, 600000) << "the host threads made no progress";
+        if (frame >= 600) {
+            std::this_thread::yield();
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the host threads made no progress";
     }
     stop.store(true);
     for (std::thread& host : hosts) {
