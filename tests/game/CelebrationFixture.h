@@ -8,6 +8,7 @@
 
 #include "ending/EndGameLayer.h"
 #include "ending/EndGameScene.h"
+#include "rules/Editions.h"
 
 #include "engine/Sprite.h"
 #include "engine/View.h"
@@ -19,8 +20,34 @@
 #include <utility>
 #include <vector>
 
+/// When a frame is on screen: from the time it is put up to the time it is taken away (-1: still up at the end).
+struct Span {
+    double from;
+    double to;
+};
+
+/// A step of a celebration script, seen through the spans of one frame.
+struct StepCase {
+    const char* frame;
+    std::vector<Span> spans;
+};
+
 class CelebrationFixture : public MenuFixture {
 protected:
+    /// Each frame of the cases was on screen exactly over its spans, within a frame.
+    void expectSteps(const std::vector<StepCase>& cases) const {
+        for (const StepCase& c : cases) {
+            SCOPED_TRACE(c.frame);
+            const auto seen = spans(c.frame);
+            ASSERT_EQ(seen.size(), c.spans.size());
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_NEAR(seen[i].first, c.spans[i].from, kSlack) << "span " << i;
+                const double to = c.spans[i].to < 0 ? now() : c.spans[i].to - 1.0 / 60;
+                EXPECT_NEAR(seen[i].second, to, kSlack) << "span " << i;
+            }
+        }
+    }
+
     /// One frame and a little: how far a step may land from the time a script gives it.
     static constexpr double kSlack = 1.5 / 60;
 

@@ -8,7 +8,7 @@ namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
 
-constexpr int kMonkeys = 1; // the edition code of 1B
+constexpr int kMonkeys = rules::kEdition1B;
 
 // The pictures of the monkey celebration, each under the four level keys.
 const char* const kMonkeyPictures[] = {
@@ -37,17 +37,6 @@ protected:
     EndGameLayer1B* monkeys() { return celebrate<EndGameLayer1B>(kMonkeys); }
 
     static engine::Vec2 at(int x, int y) { return engine::Vec2(float(x), float(y)); }
-};
-
-// A span ends at the time the picture is taken away; -1: still on screen at the end of the run.
-struct Span {
-    double from;
-    double to;
-};
-
-struct StepCase {
-    const char* frame;
-    std::vector<Span> spans;
 };
 
 // Every step of the script, seen through the pictures it puts up and takes away, on the first level.
@@ -80,16 +69,7 @@ TEST_F(EndGameLayer1BTest, EachStepShowsItsPicturesAtItsTime) {
         {"char1_end1.png", {{8.7, -1}}},
         {"Awesome.png", {{9.7, -1}}},
     };
-    for (const StepCase& c : cases) {
-        SCOPED_TRACE(c.frame);
-        const auto seen = spans(c.frame);
-        ASSERT_EQ(seen.size(), c.spans.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NEAR(seen[i].first, c.spans[i].from, kSlack) << "span " << i;
-            const double to = c.spans[i].to < 0 ? now() : c.spans[i].to - 1.0 / 60;
-            EXPECT_NEAR(seen[i].second, to, kSlack) << "span " << i;
-        }
-    }
+    expectSteps(cases);
     EXPECT_LT(leftAt(), 0.0) << "left before 11.2 s";
     runUntil(11.3);
     EXPECT_NEAR(leftAt(), 11.2, kSlack);

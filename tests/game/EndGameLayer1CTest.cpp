@@ -6,7 +6,7 @@ namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
 
-constexpr int kDinosaurs = 2; // the edition code of 1C
+constexpr int kDinosaurs = rules::kEdition1C;
 
 class EndGameLayer1CTest : public CelebrationFixture {
 protected:
@@ -30,17 +30,6 @@ protected:
     }
 
     EndGameLayer1C* dinosaurs() { return celebrate<EndGameLayer1C>(kDinosaurs); }
-};
-
-// A span ends at the time the picture is taken away; -1: still in the layer at the end of the run.
-struct Span {
-    double from;
-    double to;
-};
-
-struct StepCase {
-    const char* frame;
-    std::vector<Span> spans;
 };
 
 // The first level: the right and the flying dinosaur carry its key "end2", everything else "end1".
@@ -67,16 +56,7 @@ TEST_F(EndGameLayer1CTest, EachStepShowsItsPicturesAtItsTime) {
         {"Big-Butterfly_end1.png", {{6.7, -1}}},
         {"Awesome.png", {{8.4, -1}}},
     };
-    for (const StepCase& c : cases) {
-        SCOPED_TRACE(c.frame);
-        const auto seen = spans(c.frame);
-        ASSERT_EQ(seen.size(), c.spans.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NEAR(seen[i].first, c.spans[i].from, kSlack) << "span " << i;
-            const double to = c.spans[i].to < 0 ? now() : c.spans[i].to - 1.0 / 60;
-            EXPECT_NEAR(seen[i].second, to, kSlack) << "span " << i;
-        }
-    }
+    expectSteps(cases);
     // The flying dinosaur starts on picture 00, which is not part of its two-digit animation 01 to 25.
     EXPECT_NEAR(firstSeen("flyDino_end2_00.png"), 5.9, kSlack);
     EXPECT_NEAR(firstSeen("flyDino_end2_01.png"), 5.9, 2 * kSlack);

@@ -6,7 +6,7 @@ namespace {
 
 using Op = engine::RecordingAudioEngine::Op;
 
-constexpr int kFrogs = 3; // the edition code of 1D
+constexpr int kFrogs = rules::kEdition1D;
 
 class EndGameLayer1DTest : public CelebrationFixture {
 protected:
@@ -37,17 +37,6 @@ protected:
     }
 
     EndGameLayer1D* frogs(int edition = kFrogs) { return celebrate<EndGameLayer1D>(edition); }
-};
-
-// A span ends at the time the picture is taken away; -1: still in the layer at the end of the run.
-struct Span {
-    double from;
-    double to;
-};
-
-struct StepCase {
-    const char* frame;
-    std::vector<Span> spans;
 };
 
 // The frogs' heads, tongues and butterfly eyes, the dance poses and the worm, step by step.
@@ -83,16 +72,7 @@ TEST_F(EndGameLayer1DTest, EachStepShowsItsPicturesAtItsTime) {
         {"grass-01.png", {{0.0, -1}}},
         {"frog-body.png", {{0.0, -1}}},
     };
-    for (const StepCase& c : cases) {
-        SCOPED_TRACE(c.frame);
-        const auto seen = spans(c.frame);
-        ASSERT_EQ(seen.size(), c.spans.size());
-        for (std::size_t i = 0; i < seen.size(); ++i) {
-            EXPECT_NEAR(seen[i].first, c.spans[i].from, kSlack) << "span " << i;
-            const double to = c.spans[i].to < 0 ? now() : c.spans[i].to - 1.0 / 60;
-            EXPECT_NEAR(seen[i].second, to, kSlack) << "span " << i;
-        }
-    }
+    expectSteps(cases);
     // An eaten insect is given its caught picture, but its walking animation runs on and takes it over at its next
     // picture, so the caught picture may never reach the screen; the insect shrinks to nothing where it is.
     ASSERT_NE(tagged(3), nullptr);
