@@ -133,22 +133,9 @@ protected:
     fs::path home_;
 };
 
-// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers
-// (touch, keys, controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to
-// leave.
-const char* const kWholeLoop = R"(
-wait-scene IntroScene 30
-# the logo animation lasts 10.75 s from the end of loading: the intro is still showing 10 s in
-wait 10
-wait-scene IntroScene 1
-wait-scene MainMenuScene 60
-wait 1
-# the remote's down key: the highlight starts on the guide icon
-key 29
-# the controller's D-pad right: over to the level buttons, the first level highlighted; A chooses it
-controller 1013
-controller 1004
-wait-scene GamePlayScene 30
+// Once a level is chosen: five right answers (touch, keys, controller), the celebration, the next pass, five more,
+// the celebration again, the main menu, and Escape to leave.
+const char* const kTwoPassesAndLeave = R"(wait-scene GamePlayScene 30
 answer touch
 answer keys
 answer controller
@@ -168,6 +155,23 @@ key 6
 wait 30
 log the back key did not end the game
 )";
+
+// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers
+// (touch, keys, controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to
+// leave.
+const std::string kWholeLoop = R"(
+wait-scene IntroScene 30
+# the logo animation lasts 10.75 s from the end of loading: the intro is still showing 10 s in
+wait 10
+wait-scene IntroScene 1
+wait-scene MainMenuScene 60
+wait 1
+# the remote's down key: the highlight starts on the guide icon
+key 29
+# the controller's D-pad right: over to the level buttons, the first level highlighted; A chooses it
+controller 1013
+controller 1004
+)" + std::string(kTwoPassesAndLeave);
 
 TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     const Outcome run = play("1A", kWholeLoop);
@@ -373,27 +377,7 @@ wait-scene IntroScene 30
 wait-scene MainMenuScene 60
 wait 1
 touch-level )") + std::to_string(c.level) +
-                               R"(
-wait-scene GamePlayScene 30
-answer touch
-answer keys
-answer controller
-answer touch
-answer keys
-wait-scene EndGameScene 120
-wait-scene GamePlayScene 60
-answer controller
-answer touch
-answer keys
-answer controller
-answer touch
-wait-scene EndGameScene 120
-wait-scene MainMenuScene 60
-wait 1
-key 6
-wait 30
-log the back key did not end the game
-)";
+                               "\n" + kTwoPassesAndLeave;
     const Outcome run = play(c.edition, script);
 
     EXPECT_EQ(run.status, 0) << run.log;

@@ -23,25 +23,6 @@ namespace {
 
 class MainMenuLayerTest : public MenuFixture {
 protected:
-    /// A fresh main menu on stage (replacing whatever runs), and its layer.
-    MainMenuLayer* openMenu() {
-        MainMenuScene* scene = MainMenuScene::create();
-        EXPECT_NE(scene, nullptr);
-        if (!h.director()->getRunningScene()) {
-            h.director()->runWithScene(scene);
-        } else {
-            h.director()->replaceScene(scene);
-        }
-        h.step();
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<MainMenuLayer*>(child)) {
-                return layer;
-            }
-        }
-        ADD_FAILURE() << "the main-menu scene holds no MainMenuLayer";
-        return nullptr;
-    }
-
     void release(int keyCode) {
         h.director()->getEventDispatcher()->dispatchKeyPressed(keyCode);
         h.director()->getEventDispatcher()->dispatchKeyReleased(keyCode);

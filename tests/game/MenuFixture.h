@@ -6,6 +6,8 @@
 #include "GameTestFixture.h"
 
 #include "input/KIVControllerLayer.h"
+#include "menus/MainMenuLayer.h"
+#include "menus/MainMenuScene.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
@@ -26,6 +28,25 @@
 
 class MenuFixture : public GameTestFixture {
 protected:
+    /// A fresh main menu on stage (replacing whatever runs), and its layer.
+    MainMenuLayer* openMenu() {
+        MainMenuScene* scene = MainMenuScene::create();
+        EXPECT_NE(scene, nullptr);
+        if (!h.director()->getRunningScene()) {
+            h.director()->runWithScene(scene);
+        } else {
+            h.director()->replaceScene(scene);
+        }
+        h.step();
+        for (engine::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<MainMenuLayer*>(child)) {
+                return layer;
+            }
+        }
+        ADD_FAILURE() << "the main-menu scene holds no MainMenuLayer";
+        return nullptr;
+    }
+
     static constexpr float kButtonWidth = 100.f;
     static constexpr float kButtonHeight = 80.f;
 

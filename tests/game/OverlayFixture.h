@@ -51,25 +51,6 @@ protected:
         addFrame("kivscreen.jpg", 1024, 768);
     }
 
-    /// A fresh main menu on stage (replacing whatever runs), and its layer.
-    MainMenuLayer* openMenu() {
-        MainMenuScene* scene = MainMenuScene::create();
-        EXPECT_NE(scene, nullptr);
-        if (!h.director()->getRunningScene()) {
-            h.director()->runWithScene(scene);
-        } else {
-            h.director()->replaceScene(scene);
-        }
-        h.step();
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<MainMenuLayer*>(child)) {
-                return layer;
-            }
-        }
-        ADD_FAILURE() << "the main-menu scene holds no MainMenuLayer";
-        return nullptr;
-    }
-
     /// An empty scene on stage with `layer` in it.
     template <class T> T* showAlone(T* layer) {
         EXPECT_NE(layer, nullptr);
