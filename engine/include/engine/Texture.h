@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -12,17 +13,26 @@ struct SDL_Renderer;
 
 namespace engine {
 
+namespace sdl {
+class PendingPixels;
+} // namespace sdl
+
 /// A decoded picture (RGBA, 8 bits a channel), measured and readable without a renderer: the SDL renderer that
 /// draws it makes its upload on first use. A picture read from a file is held once: its decoded pixels are
 /// dropped after the upload and decoded again from the file when they are needed (another renderer, a pixel
 /// read). Other textures (labels, tests) keep their pixels. Textures come from the TextureCache, or from
-/// `createWithSurface`.
+/// `createWithSurface`. A picture the cache loads may still be decoding on a worker: its size (from the file's
+/// header) is known at once, and whatever first needs its pixels (the upload, a pixel read) takes them, waiting
+/// for the decode when it has not finished. A picture whose decode then fails says so once and draws nothing.
 class Texture : public Ref {
 public:
     /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& key = std::string());
     bool init(SDL_Surface* surface, const std::string& key); ///< The same as initWithSurface.
     bool initWithSurface(SDL_Surface* surface, const std::string& key);
+    /// A picture read from the file `key` whose pixels `pixels` brings (the texture cache's loads).
+    bool init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
+    bool initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
@@ -42,8 +52,13 @@ public:
     /// reads): then the decoded copy is dropped once uploaded.
     void setReloadableFromFile(bool reloadable);
     bool isReloadableFromFile() const { return reloadable_; }
-    /// Whether the decoded pixels are held now (false once dropped after an upload).
-    bool hasDecodedPixels() const { return surface_ != nullptr; }
+    /// Whether the decoded pixels are held now (false once dropped after an upload); waits for a decode still
+    /// running.
+    bool hasDecodedPixels() const;
+    /// Whether the pixels are still on their way (decoding), so that taking them now would wait. Never waits.
+    bool isDecodePending() const;
+    /// Whether its decode failed after its header was read: such a texture draws nothing.
+    bool isBroken() const;
 
     /// Whether labels and particles should sample it smoothly (linear) when scaled; on by default.
     void setAntiAliased(bool on) { antiAliased_ = on; }
@@ -54,9 +69,13 @@ public:
 private:
     /// The pixels decoded again from the file (owned by the caller), or null with one log line.
     SDL_Surface* decodeAgain() const;
+    /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
+    bool settlePixels() const;
 
-    SDL_Surface* surface_ = nullptr;  // owned, RGBA32; null once dropped after an upload
-    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
+    mutable std::shared_ptr<sdl::PendingPixels> pending_; // until the pixels are taken
+    mutable SDL_Surface* surface_ = nullptr;              // owned, RGBA32; null once dropped after an upload
+    mutable bool broken_ = false;                         // the decode failed (said once)
+    SDL_Texture* uploaded_ = nullptr;                     // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
     int width_ = 0;

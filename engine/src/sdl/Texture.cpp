@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include "engine/Log.h"
+#include "sdl/PendingPixels.h"
 #include "sdl/RendererRegistry.h"
 
 #include <SDL.h>
@@ -88,6 +89,48 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
     return true;
 }
 
+bool Texture::init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key) {
+    return initWithPendingPixels(std::move(pixels), key);
+}
+
+bool Texture::initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key) {
+    if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) {
+        log("Texture: no pixels for %s", key.c_str());
+        return false;
+    }
+    width_ = pixels->width();
+    height_ = pixels->height();
+    key_ = key;
+    pending_ = std::move(pixels);
+    return true;
+}
+
+bool Texture::settlePixels() const {
+    if (pending_) {
+        std::string error;
+        surface_ = pending_->take(error);
+        pending_.reset();
+        if (!surface_) {
+            broken_ = true;
+            log("TextureCache: image %s %s", key_.c_str(), error.c_str());
+        }
+    }
+    return !broken_;
+}
+
+bool Texture::hasDecodedPixels() const {
+    settlePixels();
+    return surface_ != nullptr;
+}
+
+bool Texture::isDecodePending() const {
+    return pending_ && !pending_->isDone();
+}
+
+bool Texture::isBroken() const {
+    return broken_;
+}
+
 Texture::~Texture() {
     if (uploaded_ && sdl::isRendererAlive(serial_)) {
         SDL_DestroyTexture(uploaded_);
@@ -99,7 +142,7 @@ Texture::~Texture() {
 
 void Texture::setReloadableFromFile(bool reloadable) {
     reloadable_ = reloadable && !key_.empty();
-    if (reloadable_ && uploaded_ && surface_) {
+    if (reloadable_ && uploaded_ && !pending_ && surface_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
@@ -133,6 +176,9 @@ Color4B Texture::getPixel(int x, int y) const {
         return Color4B(0, 0, 0, 0);
     }
     // Reading pixels is for tools and tests: a dropped copy is decoded again for the read.
+    if (!settlePixels()) {
+        return Color4B(0, 0, 0, 0);
+    }
     SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
     if (!pixels) {
         return Color4B(0, 0, 0, 0);
@@ -152,6 +198,9 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial
     }
     if (!uploaded_ && failedSerial_ == serial) {
         return nullptr; // tried and said why; not again for every frame
+    }
+    if (!settlePixels()) {
+        return nullptr;
     }
     if (uploaded_ && sdl::isRendererAlive(serial_)) {
         SDL_DestroyTexture(uploaded_);
