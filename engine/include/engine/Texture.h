@@ -3,6 +3,7 @@
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +48,13 @@ public:
     /// The upload of this texture for `renderer` (made now when there is none). `serial` identifies the
     /// renderer for its whole life, so an upload to a destroyed renderer is never reused. Null on failure.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial);
+    /// Uploads up to `budgetBytes` more of the picture for `renderer` (whole rows, at least one), taking what it
+    /// used from the budget, so that a big picture's upload spreads over frames; true once all of it is there.
+    bool uploadPart(SDL_Renderer* renderer, std::uint64_t serial, std::size_t& budgetBytes);
+    /// Whether an upload for the renderer `serial` is begun and not finished.
+    bool hasPartialUpload(std::uint64_t serial) const {
+        return uploaded_ && serial_ == serial && uploadedRows_ < height_;
+    }
 
     /// Whether the pixels can be decoded again from the file at `getPath()` (the cache sets it for pictures it
     /// reads): then the decoded copy is dropped once uploaded.
@@ -77,6 +85,7 @@ private:
     mutable bool broken_ = false;                         // the decode failed (said once)
     SDL_Texture* uploaded_ = nullptr;                     // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
+    int uploadedRows_ = 0;           // of `uploaded_`, from the top
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
     int width_ = 0;
     int height_ = 0;

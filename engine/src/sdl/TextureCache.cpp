@@ -29,6 +29,10 @@ namespace {
 
 TextureCache* instance = nullptr;
 
+// What one frame uploads ahead of first draws: a few milliseconds on a CPU renderer, a large sheet in a few
+// frames.
+constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
+
 } // namespace
 
 namespace sdl {
@@ -313,12 +317,13 @@ void TextureCache::prefetchImage(const std::string& path) {
 
 void TextureCache::uploadNext() {
     Async& a = *async_;
-    // One upload a frame, of a picture whose pixels are here, so that no frame carries more than one and the
-    // scene that draws it first pays none. A picture still decoding waits for a later frame; one no one holds
-    // any more (or that cannot be drawn) is dropped from the queue.
+    // Uploads ahead of the first draw, in load order, a budget a frame: big sheets spread over several frames,
+    // so that neither a frame in between nor the scene that draws them first pays a whole upload. A picture
+    // still decoding waits for a later frame; one no one holds any more (or that cannot be drawn) is dropped.
     Director* director = Director::peekInstance();
     Renderer* renderer = director ? director->getRenderer() : nullptr;
-    for (auto it = a.uploads.begin(); it != a.uploads.end();) {
+    std::size_t budget = kUploadBytesPerFrame;
+    for (auto it = a.uploads.begin(); it != a.uploads.end() && budget > 0;) {
         Texture* texture = it->get();
         if (texture->referenceCount() <= 1 || texture->isBroken()) {
             it = a.uploads.erase(it);
@@ -328,14 +333,15 @@ void TextureCache::uploadNext() {
             ++it;
             continue;
         }
-        RefPtr<Texture> next = *it;
-        a.uploads.erase(it);
-        if (renderer) {
-            renderer->prepareTexture(next.get());
-        } else {
-            next->hasDecodedPixels(); // takes the pixels, and says once if they could not be decoded
+        if (!renderer) {
+            texture->hasDecodedPixels(); // takes the pixels, and says once if they could not be decoded
+            it = a.uploads.erase(it);
+            continue;
         }
-        return;
+        if (!renderer->prepareTexture(texture, budget)) {
+            return; // the budget ran out inside this picture: it goes on next frame
+        }
+        it = a.uploads.erase(it);
     }
 }
 
