@@ -50,6 +50,8 @@ bool IntroLayer::init() {
     }
 
     adjustForLogoAndKIV = false;
+    // The logo's beat is the first sound: the device opens beside the splash, not in the frame the beat starts.
+    engine::AudioEngine::getInstance()->openInBackground();
     wiatForExapnsionFile();
     return true;
 }

@@ -360,28 +360,46 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
 }
 
-// A machine without a sound device plays on silently through the dummy driver, saying so in one line.
+// A machine without a sound device plays on silently through the dummy driver, saying so in one line. Opened
+// in the background, the line comes with the first operation that needs the device, as an open made then would.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
-    auto mixer = SdlAudioEngine::create();
-    const bool opened = mixer->open();
-    const char* driver = SDL_GetCurrentAudioDriver();
-    const std::string used = driver ? driver : "";
-    mixer.reset();
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (before) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
+    writeToneWav(folder / "effects" / "beep.wav", 22050, 0.1);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "opened in the background" : "opened at once");
+        h.clearLog();
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        const std::string saved = before ? before : "";
+        ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+        auto mixer = SdlAudioEngine::create();
+        bool opened = false;
+        std::size_t linesBeforeUse = 0;
+        if (background) {
+            mixer->openInBackground();
+            linesBeforeUse = logged().size();
+            AudioEngine::setInstance(mixer);
+            AudioEngine::getInstance()->preloadEffect("effects/beep.wav");
+            opened = mixer->isOpen() && mixer->getLoadedEffectSeconds("effects/beep.wav") > 0.0;
+            AudioEngine::setInstance(nullptr);
+        } else {
+            opened = mixer->open();
+        }
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const std::string used = driver ? driver : "";
+        mixer.reset();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (before) {
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
 
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(used, "dummy");
-    ASSERT_EQ(logged().size(), 1u);
-    EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
-    EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(used, "dummy");
+        EXPECT_EQ(linesBeforeUse, 0u);
+        ASSERT_EQ(logged().size(), 1u);
+        EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
+        EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+    }
 }
 
 } // namespace

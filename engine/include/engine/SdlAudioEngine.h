@@ -18,6 +18,9 @@ public:
 
     /// Opens the device now (otherwise done lazily); false when it cannot be opened.
     bool open();
+    /// Starts opening the device on a thread of its own; the first operation that needs it takes the outcome
+    /// (waiting for the rest of the open) and says what the open has to say, as an open made then would.
+    void openInBackground() override;
     bool isOpen() const;
     /// Length in seconds of the decoded effect `name` (as requested), 0 when it is not loaded.
     double getLoadedEffectSeconds(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,30 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
+    // A device being opened off the engine thread (openInBackground); the engine thread takes its outcome.
+    std::thread opener;
+    bool openerOk = false;
+    std::string openerReason;
+    std::vector<std::string> notes; // lines the open has to say, said on the engine thread in order
+
+    void startOpening() {
+        if (opened || failed || opener.joinable()) {
+            return;
+        }
+        opener = std::thread([this] {
+            openerOk = openDevice(openerReason);
+            // SDL keeps per-thread error text for threads it did not start; free it here.
+            SDL_TLSCleanup();
+        });
+    }
+
+    void sayNotes() {
+        for (const std::string& note : notes) {
+            log("%s", note.c_str());
+        }
+        notes.clear();
+    }
+
     bool open() {
         if (opened) {
             return true;
@@ -44,10 +69,19 @@ struct SdlAudioEngine::Impl {
         if (failed) {
             return false;
         }
-        if (!openDevice()) {
+        std::string reason;
+        bool ok = false;
+        if (opener.joinable()) {
+            opener.join();
+            ok = openerOk;
+            reason = openerReason;
+        } else {
+            ok = openDevice(reason);
+        }
+        sayNotes();
+        if (!ok) {
             // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
             // sound's timing, so the game behaves the same, only silently.
-            const std::string reason = SDL_GetError();
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
                 log("AudioEngine: cannot open the audio device: %s", reason.c_str());
@@ -55,7 +89,10 @@ struct SdlAudioEngine::Impl {
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!openDevice()) {
+            std::string again;
+            const bool second = openDevice(again);
+            sayNotes();
+            if (!second) {
                 log("AudioEngine: cannot open the audio device: %s", reason.c_str());
                 failed = true;
                 return false;
@@ -71,29 +108,33 @@ struct SdlAudioEngine::Impl {
     }
 
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
-    // again with SDL's error set.
-    bool openDevice() {
+    // again with `reason` set. Logs nothing (it may run off the engine thread): its notes wait in `notes`.
+    bool openDevice(std::string& reason) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            reason = SDL_GetError();
             return false;
         }
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
-            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
-                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+            notes.push_back(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
+                            ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " +
+                            ((got & MIX_INIT_OGG) ? "ok" : "missing") + "): " + Mix_GetError());
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
-            const std::string reason = Mix_GetError();
+            reason = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetError("%s", reason.c_str());
             return false;
         }
         return true;
     }
 
     void close() {
+        if (opener.joinable()) {
+            open(); // takes the outcome, so that a device opened in the background is closed below
+        }
         if (!opened) {
             return;
         }
@@ -175,6 +216,10 @@ SdlAudioEngine::~SdlAudioEngine() {
 
 bool SdlAudioEngine::open() {
     return impl_->open();
+}
+
+void SdlAudioEngine::openInBackground() {
+    impl_->startOpening();
 }
 
 bool SdlAudioEngine::isOpen() const {
