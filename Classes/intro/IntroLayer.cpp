@@ -17,7 +17,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/Transition.h"
 
 #include <string>
@@ -66,22 +65,8 @@ void IntroLayer::wiatForExapnsionFile() {
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
 }
 
-namespace {
-
-// The menus' sheets, loaded behind the splash in this order.
-const char* const kMenuSheets[] = {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
-
-} // namespace
-
 void IntroLayer::loadSheets(float) {
-    GameManger::addSearchPathsAndroid();
-    // The menu sheets decode in the background from here on, beside the game data and the intro sheets; the
-    // loads below take each decode over (or wait for the one in flight) in the same order.
-    for (const char* sheet : kMenuSheets) {
-        engine::TextureCache::getInstance()->prefetchImage(std::string(sheet) + ".png");
-    }
-    GameManger::readGameData();
-    GameManger::saveValues();
+    GameManger::readyContent();
     IntroScene::addIntroSheets(); // now through every search path; lists already loaded are skipped
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -92,12 +77,9 @@ void IntroLayer::loadSheets(float) {
     }
 
     engine::log("Starting LOADING...");
-    // Loaded now, behind the splash, so that the menus open without waiting.
-    for (const char* sheet : kMenuSheets) {
-        const std::string name(sheet);
-        engine::TextureCache::getInstance()->addImage(name + ".png");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");
-    }
+    // Loaded now, behind the splash, so that the menus open without waiting: the pictures decode off this
+    // thread and upload over the frames of the logo animation, ahead of their first draw.
+    MainMenuScene::addMenuSheets();
     beginIntro();
 }
 

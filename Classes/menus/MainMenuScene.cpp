@@ -14,18 +14,21 @@ MainMenuScene* MainMenuScene::create() {
     return createAutoreleased<MainMenuScene>();
 }
 
-bool MainMenuScene::init() {
-    if (!Scene::init()) {
-        return false;
-    }
-    SoundController::preLoadEffects();
-
+void MainMenuScene::addMenuSheets() {
     static const char* const sheets[] = {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
     for (const char* sheet : sheets) {
         const std::string picture = std::string(sheet) + ".png";
         TextureCache::getInstance()->addImage(picture);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(sheet) + ".plist", picture);
     }
+}
+
+bool MainMenuScene::init() {
+    if (!Scene::init()) {
+        return false;
+    }
+    SoundController::preLoadEffects();
+    addMenuSheets();
 
     auto* layer = MainMenuLayer::create();
     if (!layer) {

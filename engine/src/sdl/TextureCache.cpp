@@ -99,9 +99,10 @@ struct TextureCache::Async {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::shared_ptr<PendingPixels>> todo; // guarded
-    std::size_t busy = 0;                            // guarded: decodes in progress
-    bool stopping = false;                           // guarded
+    std::deque<std::shared_ptr<PendingPixels>> urgent; // guarded: synchronous loads, drawn soon, in load order
+    std::deque<std::shared_ptr<PendingPixels>> todo;   // guarded: background loads, in request order
+    std::size_t busy = 0;                              // guarded: decodes in progress
+    bool stopping = false;                             // guarded
     std::vector<std::thread> workers;
 
     // Engine thread only. A background load (addImageAsync, prefetchImage) until its decode completes; a
@@ -116,25 +117,16 @@ struct TextureCache::Async {
     unsigned long long pollGeneration = 0;
     std::deque<RefPtr<Texture>> uploads; // loaded, not drawn yet: one upload a frame ahead of their first draw
 
-    /// Queues a decode; `urgent` ones (a synchronous load, drawn soon) go before prefetches.
-    void start(const std::shared_ptr<PendingPixels>& pixels, bool urgent) {
+    /// Queues a decode; `soon` ones (a synchronous load, drawn soon) go before background loads.
+    void start(const std::shared_ptr<PendingPixels>& pixels, bool soon) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            if (urgent) {
-                todo.push_front(pixels);
-            } else {
-                todo.push_back(pixels);
-            }
-            if (workers.size() < kWorkers && workers.size() < todo.size() + busy) {
+            (soon ? urgent : todo).push_back(pixels);
+            if (workers.size() < kWorkers && workers.size() < urgent.size() + todo.size() + busy) {
                 workers.emplace_back([this] { run(); });
             }
         }
         wake.notify_one();
-    }
-
-    bool isIdle() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return todo.empty() && busy == 0;
     }
 
     void run() {
@@ -142,14 +134,15 @@ struct TextureCache::Async {
             std::shared_ptr<PendingPixels> next;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return stopping || !todo.empty(); });
+                wake.wait(lock, [this] { return stopping || !urgent.empty() || !todo.empty(); });
                 if (stopping) {
                     // SDL keeps per-thread error text for threads it did not start; free it here.
                     SDL_TLSCleanup();
                     return;
                 }
-                next = std::move(todo.front());
-                todo.pop_front();
+                auto& queue = urgent.empty() ? todo : urgent;
+                next = std::move(queue.front());
+                queue.pop_front();
                 ++busy;
             }
             // A picture whose texture went away before its turn is not decoded for nothing.
@@ -410,7 +403,7 @@ bool TextureCache::waitForDecodes(double timeoutSeconds) {
     Async& a = *async_;
     std::unique_lock<std::mutex> lock(a.mutex);
     return a.idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                           [&a] { return a.todo.empty() && a.busy == 0; });
+                           [&a] { return a.urgent.empty() && a.todo.empty() && a.busy == 0; });
 }
 
 std::size_t TextureCache::getCachedPixelBytes() const {
