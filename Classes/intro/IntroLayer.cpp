@@ -1,8 +1,10 @@
 #include "intro/IntroLayer.h"
 
 #include "host/ActivityController.h"
+#include "host/JNIBridge.h"
 #include "intro/IntroScene.h"
 #include "menus/MainMenuScene.h"
+#include "rules/SearchPaths.h"
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
@@ -11,12 +13,14 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
+#include "engine/FileUtils.h"
 #include "engine/InputCodes.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/Transition.h"
 
 #include <string>
@@ -41,8 +45,8 @@ bool IntroLayer::init() {
     keys->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    const std::string profile = GameManger::getProfileName();
-    splash = engine::Sprite::create("splash-" + profile + ".png");
+    profile_ = GameManger::getProfileName();
+    splash = engine::Sprite::create("splash-" + profile_ + ".png");
     if (splash) {
         splash->setPosition(visible.width / 2, visible.height / 2);
         addChild(splash, -2);
@@ -57,12 +61,35 @@ bool IntroLayer::init() {
 
 void IntroLayer::wiatForExapnsionFile() {
     if (GameApp::isExpansionLoaded.load()) {
+        readySheetsAhead();
         scheduleOnce([this](float elapsed) { loadSheets(elapsed); }, 0.25f, "loadSheets");
         return;
     }
     engine::log("Expansion loaded is false.");
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
+}
+
+void IntroLayer::readySheetsAhead() {
+    // The folders the loading step's search paths will add, from the rules it adds them by; the loads there
+    // then take these pictures over, in their own order.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string& root = files->getDefaultResourceRootPath();
+    std::vector<std::string> folders = rules::archiveFolders(JNIBridge::getMountedObbPath(), profile_, root);
+    for (const std::string& folder : rules::editionFolders(
+             GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant()), profile_, root)) {
+        folders.push_back(folder);
+    }
+    std::vector<std::string> pictures;
+    if (!files->fullPathWithFolders("Intro2.plist", folders).empty()) {
+        pictures.push_back("Intro2.png");
+    }
+    for (const std::string& sheet : MainMenuScene::menuSheetNames()) {
+        pictures.push_back(sheet + ".png");
+    }
+    for (const std::string& picture : pictures) {
+        engine::TextureCache::getInstance()->prepareImageFile(files->fullPathWithFolders(picture, folders));
+    }
 }
 
 void IntroLayer::loadSheets(float) {

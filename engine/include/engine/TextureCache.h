@@ -29,6 +29,11 @@ public:
     /// Starts decoding `path` in the background so that a later `addImage` finds it ready (or waits for the one
     /// decode in flight); nothing when it is cached or already being loaded. For pictures a coming scene needs.
     void prefetchImage(const std::string& path);
+    /// Readies the picture at `fullPath` for a load still to come that will find it there (pictures whose search
+    /// paths are not registered yet): its texture is made now from the file's header, decoded in the background
+    /// and uploaded ahead, but cached only when that load asks for it, in its order. Nothing when it is cached
+    /// or readied already; a missing or refused file is left for the load to report.
+    void prepareImageFile(const std::string& fullPath);
     /// Decodes `path` on a worker thread; the texture is cached and `done` called on the engine thread
     /// (through the scheduler's hand-over queue, so never from inside this call). A request for a path
     /// already being loaded joins that load; a cached path completes on the next frame. `done` gets null
@@ -62,6 +67,7 @@ private:
     void uploadNext();
     std::map<std::string, RefPtr<Texture>> textures_; // by full path
     std::map<std::string, std::string> aliases_;      // name as asked for -> full path
+    std::map<std::string, RefPtr<Texture>> readied_;  // by full path: made ahead of their load, not cached yet
     Async* async_ = nullptr;
 };
 

@@ -210,6 +210,20 @@ Texture* TextureCache::addImage(const std::string& path) {
         return hit->second.get();
     }
     Async& a = async();
+    auto readied = readied_.find(full);
+    if (readied != readied_.end()) {
+        RefPtr<Texture> ahead = readied->second;
+        readied_.erase(readied);
+        if (!ahead->isDecodePending()) {
+            // Decoded already: its failure is said here and now, as for a picture decoded in this call.
+            ahead->hasDecodedPixels();
+            if (ahead->isBroken()) {
+                return nullptr;
+            }
+        }
+        addTexture(ahead.get(), full);
+        return ahead.get();
+    }
     // A background decode of this picture is taken over rather than done again.
     auto load = a.loads.find(full);
     std::shared_ptr<PendingPixels> pixels = load != a.loads.end() ? load->second.pixels : sdl::readPicture(full);
@@ -250,6 +264,27 @@ Texture* TextureCache::addImage(const std::string& path) {
     a.uploads.push_back(texture);
     schedulePoll();
     return texture.get();
+}
+
+void TextureCache::prepareImageFile(const std::string& fullPath) {
+    if (fullPath.empty() || textures_.count(fullPath) != 0 || readied_.count(fullPath) != 0 ||
+        (async_ && async_->loads.count(fullPath) != 0)) {
+        return;
+    }
+    std::shared_ptr<PendingPixels> pixels = sdl::readPicture(fullPath);
+    if (pixels->isRefused()) {
+        return; // the load says why
+    }
+    RefPtr<Texture> texture(createAutoreleased<Texture>(pixels, fullPath));
+    if (!texture) {
+        return;
+    }
+    texture->setReloadableFromFile(true);
+    Async& a = async();
+    a.start(pixels, false);
+    readied_[fullPath] = texture;
+    a.uploads.push_back(texture);
+    schedulePoll();
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
@@ -457,6 +492,8 @@ void TextureCache::removeAllTextures() {
     // Released after the maps are empty: a texture's destructor may reach the cache.
     std::map<std::string, RefPtr<Texture>> old;
     old.swap(textures_);
+    std::map<std::string, RefPtr<Texture>> ahead;
+    ahead.swap(readied_);
     aliases_.clear();
 }
 
