@@ -307,7 +307,7 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());
@@ -355,7 +355,7 @@ TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEvery
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());

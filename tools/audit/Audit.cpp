@@ -6,6 +6,7 @@
 
 #include "engine/FrameList.h"
 #include "rules/Editions.h"
+#include "rules/GameDataCheck.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
 #include "rules/Speech.h"
@@ -15,7 +16,6 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,25 +222,48 @@ public:
         }
     }
 
+    // Reads a data file as the game reads it, refusing what its reader refuses.
     bool parseJson(const std::string& rel, rapidjson::Document& d) {
         std::string text;
         if (!pack::readFile(path(rel), text)) {
             problem("MISSING data " + rel);
             return false;
         }
-        d.Parse(text.c_str());
-        if (d.HasParseError() || !d.IsObject()) {
-            problem("BROKEN data " + rel + ": " +
-                    (d.HasParseError() ? rapidjson::GetParseError_En(d.GetParseError()) : "not an object"));
+        const std::string unreadable = GameDataCheck::parse(d, text, rel);
+        if (!unreadable.empty()) {
+            problem("BROKEN data " + unreadable);
             return false;
         }
         return true;
     }
 
+    // The game's own check of its game data, run as the game runs it at load on each screen profile it may be
+    // started on. Data the game refuses stops it there, so nothing more is read from it.
+    bool gameAccepts(const std::string& file, const rapidjson::Document& d, const pack::Pack& pk) {
+        std::vector<std::pair<std::string, std::string>> refused; // problem, profiles; in the order found
+        for (size_t pi = 0; pi < pk.profiles.size(); ++pi) {
+            ++res.checked;
+            const std::string found = GameDataCheck::checkGameData(d, static_cast<int>(pi));
+            if (found.empty()) {
+                continue;
+            }
+            auto same = std::find_if(refused.begin(), refused.end(), [&](const auto& r) { return r.first == found; });
+            if (same == refused.end()) {
+                refused.emplace_back(found, pk.profiles[pi].name);
+            } else {
+                same->second += ", " + pk.profiles[pi].name;
+            }
+        }
+        for (const auto& r : refused) {
+            problem("BROKEN data " + file + " on " + r.second + ": " + r.first);
+        }
+        return refused.empty();
+    }
+
     // Everything the game data names must be in the pack where the game will look.
     void checkGameData(const pack::Item& it, const pack::Pack& pk) {
         rapidjson::Document d;
-        if (!parseJson(it.file, d)) {
+        if (!parseJson(it.file, d) || !gameAccepts(it.file, d, pk)) {
             return;
         }
         const pack::Edition* ed = nullptr;
@@ -249,10 +272,8 @@ public:
                 ed = &e;
             }
         }
-        auto isArray = [&](const rapidjson::Value& v, const char* k) { return v.HasMember(k) && v[k].IsArray(); };
-        if (!ed || !isArray(d, "screens") || !isArray(d, "levels") || !isArray(d, "gameLevels") ||
-            !isArray(d, "praises")) {
-            problem("BROKEN data " + it.file + ": needs \"screens\", \"levels\", \"gameLevels\" and \"praises\"");
+        if (!ed) {
+            problem("BROKEN data " + it.file + ": no edition \"" + it.edition + "\" in the pack's sources");
             return;
         }
         if (d["screens"].Size() != pk.profiles.size()) {
@@ -1029,11 +1050,16 @@ public:
                 if (!it.edition.empty()) {
                     checkGameData(it, pk);
                 } else {
+                    // The screen profiles, as the game checks them at load.
                     rapidjson::Document d;
-                    if (parseJson(it.file, d) && (!d.HasMember("screens") || !d["screens"].IsArray() ||
-                                                  d["screens"].Size() != pk.profiles.size())) {
-                        problem("BROKEN data " + it.file + ": expected " + std::to_string(pk.profiles.size()) +
-                                " screens");
+                    if (parseJson(it.file, d)) {
+                        const std::string refused = GameDataCheck::checkProfiles(d);
+                        if (!refused.empty()) {
+                            problem("BROKEN data " + it.file + ": " + refused);
+                        } else if (d["screens"].Size() != pk.profiles.size()) {
+                            problem("BROKEN data " + it.file + ": expected " + std::to_string(pk.profiles.size()) +
+                                    " screens");
+                        }
                     }
                 }
             }
