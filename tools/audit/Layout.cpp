@@ -74,51 +74,6 @@ std::vector<std::string> overlaps(const std::vector<Piece>& pieces) {
     return found;
 }
 
-namespace {
-
-bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
-    if (!v.IsObject()) {
-        return false;
-    }
-    for (const char* k : keys) {
-        if (!v.HasMember(k) || !v[k].IsInt()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool hasString(const rapidjson::Value& v, const char* key) {
-    return v.IsObject() && v.HasMember(key) && v[key].IsString();
-}
-
-} // namespace
-
-bool menuAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    const rapidjson::Value& a = screen["anchors"];
-    if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
-        !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
-        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
-        !hasString(a["gameobject"], "imagename")) {
-        return false;
-    }
-    for (const auto& lv : a["levels"].GetArray()) {
-        if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
-            !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
-            return false;
-        }
-    }
-    for (const auto& st : a["stars"].GetArray()) {
-        if (!hasInts(st, {"x", "y"})) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
                       const FrameSizeLookup& frameSize, const InkLookup& ink) {
     MenuLayout layout;
@@ -210,7 +165,9 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
     if (frameSize("star.png", sw, sh)) {
         // A star turns while it flashes: its corners sweep a circle of its flashed half diagonal.
         const double reach = rules::kStarFlashScale * std::hypot(sw, sh) / 2;
-        for (const auto& st : a["stars"].GetArray()) {
+        const rapidjson::Value empty(rapidjson::kArrayType);
+        // As in the game, a screen without stars has none.
+        for (const auto& st : (a.HasMember("stars") ? a["stars"] : empty).GetArray()) {
             const double x = st["x"].GetInt(), y = st["y"].GetInt();
             layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
         }
@@ -249,14 +206,6 @@ std::vector<std::string> menuProblems(const MenuLayout& layout) {
         }
     }
     return found;
-}
-
-bool gameplayAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X",
-                                       "gameButton1Y", "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y"});
 }
 
 GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
