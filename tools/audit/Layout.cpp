@@ -162,7 +162,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
     layout.title = pack::menuTitleArea(width, height);
     layout.pieces.push_back({"the title", layout.title, {}});
     double sw = 0, sh = 0;
-    if (frameSize("star.png", sw, sh)) {
+    if (frameSize(rules::kStarFrame, sw, sh)) {
         // A star turns while it flashes: its corners sweep a circle of its flashed half diagonal.
         const double reach = rules::kStarFlashScale * std::hypot(sw, sh) / 2;
         const rapidjson::Value empty(rapidjson::kArrayType);
@@ -215,17 +215,17 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     layout.height = height;
     const int code = rules::editionCodeForName(edition);
     double w = 0, h = 0;
-    if (frameSize("characterShadow.png", w, h)) {
+    if (frameSize(rules::kCharacterShadowFrame, w, h)) {
         layout.pieces.push_back(
             {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
     }
-    if (frameSize("backButton.png", w, h)) {
+    if (frameSize(rules::kBackButtonFrame, w, h)) {
         layout.pieces.push_back(
             {"back button",
              sweptBox(rules::backButtonX(static_cast<float>(w)), rules::backButtonY(static_cast<float>(height)), w, h),
              {}});
     }
-    if (frameSize("gameButton0.png", w, h)) {
+    if (frameSize(rules::answerButtonFrame(0), w, h)) {
         for (int i = 1; i <= 3; ++i) {
             const std::string k = "gameButton" + std::to_string(i);
             const double x = a[(k + "X").c_str()].GetInt(), y = a[(k + "Y").c_str()].GetInt();
@@ -241,7 +241,7 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
         layout.pieces.push_back(
             {"score strip", sweptAbout({px - sw / 2, py, px + sw / 2, py + sh}, px, py, wobble), {}});
         double cw = 0, ch = 0;
-        if (frameSize("gameCharacter0.png", cw, ch)) {
+        if (frameSize(rules::peekingCharacterFrame(0), cw, ch)) {
             for (bool second : {false, true}) {
                 const rules::PeekPlacement at = rules::peekPlacement(
                     code, static_cast<float>(sw), static_cast<float>(sh), static_cast<float>(ch), second);

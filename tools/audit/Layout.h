@@ -68,8 +68,7 @@ std::vector<std::string> menuRowProblems(const MenuLayout& layout);
 
 // The gameplay scene as the game builds it from one screen's anchors: the word picture in its light disc, the
 // back button, the three answer buttons, the score strip swinging as it fills and the character(s) peeking out
-// of it, at the sizes `frameSize` gives ("characterShadow.png", "backButton.png", "gameButton0.png",
-// "scoreStrip0.png", "gameCharacter0.png").
+// of it, at the sizes `frameSize` gives (the game's frames of the first level, and "scoreStrip0.png").
 struct GameplayLayout {
     std::vector<Piece> pieces;
     int width = 0, height = 0;
