@@ -56,16 +56,7 @@ int componentCount(const KIVWord* word) {
     return word ? static_cast<int>(word->components.size()) : 0;
 }
 
-std::function<engine::Scene*()>& exitSceneFactory() {
-    static std::function<engine::Scene*()> factory;
-    return factory;
-}
-
 } // namespace
-
-void GamePlayLayer::setExitSceneFactory(std::function<engine::Scene*()> factory) {
-    exitSceneFactory() = std::move(factory);
-}
 
 GamePlayLayer* GamePlayLayer::create() {
     return engine::createAutoreleased<GamePlayLayer>();
@@ -76,6 +67,7 @@ bool GamePlayLayer::init() {
         return false;
     }
     engine::log("GamePlayLayer init");
+    makeExitScene_ = []() -> engine::Scene* { return MainMenuScene::create(); };
     isPaused = false;
     correctCount = 0;
     if (!GameManger::gameAnchors) {
@@ -518,7 +510,7 @@ void GamePlayLayer::exitGameGamePlay() {
     engine::log("Exit Game Method Start");
     ++exitAttempts_;
     bool retry = false;
-    engine::Scene* menu = exitSceneFactory() ? exitSceneFactory()() : MainMenuScene::create();
+    engine::Scene* menu = makeExitScene_();
     if (menu) {
         ActivityController::getSharedInstance()->nullifyDelgate();
         ActivityController::getSharedInstance()->durationOfGame(
