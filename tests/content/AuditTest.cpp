@@ -2,6 +2,7 @@
 
 #include "Audit.h"
 #include "Canvas.h"
+#include "GameData.h"
 #include "Pack.h"
 #include "Sheet.h"
 #include "Sound.h"
@@ -76,7 +77,10 @@ protected:
     }
 
     void makePack() {
-        write(packDir / "assets/gamedata1.json", R"({"screens": [{}, {}]})");
+        pack::Pack pk;
+        std::string error;
+        ASSERT_TRUE(pack::loadPack(source.string(), pk, error)) << error;
+        write(packDir / "assets/gamedata1.json", pack::profilesJson(pk));
         fs::create_directories(packDir / "assets/fonts");
         fs::copy_file("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
                       packDir / "assets/fonts/Century-Gothic.ttf", fs::copy_options::overwrite_existing);
@@ -174,6 +178,12 @@ TEST_F(AuditFixture, EachKindOfDamageIsNamed) {
          "MISSING sound"},
         {"a damaged data file", [](const fs::path& p) { write(p / "assets/gamedata1.json", "{\"screens\": ["); },
          "BROKEN data assets/gamedata1.json"},
+        {"screen profiles the game refuses",
+         [](const fs::path& p) {
+             write(p / "assets/gamedata1.json", R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"},)"
+                                                R"( {"width": 0, "height": 48, "profile": "small"}]})");
+         },
+         "BROKEN data assets/gamedata1.json: screens[1]: width and height must be positive (found 0 x 48)"},
         {"a font that is not a font", [](const fs::path& p) { write(p / "assets/fonts/Century-Gothic.ttf", "x"); },
          "BROKEN font"},
     };

@@ -9,6 +9,7 @@
 #include "Sheet.h"
 #include "Sound.h"
 #include "WordArt.h"
+#include "engine/FrameList.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -249,22 +250,24 @@ TEST(SheetTest, PackedFramesDoNotOverlapAndReadBackFromTheirFrameList) {
             EXPECT_TRUE(apart) << fa.name << " overlaps " << fb.name;
         }
     }
-    fs::path file = fs::temp_directory_path() / ("lumo-sheet-test-" + std::to_string(::getpid()) + ".plist");
-    std::ofstream(file) << gen::plistText(frames, "Some Sheet & Co.png", w, h);
-    audit::FrameList list;
-    std::string error;
-    ASSERT_TRUE(audit::readFrameList(file.string(), list, error)) << error;
-    fs::remove(file);
-    EXPECT_EQ(list.texture, "Some Sheet & Co.png");
-    EXPECT_EQ(list.width, w);
-    EXPECT_EQ(list.height, h);
+    // Read back by the engine's own frame-list reader, as the game reads the sheet.
+    engine::FrameList list;
+    std::string detail;
+    ASSERT_EQ(engine::parseFrameList(gen::plistText(frames, "Some Sheet & Co.png", w, h), list, detail),
+              engine::FrameListStatus::Read)
+        << detail;
+    EXPECT_EQ(list.textureFile, "Some Sheet & Co.png");
+    EXPECT_EQ(list.textureSize, engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_EQ(list.skipped, 0);
     ASSERT_EQ(list.frames.size(), frames.size());
-    for (const auto& f : frames) {
-        const audit::FrameRect& r = list.frames.at(f.name);
-        EXPECT_EQ(r.x, f.x);
-        EXPECT_EQ(r.y, f.y);
-        EXPECT_EQ(r.sourceW, f.picture->width());
-        EXPECT_EQ(r.sourceH, f.picture->height());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const engine::FrameListEntry& r = list.frames[k];
+        const auto& f = frames[k];
+        EXPECT_EQ(r.name, f.name);
+        EXPECT_EQ(r.rect.origin.x, f.x);
+        EXPECT_EQ(r.rect.origin.y, f.y);
+        EXPECT_EQ(r.original,
+                  engine::Size(static_cast<float>(f.picture->width()), static_cast<float>(f.picture->height())));
         EXPECT_FALSE(r.rotated);
     }
 }
@@ -304,7 +307,7 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());
@@ -352,7 +355,7 @@ TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEvery
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());

@@ -355,7 +355,16 @@ double contrastRatio(double a, double b) {
 }
 
 const std::vector<InkRule>& letterRowInks() {
-    static const std::vector<InkRule> inks = {{"black", 0, 0, 0, 7.0}, {"grey", 166, 166, 166, 2.0}};
+    // How well each of the game's inks must read, in the game's order: black at 7:1, grey at 2:1.
+    static_assert(rules::kLetterInks.size() == 2, "a minimum contrast for each of the letter row's inks");
+    constexpr double minimum[] = {7.0, 2.0};
+    static const std::vector<InkRule> inks = [&] {
+        std::vector<InkRule> out;
+        for (const rules::LetterInk& ink : rules::kLetterInks) {
+            out.push_back({ink.name, ink.r, ink.g, ink.b, minimum[out.size()]});
+        }
+        return out;
+    }();
     return inks;
 }
 

@@ -90,8 +90,8 @@ double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // WCAG contrast ratio of two relative luminances, 1 to 21.
 double contrastRatio(double a, double b);
 
-// The letter row's colours and how well each must read: black (0, 0, 0) at 7:1, and the engine's grey
-// (166, 166, 166) at 2:1. No ground serves both well (grey reaches only 2.44:1 even on white, and a ground dark
+// The game's letter-row inks (rules::kLetterInks) and how well each must read: black at 7:1, the engine's grey
+// at 2:1. No ground serves both well (grey reaches only 2.44:1 even on white, and a ground dark
 // enough for grey to stand out leaves black under 3:1), so the ground must be light: near white for grey.
 struct InkRule {
     const char* name;

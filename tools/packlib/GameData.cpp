@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace gen {
+namespace pack {
 
 namespace {
 
@@ -25,7 +25,7 @@ void point(Writer& w, const char* kx, const char* ky, double x, double y) {
 
 } // namespace
 
-std::string profilesJson(const pack::Pack& pack) {
+std::string profilesJson(const Pack& pack) {
     rapidjson::StringBuffer buf;
     Writer w(buf);
     w.StartObject();
@@ -46,7 +46,7 @@ std::string profilesJson(const pack::Pack& pack) {
     return std::string(buf.GetString()) + "\n";
 }
 
-bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& json, std::string& error) {
+bool gameDataJson(const Pack& pack, const Edition& ed, std::string& json, std::string& error) {
     rapidjson::Document d;
     d.Parse(ed.sourceText.c_str());
     if (d.HasParseError() || !d.IsObject()) {
@@ -62,7 +62,7 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
                           "\"levelShadows\"";
         return false;
     }
-    const pack::Profile& first = pack.profiles.front();
+    const Profile& first = pack.profiles.front();
     bool shadows = d["levelShadows"].GetBool();
     std::string mainObject = d["mainObject"].GetString();
 
@@ -143,7 +143,7 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
 
     w.Key("praises");
     w.StartArray();
-    for (const auto& p : pack::praiseNames()) {
+    for (const auto& p : praiseNames()) {
         w.String((p + ".mp3").c_str());
     }
     w.EndArray();
@@ -208,4 +208,4 @@ bool gameDataJson(const pack::Pack& pack, const pack::Edition& ed, std::string& 
     return true;
 }
 
-} // namespace gen
+} // namespace pack
