@@ -1,9 +1,21 @@
 #pragma once
 
+#include <string>
+
 /// Where the gameplay scene puts its pictures that do not come from the game data: the back button and the
 /// characters peeking out of the score strip. The scene builds them so, and the audit checks the pack's
 /// layout against the same numbers.
 namespace rules {
+
+/// The scene's own pictures: its background, the back button and the light disc the word picture stands in.
+constexpr const char* kBackgroundFrame = "gameScreenBackground.jpg";
+constexpr const char* kBackButtonFrame = "backButton.png";
+constexpr const char* kCharacterShadowFrame = "characterShadow.png";
+/// The answer buttons of a level (0 for the first) as drawn ("gameButton0.png") and pressed
+/// ("gameButtonPressed0.png"), and the character peeking out of its score strip ("gameCharacter0.png").
+std::string answerButtonFrame(int level);
+std::string answerButtonPressedFrame(int level);
+std::string peekingCharacterFrame(int level);
 
 /// Centre of the back button: 0.6 of its own width from the left edge, halfway up the screen.
 float backButtonX(float buttonWidth);

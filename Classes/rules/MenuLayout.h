@@ -12,6 +12,8 @@ constexpr float kLevelWiggle = 3.f;
 constexpr float kMainObjectWiggle = 5.f;
 /// A star flashes to this many times its size while it turns half a turn.
 constexpr float kStarFlashScale = 3.f;
+/// The picture of each flashing star.
+constexpr const char* kStarFrame = "star.png";
 
 /// How far a level button stands below its anchor: 5% of its glow's height, in whole design units (0 without
 /// a glow).

@@ -245,25 +245,3 @@ void GameManger::appendFolders(std::size_t beforeProfile,
         files->addSearchPath(all[i]);
     }
 }
-
-void GameManger::resetForTesting() {
-    d.SetNull();
-    index = 0;
-    fontSizeInstruction = 0;
-    fontSizeRead = 0;
-    stars.clear();
-    praises.clear();
-    animations.reset();
-    gameAnchors.reset();
-    settingAnchor = guideAnchor = creditAnchor = kivAnchor = engine::Vec2();
-    levels.clear();
-    gameLevels.clear();
-    mainObject.reset();
-    plevels.clear();
-    currentLevel = 0;
-    currentIndex = 0;
-    selectedCharacter.clear();
-    selectedLevel.clear();
-    unAnsweredIndexes.clear();
-    dataFailed_ = false;
-}

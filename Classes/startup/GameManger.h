@@ -76,10 +76,11 @@ public:
     /// A new random order of all word indexes of level `currentLevel` into `unAnsweredIndexes`.
     static void arrangeRandomIndexes();
 
-    /// Back to the state at process start (tests run several loads in one process).
-    static void resetForTesting();
-
 private:
+    // Puts every static back at its process-start value, for tests and tools that load several times in one
+    // process; it is built into those alone.
+    friend struct GameMangerTestAccess;
+
     static void appendEditionFolders(const std::string& title);
     static void appendFolders(std::size_t beforeProfile,
                               const std::function<std::vector<std::string>(const std::string&)>& folders);

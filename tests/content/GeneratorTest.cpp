@@ -10,6 +10,7 @@
 #include "Sound.h"
 #include "WordArt.h"
 #include "engine/FrameList.h"
+#include "rules/GameDataCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -351,6 +353,31 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
     }
 }
 
+TEST_F(GameDataTest, TheGamesCheckRefusesAnchorsTheAuditsLayoutsCouldNotRead) {
+    // The audit lays out only data the game's check took; each anchor its layouts read is one the check needs.
+    ASSERT_TRUE(ok);
+    std::string json, error;
+    ASSERT_TRUE(pack::gameDataJson(pk, pk.editions.front(), json, error)) << error;
+    const struct {
+        const char* key;
+        std::function<void(rapidjson::Document&)> damage;
+    } cases[] = {
+        {"kivx", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("kivx"); }},
+        {"levels", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("levels"); }},
+        {"gameobject", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("gameobject"); }},
+        {"gameButton2Y", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("gameButton2Y"); }},
+        {"numberx", [](rapidjson::Document& d) { d["screens"][0]["anchors"]["levels"][1]["numberx"] = "535"; }},
+        {"fontSizeInstruction", [](rapidjson::Document& d) { d["screens"][0]["fontSizeInstruction"] = 4.5; }},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document d;
+        d.Parse(json.c_str());
+        ASSERT_EQ(GameDataCheck::checkGameData(d, 0), "");
+        c.damage(d);
+        EXPECT_NE(GameDataCheck::checkGameData(d, 0).find(c.key), std::string::npos) << c.key;
+    }
+}
+
 TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEveryScreen) {
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
@@ -361,7 +388,8 @@ TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEvery
         ASSERT_FALSE(d.HasParseError());
         for (rapidjson::SizeType i = 0; i < d["screens"].Size(); ++i) {
             const pack::Profile& p = pk.profiles[i];
-            ASSERT_TRUE(audit::menuAnchorsReadable(d["screens"][i])) << ed.code << " " << p.name;
+            // The game takes the data as written, on every profile.
+            ASSERT_EQ(GameDataCheck::checkGameData(d, static_cast<int>(i)), "") << ed.code << " " << p.name;
             size_t missing = 0;
             auto size = [&](const std::string& frame, double& w, double& h) {
                 int iw = 0, ih = 0;

@@ -191,7 +191,6 @@ protected:
         ASSERT_FALSE(doc.HasParseError());
     }
     std::vector<std::string> problems(const std::string& edition = "1A") {
-        EXPECT_TRUE(audit::menuAnchorsReadable(doc));
         auto size = [this](const std::string& frame, double& w, double& h) {
             auto it = sizes.find(frame);
             if (it == sizes.end()) {
@@ -319,15 +318,20 @@ TEST_F(MenuLayoutTest, DinosaursBehindTheButtonsMayHideThereButTheOneInFrontCove
         << ::testing::PrintToString(found);
 }
 
-TEST_F(MenuLayoutTest, UnreadableAnchorsAreRefused) {
-    for (const char* key : {"kivx", "levels", "stars", "gameobject"}) {
-        SetUp();
-        anchors().RemoveMember(key);
-        EXPECT_FALSE(audit::menuAnchorsReadable(doc)) << key;
-    }
-    SetUp();
-    anchors()["levels"][1]["numberx"] = "535";
-    EXPECT_FALSE(audit::menuAnchorsReadable(doc));
+TEST_F(MenuLayoutTest, WithoutStarsNoneFlash) {
+    // The game's data check lets a screen leave out its stars; the menu then has none.
+    anchors().RemoveMember("stars");
+    sizes["star.png"] = {40, 40};
+    auto size = [this](const std::string& frame, double& w, double& h) {
+        auto it = sizes.find(frame);
+        if (it == sizes.end()) {
+            return false;
+        }
+        w = it->second.first;
+        h = it->second.second;
+        return true;
+    };
+    EXPECT_TRUE(audit::menuLayout(doc["anchors"], "1A", 960, 640, size).stars.empty());
 }
 
 } // namespace
@@ -344,7 +348,6 @@ protected:
         ASSERT_FALSE(doc.HasParseError());
     }
     std::vector<std::string> problems(const std::string& edition) {
-        EXPECT_TRUE(audit::gameplayAnchorsReadable(doc));
         auto size = [this](const std::string& frame, double& w, double& h) {
             auto it = sizes.find(frame);
             if (it == sizes.end()) {

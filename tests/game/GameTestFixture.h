@@ -5,6 +5,7 @@
 // end, the fake host (edition 1A unless a test says otherwise) and every static the game keeps between
 // scenes at its process-start value, before and after each test. A failing test prints the captured log.
 
+#include "GameTestAccess.h"
 #include "GameplayFakeHost.h"
 #include "Harness.h"
 
@@ -61,7 +62,7 @@ protected:
 
     /// The statics shared between scenes back at their process-start values.
     static void resetGameState() {
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         GameApp::isExpansionLoaded.store(false);
         KIVControllerLayer::controllerConnected = false;
         SoundController::isMainMusic = false;

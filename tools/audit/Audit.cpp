@@ -7,6 +7,8 @@
 #include "engine/FrameList.h"
 #include "rules/Editions.h"
 #include "rules/GameDataCheck.h"
+#include "rules/GameplayLayout.h"
+#include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
 #include "rules/Speech.h"
@@ -391,11 +393,6 @@ public:
     void checkMenuLayout(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                          const rapidjson::Value& screen) {
         ++res.checked;
-        if (!menuAnchorsReadable(screen)) {
-            problem("BROKEN data " + file + ": the anchors of " + prof.name +
-                    " lack a number or name of the main menu's layout");
-            return;
-        }
         auto size = [&](const std::string& frame, double& w, double& h) {
             FrameRect f;
             if (!frameSize(ed, prof.name, frame, f)) {
@@ -413,9 +410,6 @@ public:
         }
         for (const auto& line : lines) {
             problem(kindOf(line) + " on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
-        }
-        if (!gameplayAnchorsReadable(screen)) {
-            return; // reported with the anchors' positions
         }
         GameplayLayout play = gameplayLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
         for (const auto& line : gameplayProblems(play)) {
@@ -589,41 +583,12 @@ public:
         return static_cast<const Uint8*>(s->pixels) + (f.y + py) * s->pitch + (f.x + px) * 4;
     }
 
-    static bool letterRowReadable(const rapidjson::Value& screen, const rapidjson::Value& levels) {
-        if (!screen.IsObject() || !screen.HasMember("fontSizeInstruction") ||
-            !screen["fontSizeInstruction"].IsNumber() || !levels.IsArray()) {
-            return false;
-        }
-        for (const auto& l : levels.GetArray()) {
-            if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
-                return false;
-            }
-            for (const auto& w : l["words"].GetArray()) {
-                if (!w.IsObject() || !w.HasMember("components") || !w["components"].IsArray()) {
-                    return false;
-                }
-                for (const auto& c : w["components"].GetArray()) {
-                    if (!c.IsString()) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
-    }
-
     // The band of the play background where the letter row of any word of the edition stands, measured against
     // the row's black and grey.
     void checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                         const rapidjson::Value& screen, const rapidjson::Value& levels) {
-        const bool readable = letterRowReadable(screen, levels);
-        if (!readable) {
-            problem("BROKEN data " + file + ": the letter row of " + prof.name +
-                    " needs \"fontSizeInstruction\" and words with components");
-            return;
-        }
         std::string fontPath;
-        if (!locateFile(ed, prof.name, "Century-Gothic.ttf", fontPath)) {
+        if (!locateFile(ed, prof.name, rules::kLetterFont, fontPath)) {
             return; // reported as a missing font
         }
         const int points = std::max(1, static_cast<int>(std::lround(screen["fontSizeInstruction"].GetDouble())));
@@ -680,7 +645,7 @@ public:
     // the screen, black where it does not reach.
     bool groundLuminances(const pack::Edition& ed, const pack::Profile& prof, const pack::Area& band,
                           std::vector<double>& out) {
-        const std::string name = "gameScreenBackground.jpg";
+        const std::string name = rules::kBackgroundFrame;
         std::string plist;
         FrameRect f;
         if (!locateFrame(ed, prof.name, name, plist, f)) {

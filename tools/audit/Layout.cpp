@@ -74,51 +74,6 @@ std::vector<std::string> overlaps(const std::vector<Piece>& pieces) {
     return found;
 }
 
-namespace {
-
-bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
-    if (!v.IsObject()) {
-        return false;
-    }
-    for (const char* k : keys) {
-        if (!v.HasMember(k) || !v[k].IsInt()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool hasString(const rapidjson::Value& v, const char* key) {
-    return v.IsObject() && v.HasMember(key) && v[key].IsString();
-}
-
-} // namespace
-
-bool menuAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    const rapidjson::Value& a = screen["anchors"];
-    if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
-        !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
-        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
-        !hasString(a["gameobject"], "imagename")) {
-        return false;
-    }
-    for (const auto& lv : a["levels"].GetArray()) {
-        if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
-            !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
-            return false;
-        }
-    }
-    for (const auto& st : a["stars"].GetArray()) {
-        if (!hasInts(st, {"x", "y"})) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
                       const FrameSizeLookup& frameSize, const InkLookup& ink) {
     MenuLayout layout;
@@ -207,10 +162,12 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
     layout.title = pack::menuTitleArea(width, height);
     layout.pieces.push_back({"the title", layout.title, {}});
     double sw = 0, sh = 0;
-    if (frameSize("star.png", sw, sh)) {
+    if (frameSize(rules::kStarFrame, sw, sh)) {
         // A star turns while it flashes: its corners sweep a circle of its flashed half diagonal.
         const double reach = rules::kStarFlashScale * std::hypot(sw, sh) / 2;
-        for (const auto& st : a["stars"].GetArray()) {
+        const rapidjson::Value empty(rapidjson::kArrayType);
+        // As in the game, a screen without stars has none.
+        for (const auto& st : (a.HasMember("stars") ? a["stars"] : empty).GetArray()) {
             const double x = st["x"].GetInt(), y = st["y"].GetInt();
             layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
         }
@@ -251,14 +208,6 @@ std::vector<std::string> menuProblems(const MenuLayout& layout) {
     return found;
 }
 
-bool gameplayAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X",
-                                       "gameButton1Y", "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y"});
-}
-
 GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
                               const FrameSizeLookup& frameSize) {
     GameplayLayout layout;
@@ -266,17 +215,17 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     layout.height = height;
     const int code = rules::editionCodeForName(edition);
     double w = 0, h = 0;
-    if (frameSize("characterShadow.png", w, h)) {
+    if (frameSize(rules::kCharacterShadowFrame, w, h)) {
         layout.pieces.push_back(
             {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
     }
-    if (frameSize("backButton.png", w, h)) {
+    if (frameSize(rules::kBackButtonFrame, w, h)) {
         layout.pieces.push_back(
             {"back button",
              sweptBox(rules::backButtonX(static_cast<float>(w)), rules::backButtonY(static_cast<float>(height)), w, h),
              {}});
     }
-    if (frameSize("gameButton0.png", w, h)) {
+    if (frameSize(rules::answerButtonFrame(0), w, h)) {
         for (int i = 1; i <= 3; ++i) {
             const std::string k = "gameButton" + std::to_string(i);
             const double x = a[(k + "X").c_str()].GetInt(), y = a[(k + "Y").c_str()].GetInt();
@@ -292,7 +241,7 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
         layout.pieces.push_back(
             {"score strip", sweptAbout({px - sw / 2, py, px + sw / 2, py + sh}, px, py, wobble), {}});
         double cw = 0, ch = 0;
-        if (frameSize("gameCharacter0.png", cw, ch)) {
+        if (frameSize(rules::peekingCharacterFrame(0), cw, ch)) {
             for (bool second : {false, true}) {
                 const rules::PeekPlacement at = rules::peekPlacement(
                     code, static_cast<float>(sw), static_cast<float>(sh), static_cast<float>(ch), second);
