@@ -7,6 +7,7 @@
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
 #include "rules/GameplayLayout.h"
+#include "rules/LetterRowLayout.h"
 #include "rules/StoredSettings.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const char* const kFont = "Century-Gothic.ttf";
 const char* const kBack = "BACK";
 const char* const kDidExit = "DID_EXIT";
 const char* const kDidCancel = "DID_CANCEL";
@@ -96,7 +96,7 @@ bool GamePlayLayer::init() {
     startTime = engine::platform::wallClockSeconds();
     winSize = engine::Director::getInstance()->getVisibleSize();
 
-    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("gameScreenBackground.jpg");
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(rules::kBackgroundFrame);
     background->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(background, -1);
 
@@ -115,7 +115,8 @@ bool GamePlayLayer::init() {
     }
 
     for (engine::Label*& label : letterLabels) {
-        label = engine::Label::createWithTTF("", kFont, static_cast<float>(GameManger::fontSizeInstruction));
+        label =
+            engine::Label::createWithTTF("", rules::kLetterFont, static_cast<float>(GameManger::fontSizeInstruction));
         label->setPosition(0, 0);
     }
 

@@ -7,7 +7,8 @@
 /// layout against the same numbers.
 namespace rules {
 
-/// The scene's own pictures: the back button and the light disc the word picture stands in.
+/// The scene's own pictures: its background, the back button and the light disc the word picture stands in.
+constexpr const char* kBackgroundFrame = "gameScreenBackground.jpg";
 constexpr const char* kBackButtonFrame = "backButton.png";
 constexpr const char* kCharacterShadowFrame = "characterShadow.png";
 /// The answer buttons of a level (0 for the first) as drawn ("gameButton0.png") and pressed

@@ -23,6 +23,9 @@ std::vector<float> letterCentres(const std::vector<float>& widths, float centreX
 /// Height of the turn's letter row: its labels' centres stand at 0.6 of a label's height.
 float letterRowY(float labelHeight);
 
+/// The font of the row's labels, in the turn's letter row and on the answer buttons.
+constexpr const char* kLetterFont = "Century-Gothic.ttf";
+
 /// A colour of the row's labels.
 struct LetterInk {
     const char* name;

@@ -7,6 +7,8 @@
 #include "engine/FrameList.h"
 #include "rules/Editions.h"
 #include "rules/GameDataCheck.h"
+#include "rules/GameplayLayout.h"
+#include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
 #include "rules/Speech.h"
@@ -586,7 +588,7 @@ public:
     void checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                         const rapidjson::Value& screen, const rapidjson::Value& levels) {
         std::string fontPath;
-        if (!locateFile(ed, prof.name, "Century-Gothic.ttf", fontPath)) {
+        if (!locateFile(ed, prof.name, rules::kLetterFont, fontPath)) {
             return; // reported as a missing font
         }
         const int points = std::max(1, static_cast<int>(std::lround(screen["fontSizeInstruction"].GetDouble())));
@@ -643,7 +645,7 @@ public:
     // the screen, black where it does not reach.
     bool groundLuminances(const pack::Edition& ed, const pack::Profile& prof, const pack::Area& band,
                           std::vector<double>& out) {
-        const std::string name = "gameScreenBackground.jpg";
+        const std::string name = rules::kBackgroundFrame;
         std::string plist;
         FrameRect f;
         if (!locateFrame(ed, prof.name, name, plist, f)) {
