@@ -360,28 +360,43 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
 }
 
-// A machine without a sound device plays on silently through the dummy driver, saying so in one line.
+// A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
+// ahead (the desktop start does that after the first frame), the line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
-    auto mixer = SdlAudioEngine::create();
-    const bool opened = mixer->open();
-    const char* driver = SDL_GetCurrentAudioDriver();
-    const std::string used = driver ? driver : "";
-    mixer.reset();
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (before) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "opened ahead" : "opened by the first sound");
+        h.clearLog();
+        ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+        auto mixer = SdlAudioEngine::create();
+        std::size_t linesBeforeTheSound = 0;
+        if (ahead) {
+            mixer->openAhead();
+            EXPECT_TRUE(mixer->isOpen());
+            linesBeforeTheSound = logged().size();
+        }
+        const bool opened = mixer->open();
+        const std::size_t lines = logged().size();
+        mixer->open();
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const std::string used = driver ? driver : "";
+        mixer.reset();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (before) {
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
 
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(used, "dummy");
-    ASSERT_EQ(logged().size(), 1u);
-    EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
-    EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(used, "dummy");
+        EXPECT_EQ(linesBeforeTheSound, 0u);
+        EXPECT_EQ(logged().size(), lines) << "said once";
+        ASSERT_EQ(logged().size(), 1u);
+        EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
+        EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+    }
 }
 
 } // namespace

@@ -23,6 +23,9 @@ constexpr int kEffectChannels = 32;
 struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
+    // Opened ahead: the opening's note waits for the first sound.
+    bool quiet = false;
+    std::vector<std::string> heldNotes;
     bool pitchWarned = false;
     bool decodersWarned = false;
     int frequency = kFrequency;
@@ -37,7 +40,21 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
+    void note(const std::string& text) {
+        if (quiet) {
+            heldNotes.push_back(text);
+        } else {
+            log("%s", text.c_str());
+        }
+    }
+
     bool open() {
+        if (!quiet) {
+            for (const std::string& held : heldNotes) {
+                log("%s", held.c_str());
+            }
+            heldNotes.clear();
+        }
         if (opened) {
             return true;
         }
@@ -50,18 +67,18 @@ struct SdlAudioEngine::Impl {
             const std::string reason = SDL_GetError();
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             if (!openDevice()) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
-            log("AudioEngine: no audio device could be opened (%s); playing silently (SDL's dummy audio driver)",
-                reason.c_str());
+            note("AudioEngine: no audio device could be opened (" + reason +
+                 "); playing silently (SDL's dummy audio driver)");
         }
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
@@ -80,8 +97,9 @@ struct SdlAudioEngine::Impl {
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
-            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
-                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+            note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
+                 ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
+                 "): " + Mix_GetError());
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
             const std::string reason = Mix_GetError();
@@ -175,6 +193,12 @@ SdlAudioEngine::~SdlAudioEngine() {
 
 bool SdlAudioEngine::open() {
     return impl_->open();
+}
+
+void SdlAudioEngine::openAhead() {
+    impl_->quiet = true;
+    impl_->open();
+    impl_->quiet = false;
 }
 
 bool SdlAudioEngine::isOpen() const {
