@@ -360,29 +360,36 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
 }
 
-// A machine without a sound device plays on silently through the dummy driver, saying so in one line. Opened
-// in the background, the line comes with the first operation that needs the device, as an open made then would.
+// A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
+// ahead (the desktop start does that after the first frame) or in the background (the intro starts that), the
+// line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
-    writeToneWav(folder / "effects" / "beep.wav", 22050, 0.1);
-    for (const bool background : {false, true}) {
-        SCOPED_TRACE(background ? "opened in the background" : "opened at once");
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    enum class Way { FirstSound, Ahead, Background, BackgroundThenAhead };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::FirstSound, "opened by the first sound"},
+                {Way::Ahead, "opened ahead"},
+                {Way::Background, "opened in the background"},
+                {Way::BackgroundThenAhead, "begun in the background, finished ahead"}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
         h.clearLog();
-        const char* before = std::getenv("SDL_AUDIODRIVER");
-        const std::string saved = before ? before : "";
         ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
         auto mixer = SdlAudioEngine::create();
-        bool opened = false;
-        std::size_t linesBeforeUse = 0;
-        if (background) {
+        if (w.way == Way::Background || w.way == Way::BackgroundThenAhead) {
             mixer->openInBackground();
-            linesBeforeUse = logged().size();
-            AudioEngine::setInstance(mixer);
-            AudioEngine::getInstance()->preloadEffect("effects/beep.wav");
-            opened = mixer->isOpen() && mixer->getLoadedEffectSeconds("effects/beep.wav") > 0.0;
-            AudioEngine::setInstance(nullptr);
-        } else {
-            opened = mixer->open();
         }
+        if (w.way == Way::Ahead || w.way == Way::BackgroundThenAhead) {
+            mixer->openAhead();
+            EXPECT_TRUE(mixer->isOpen());
+        }
+        const std::size_t linesBeforeTheSound = logged().size();
+        const bool opened = mixer->open();
+        const std::size_t lines = logged().size();
+        mixer->open();
         const char* driver = SDL_GetCurrentAudioDriver();
         const std::string used = driver ? driver : "";
         mixer.reset();
@@ -395,7 +402,8 @@ TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
 
         EXPECT_TRUE(opened);
         EXPECT_EQ(used, "dummy");
-        EXPECT_EQ(linesBeforeUse, 0u);
+        EXPECT_EQ(linesBeforeTheSound, 0u);
+        EXPECT_EQ(logged().size(), lines) << "said once";
         ASSERT_EQ(logged().size(), 1u);
         EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
         EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];

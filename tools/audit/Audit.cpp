@@ -70,7 +70,8 @@ bool readFrameList(const std::string& path, FrameList& list, std::string& error)
         return false;
     }
     list = FrameList();
-    list.texture = read.textureFile;
+    // The picture the game draws the frames from, beside the list.
+    list.texture = engine::framePictureName(read, fs::path(path).filename().string());
     list.width = pixels(read.textureSize.width);
     list.height = pixels(read.textureSize.height);
     list.skipped = read.skipped;

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
 #include "engine/Log.h"
+#include "engine/SdlAudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
@@ -83,6 +84,17 @@ void useDesktopMemoryPolicy() {
 #endif
 }
 
+// The window's icon, and the audio device opened before the first sound needs it (the intro's first
+// sounds come with its loads, in one frame).
+void afterFirstFrame(const std::string& iconPath) {
+    if (auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView())) {
+        setWindowIcon(window->getWindow(), iconPath);
+    }
+    if (auto* mixer = dynamic_cast<SdlAudioEngine*>(AudioEngine::getInstance())) {
+        mixer->openAhead();
+    }
+}
+
 } // namespace
 
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
@@ -150,8 +162,10 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
             return false;
         }
         window->attachToDirector();
-        setWindowIcon(window->getWindow(), options.iconPath);
         noteWindowBounds(window->getWindow());
+        // Neither is needed for the first frame, which is what the player waits for. Work posted now runs at
+        // the start of the first frame; posted again from there, it runs once that frame is up.
+        engine_thread::post([icon = options.iconPath] { engine_thread::post([icon] { afterFirstFrame(icon); }); });
     }
     return true;
 }
