@@ -133,7 +133,7 @@ struct SdlAudioEngine::Impl {
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
             note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
-                 ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
+                     ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
                      "): " + Mix_GetError(),
                  hold);
         }
