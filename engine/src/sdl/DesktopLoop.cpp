@@ -5,7 +5,6 @@
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
 #include "engine/Log.h"
-#include "engine/SdlAudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
@@ -84,15 +83,14 @@ void useDesktopMemoryPolicy() {
 #endif
 }
 
-// The window's icon, and the audio device opened before the first sound needs it (the intro's first
-// sounds come with its loads, in one frame).
+// The window's icon, and the audio device opening before the first sound needs it (the intro's first
+// sounds come with its loads, in one frame). It opens on a thread of its own: opened here it would cost this
+// frame its whole opening, a tenth of a second on some machines.
 void afterFirstFrame(const std::string& iconPath) {
     if (auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView())) {
         setWindowIcon(window->getWindow(), iconPath);
     }
-    if (auto* mixer = dynamic_cast<SdlAudioEngine*>(AudioEngine::getInstance())) {
-        mixer->openAhead();
-    }
+    AudioEngine::getInstance()->openInBackground();
 }
 
 } // namespace
