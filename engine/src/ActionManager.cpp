@@ -9,11 +9,16 @@
 namespace engine {
 
 struct ActionManager::Entry {
-    Action* action = nullptr; // retained until the entry is released
-    Node* target = nullptr;   // retained until the entry is released
-    std::size_t slot = 0;     // index in `slots_`
+    RefPtr<Action> action; // both held until the entry is released; then only the empty slot is left
+    RefPtr<Node> target;
+    std::size_t slot = 0; // index in `slots_`
     bool removed = false;
-    bool released = false; // the references above are dropped; only the empty slot is left
+
+    void release() {
+        // The target last: it may be destroyed here, and its destructor asks the manager about its actions.
+        action.reset();
+        target.reset();
+    }
 };
 
 ActionManager::ActionManager() = default;
@@ -23,13 +28,13 @@ ActionManager::~ActionManager() {
     all.swap(slots_);
     targets_.clear();
     for (Slot& s : all) {
-        Entry* e = s.entry;
+        Entry* e = s.entry.get();
         if (!e->removed) {
             e->removed = true;
             e->action->stop();
         }
-        releaseEntry(e);
-        delete e;
+        e->release();
+        s.entry.reset();
     }
 }
 
@@ -46,19 +51,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (paused && !state.paused) {
         setPaused(state, true);
     }
-    Entry* e = new Entry;
-    e->action = action;
-    e->target = target;
-    e->slot = slots_.size();
-    action->retain();
-    target->retain();
-    state.entries.push_back(e);
+    auto entry = std::make_unique<Entry>();
+    entry->action = action;
+    entry->target = target;
+    entry->slot = slots_.size();
+    state.entries.push_back(entry.get());
     Slot slot;
     slot.action = action;
-    slot.entry = e;
     slot.paused = state.paused;
     slot.endless = dynamic_cast<RepeatForever*>(action) != nullptr;
-    slots_.push_back(slot);
+    slot.entry = std::move(entry);
+    slots_.push_back(std::move(slot));
     action->startWithTarget(target);
 }
 
@@ -69,7 +72,7 @@ void ActionManager::removeEntry(Entry* e) {
     e->removed = true;
     slots_[e->slot].action = nullptr;
     ++removed_;
-    auto it = targets_.find(e->target);
+    auto it = targets_.find(e->target.get());
     if (it != targets_.end()) {
         auto& list = it->second.entries;
         list.erase(std::remove(list.begin(), list.end(), e), list.end());
@@ -81,20 +84,8 @@ void ActionManager::removeEntry(Entry* e) {
     // During a pass the entry's own references keep the action and its target alive until the pass is over,
     // so a step that removes either needs no references of its own. Outside a pass they go now.
     if (!updating_) {
-        releaseEntry(e);
+        e->release();
     }
-}
-
-void ActionManager::releaseEntry(Entry* e) {
-    if (e->released) {
-        return;
-    }
-    e->released = true;
-    Action* action = e->action;
-    Node* target = e->target;
-    // Releasing the target last: it may be destroyed here, and its destructor asks us about its actions.
-    action->release();
-    target->release();
 }
 
 void ActionManager::compact() {
@@ -102,13 +93,13 @@ void ActionManager::compact() {
         return;
     }
     removed_ = 0;
-    std::vector<Entry*> dead;
+    std::vector<std::unique_ptr<Entry>> dead;
     std::size_t kept = 0;
     std::size_t keptBeforeFrame = 0;
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.action) {
-            dead.push_back(s.entry);
+            dead.push_back(std::move(s.entry));
             continue;
         }
         if (i < startedBeforeFrame_) {
@@ -116,7 +107,7 @@ void ActionManager::compact() {
         }
         s.entry->slot = kept;
         if (kept != i) {
-            slots_[kept] = s;
+            slots_[kept] = std::move(s);
         }
         ++kept;
     }
@@ -124,9 +115,9 @@ void ActionManager::compact() {
     startedBeforeFrame_ = keptBeforeFrame;
     // The slots are consistent before anything is released: a destructor run by a release may start or stop
     // actions (and so come back here).
-    for (Entry* e : dead) {
-        releaseEntry(e);
-        delete e;
+    for (auto& e : dead) {
+        e->release();
+        e.reset();
     }
 }
 
@@ -146,7 +137,7 @@ void ActionManager::removeAction(Action* action) {
         return;
     }
     for (Entry* e : it->second.entries) {
-        if (e->action == action) {
+        if (e->action.get() == action) {
             removeEntry(e);
             return;
         }
@@ -186,7 +177,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     }
     for (const Entry* e : it->second.entries) {
         if (e->action->getTag() == tag) {
-            return e->action;
+            return e->action.get();
         }
     }
     return nullptr;
@@ -233,15 +224,21 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // New actions are appended: within a frame, those started since it began take their first step in the next
     // one. A step may add slots (so the array may move): each slot is read by index, before its step.
+    // Removals meanwhile only empty slots, and slots keep their place until the pass is over.
     const std::size_t count = inFrame_ ? std::min(startedBeforeFrame_, slots_.size()) : slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot s = slots_[i];
-        if (!s.action || s.paused) {
+        const Slot& s = slots_[i];
+        Action* action = s.action;
+        if (!action || s.paused) {
             continue;
         }
-        s.action->step(dt);
-        if (!s.endless && s.action->isDone() && slots_[i].action) {
-            removeEntry(s.entry);
+        const bool endless = s.endless;
+        action->step(dt);
+        if (!endless && action->isDone()) {
+            const Slot& after = slots_[i];
+            if (after.action) {
+                removeEntry(after.entry.get());
+            }
         }
     }
     if (outer) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -45,12 +46,11 @@ private:
     /// memory in sequence. A removed action leaves an empty slot until `compact` drops it.
     struct Slot {
         Action* action = nullptr; // null once removed
-        Entry* entry = nullptr;
-        bool paused = false;  // the target's pause, copied here when it changes
-        bool endless = false; // never done: not asked after each step
+        bool paused = false;      // the target's pause, copied here when it changes
+        bool endless = false;     // never done: not asked after each step
+        std::unique_ptr<Entry> entry;
     };
     void removeEntry(Entry* entry);
-    void releaseEntry(Entry* entry);
     void setPaused(TargetState& state, bool paused);
     /// Drops the empty slots (and frees their entries, releasing what a pass kept alive); only when there are any.
     void compact();
@@ -62,6 +62,7 @@ private:
     bool inFrame_ = false;
 };
 
-// Ownership: retains each action and its target until the action ends or is removed.
+// Ownership: holds each action and its target (`RefPtr` in its entry) until the action ends or is removed; a
+// removal during a pass lets go of them once the pass is over.
 
 } // namespace engine
