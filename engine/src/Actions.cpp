@@ -85,6 +85,10 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1.f ? end_ : start_ + (end_ - start_) * t);
 }
 
+void MoveTo::updateSeconds(double seconds) {
+    MoveTo::update(progressAt(seconds));
+}
+
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return createAutoreleased<MoveBy>(duration, delta);
 }
@@ -109,9 +113,12 @@ void MoveBy::update(float t) {
     // Whatever moved the node since our previous update (another move-by, a set-up) is kept: move-bys add up.
     const Vec2 current = target_->getPosition();
     start_ += current - previous_;
-    const Vec2 next = start_ + delta_ * t;
-    target_->setPosition(next);
-    previous_ = next;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
+}
+
+void MoveBy::updateSeconds(double seconds) {
+    MoveBy::update(progressAt(seconds));
 }
 
 // ---- scale ----
@@ -150,6 +157,10 @@ void ScaleTo::update(float t) {
     }
     target_->setScaleX(startX_ + (endX_ - startX_) * t);
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
+}
+
+void ScaleTo::updateSeconds(double seconds) {
+    ScaleTo::update(progressAt(seconds));
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -203,6 +214,10 @@ void RotateTo::update(float t) {
     }
 }
 
+void RotateTo::updateSeconds(double seconds) {
+    RotateTo::update(progressAt(seconds));
+}
+
 RotateBy* RotateBy::create(float duration, float degrees) {
     return createAutoreleased<RotateBy>(duration, degrees);
 }
@@ -224,6 +239,10 @@ void RotateBy::update(float t) {
     if (target_) {
         target_->setRotation(start_ + delta_ * t);
     }
+}
+
+void RotateBy::updateSeconds(double seconds) {
+    RotateBy::update(progressAt(seconds));
 }
 
 // ---- fade ----
@@ -251,6 +270,10 @@ void FadeTo::update(float t) {
     }
     const float value = static_cast<float>(from_) + (static_cast<float>(to_) - static_cast<float>(from_)) * t;
     target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.f, 255.f))));
+}
+
+void FadeTo::updateSeconds(double seconds) {
+    FadeTo::update(progressAt(seconds));
 }
 
 FadeIn* FadeIn::create(float duration) {

@@ -94,7 +94,7 @@ public:
     bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     Vec2 start_, end_;
@@ -107,7 +107,7 @@ public:
     bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     Vec2 delta_, previous_, start_;
@@ -120,7 +120,7 @@ public:
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
@@ -144,7 +144,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float start_ = 0, target_angle_ = 0, delta_ = 0;
@@ -157,7 +157,7 @@ public:
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float start_ = 0, delta_ = 0;
@@ -170,7 +170,7 @@ public:
     bool init(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) final;
-    void updateSeconds(double seconds) final { update(progressAt(seconds)); } // one call a frame, not two
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     std::uint8_t from_ = 0, to_ = 0;
