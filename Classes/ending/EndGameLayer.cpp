@@ -13,6 +13,20 @@
 
 using namespace engine;
 
+namespace {
+
+// The pictures the layer reads whole, each named once.
+const char* const kBackground = "endScreenBackground-2.jpg";
+const char* const kLaunchClouds = "endScreenCloud-1.png";
+const char* const kCloudCover = "endScreenCloud-2.png";
+
+} // namespace
+
+const std::vector<std::string>& EndGameLayer::pictures() {
+    static const std::vector<std::string> list = {kBackground, kLaunchClouds, kCloudCover};
+    return list;
+}
+
 const std::vector<std::string>& EndGameLayer::praiseList() {
     return rules::praiseNames();
 }
@@ -39,7 +53,7 @@ bool EndGameLayer::init() {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    auto* background = Sprite::create("endScreenBackground-2.jpg");
+    auto* background = Sprite::create(kBackground);
     background->setPosition(W / 2, H / 2);
     addChild(background, -1);
 
@@ -59,14 +73,14 @@ bool EndGameLayer::init() {
 
     runAction(Sequence::create({DelayTime::create(1.f), CallFunc::create([this] { playEndGameEffect(); })}));
 
-    auto* cloud1 = Sprite::create("endScreenCloud-1.png");
+    auto* cloud1 = Sprite::create(kLaunchClouds);
     const Size cloud1Size = cloud1->getBoundingBox().size;
     cloud1->setPosition(cloud1Size.width / 2, -0.4f * cloud1Size.height);
     addChild(cloud1, 2);
     cloud1->runAction(
         Sequence::create({DelayTime::create(0.5f), MoveBy::create(5.f, Vec2(0.f, 0.8f * cloud1Size.height))}));
 
-    auto* cloud2 = Sprite::create("endScreenCloud-2.png");
+    auto* cloud2 = Sprite::create(kCloudCover);
     cloud2->setPosition(W / 2, H / 2);
     cloud2->setOpacity(0);
     addChild(cloud2, 3);

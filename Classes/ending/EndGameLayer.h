@@ -12,6 +12,9 @@
 class EndGameLayer : public engine::Layer {
 public:
     static EndGameLayer* create();
+    /// The pictures the layer reads whole (not from a sheet), in the order it first reads them: the end scene
+    /// decodes them ahead from this list.
+    static const std::vector<std::string>& pictures();
     bool init() override;
     ~EndGameLayer() override;
 

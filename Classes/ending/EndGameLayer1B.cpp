@@ -13,6 +13,11 @@ using namespace engine;
 
 namespace {
 
+// The pictures the layer reads whole, each named once.
+const char* const kSky = "Sky-bg.png";
+const char* const kGrass = "Green-bg.png";
+const char* const kTrees = "Green-bg2.png";
+
 // How one of the eight celebration characters is drawn; a level has its own eight.
 struct CharacterLook {
     const char* frame;
@@ -60,6 +65,11 @@ const CharacterLook kCharacterLooks[4][kCharacters] = {
 
 } // namespace
 
+const std::vector<std::string>& EndGameLayer1B::pictures() {
+    static const std::vector<std::string> list = {kSky, kGrass, kTrees};
+    return list;
+}
+
 EndGameLayer1B* EndGameLayer1B::create() {
     return createAutoreleased<EndGameLayer1B>();
 }
@@ -93,8 +103,8 @@ bool EndGameLayer1B::init() {
     const float W = winSize.width;
     const float H = winSize.height;
 
-    stage_->addFile("Sky-bg.png", Vec2(W / 2, H / 2), -1);
-    if (Sprite* grass = stage_->addFile("Green-bg.png", Vec2(0, 0), 5)) {
+    stage_->addFile(kSky, Vec2(W / 2, H / 2), -1);
+    if (Sprite* grass = stage_->addFile(kGrass, Vec2(0, 0), 5)) {
         grass->setAnchorPoint(Vec2(0, 0));
     }
 
@@ -118,7 +128,7 @@ bool EndGameLayer1B::init() {
 }
 
 void EndGameLayer1B::addSecondMonkey() {
-    if (Sprite* trees = stage_->addFile("Green-bg2.png", Vec2(0, 0), 10)) {
+    if (Sprite* trees = stage_->addFile(kTrees, Vec2(0, 0), 10)) {
         trees->setAnchorPoint(Vec2(0, 0));
     }
     stage_->addFrame(key("monkey-behind-tree3_%s.png"), point(2), 10);

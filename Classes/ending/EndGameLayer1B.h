@@ -17,6 +17,9 @@
 class EndGameLayer1B : public engine::Layer {
 public:
     static EndGameLayer1B* create();
+    /// The pictures the layer reads whole (not from a sheet), in the order it first reads them: the end scene
+    /// decodes them ahead from this list.
+    static const std::vector<std::string>& pictures();
     bool init() override;
     ~EndGameLayer1B() override;
 

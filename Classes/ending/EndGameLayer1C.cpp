@@ -11,6 +11,18 @@
 
 using namespace engine;
 
+namespace {
+
+// The one picture the layer reads whole.
+const char* const kValley = "Bg_EndScreen.png";
+
+} // namespace
+
+const std::vector<std::string>& EndGameLayer1C::pictures() {
+    static const std::vector<std::string> list = {kValley};
+    return list;
+}
+
 EndGameLayer1C* EndGameLayer1C::create() {
     return createAutoreleased<EndGameLayer1C>();
 }
@@ -46,7 +58,7 @@ bool EndGameLayer1C::init() {
     winSize = Director::getInstance()->getVisibleSize();
     stage_->setWinSize(winSize);
 
-    stage_->addFile("Bg_EndScreen.png", Vec2(winSize.width / 2, winSize.height / 2), -1);
+    stage_->addFile(kValley, Vec2(winSize.width / 2, winSize.height / 2), -1);
 
     if (Sprite* big = stage_->makeFrame(fixedPicture("Big-Dino_%s.png"))) {
         big->setPosition(point(1));

@@ -18,6 +18,9 @@
 class EndGameLayer1C : public engine::Layer {
 public:
     static EndGameLayer1C* create();
+    /// The pictures the layer reads whole (not from a sheet), in the order it first reads them: the end scene
+    /// decodes them ahead from this list.
+    static const std::vector<std::string>& pictures();
     bool init() override;
     ~EndGameLayer1C() override;
 

@@ -13,6 +13,9 @@ using namespace engine;
 
 namespace {
 
+// The one picture the layer reads whole.
+const char* const kPond = "LS1d-EndingScreen-bg.jpg";
+
 constexpr int kLeftFace = 1;
 constexpr int kRightFace = 2;
 constexpr int kFirstInsect = 3;
@@ -25,6 +28,11 @@ constexpr int kLadyBug = 201;
 constexpr int kInsectFrames = 26;
 
 } // namespace
+
+const std::vector<std::string>& EndGameLayer1D::pictures() {
+    static const std::vector<std::string> list = {kPond};
+    return list;
+}
 
 EndGameLayer1D* EndGameLayer1D::create() {
     return createAutoreleased<EndGameLayer1D>();
@@ -65,7 +73,7 @@ bool EndGameLayer1D::init() {
     winSize = Director::getInstance()->getVisibleSize();
     stage_->setWinSize(winSize);
 
-    stage_->addFile("LS1d-EndingScreen-bg.jpg", Vec2(winSize.width / 2, winSize.height / 2), -1);
+    stage_->addFile(kPond, Vec2(winSize.width / 2, winSize.height / 2), -1);
     stage_->addFrame("grass-01.png", point(29), 100);
     stage_->addFrame("grass-02.png", point(30), 100);
     stage_->addFrame("frog-body.png", point(1), 50);

@@ -23,6 +23,9 @@ class Sprite;
 class EndGameLayer1D : public engine::Layer {
 public:
     static EndGameLayer1D* create();
+    /// The pictures the layer reads whole (not from a sheet), in the order it first reads them: the end scene
+    /// decodes them ahead from this list.
+    static const std::vector<std::string>& pictures();
     bool init() override;
     ~EndGameLayer1D() override;
 

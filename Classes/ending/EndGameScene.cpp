@@ -18,14 +18,49 @@
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
 
+#include <string>
 #include <vector>
 
 using namespace engine;
 
 namespace {
 
-void addSheet(const char* name) {
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(name) + ".plist", std::string(name) + ".png");
+// The sheets every celebration draws from; the gameplay scene loads them in the background before the end.
+const char* const kSharedSheets[] = {"End Screen", "Praises"};
+
+/// What the end scene holds for one celebration: the sheet it adds for the layer beside the shared ones (null
+/// when none), the pictures the layer reads whole, and the layer.
+struct CelebrationParts {
+    const char* sheet;
+    const std::vector<std::string>& (*pictures)();
+    Layer* (*create)();
+};
+
+template <class L> Layer* createLayer() {
+    return L::create();
+}
+
+CelebrationParts partsFor(rules::Celebration celebration) {
+    switch (celebration) {
+    case rules::Celebration::Rocket:
+        return {nullptr, &EndGameLayer::pictures, &createLayer<EndGameLayer>};
+    case rules::Celebration::Monkeys:
+        return {nullptr, &EndGameLayer1B::pictures, &createLayer<EndGameLayer1B>};
+    case rules::Celebration::Dinosaurs:
+        return {"Flying Dino", &EndGameLayer1C::pictures, &createLayer<EndGameLayer1C>};
+    case rules::Celebration::Frogs:
+        break;
+    }
+    // The frogs (after the switch, so that every path returns).
+    return {"End Screen Animations", &EndGameLayer1D::pictures, &createLayer<EndGameLayer1D>};
+}
+
+CelebrationParts runningParts() {
+    return partsFor(rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant()));
+}
+
+void addSheet(const std::string& name) {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");
 }
 
 } // namespace
@@ -35,23 +70,13 @@ EndGameScene* EndGameScene::create() {
 }
 
 void EndGameScene::prefetchPictures() {
-    // The pictures each celebration layer reads whole, beside the sheet the scene adds for it.
-    std::vector<const char*> pictures;
-    switch (rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
-    case rules::Celebration::Rocket:
-        pictures = {"endScreenBackground-2.jpg", "endScreenCloud-1.png", "endScreenCloud-2.png"};
-        break;
-    case rules::Celebration::Monkeys:
-        break;
-    case rules::Celebration::Dinosaurs:
-        pictures = {"Flying Dino.png"};
-        break;
-    case rules::Celebration::Frogs:
-        pictures = {"End Screen Animations.png", "LS1d-EndingScreen-bg.jpg"};
-        break;
+    const CelebrationParts parts = runningParts();
+    TextureCache* textures = TextureCache::getInstance();
+    if (parts.sheet) {
+        textures->prefetchImage(std::string(parts.sheet) + ".png");
     }
-    for (const char* picture : pictures) {
-        TextureCache::getInstance()->prefetchImage(picture);
+    for (const std::string& picture : parts.pictures()) {
+        textures->prefetchImage(picture);
     }
 }
 
@@ -61,26 +86,14 @@ bool EndGameScene::init() {
     if (!Scene::init()) {
         return false;
     }
-    addSheet("End Screen");
-    addSheet("Praises");
-
-    Layer* layer = nullptr;
-    switch (rules::celebrationForEdition(ActivityController::getSharedInstance()->getBuildConstant())) {
-    case rules::Celebration::Rocket:
-        layer = EndGameLayer::create();
-        break;
-    case rules::Celebration::Monkeys:
-        layer = EndGameLayer1B::create();
-        break;
-    case rules::Celebration::Dinosaurs:
-        addSheet("Flying Dino");
-        layer = EndGameLayer1C::create();
-        break;
-    case rules::Celebration::Frogs:
-        addSheet("End Screen Animations");
-        layer = EndGameLayer1D::create();
-        break;
+    for (const char* sheet : kSharedSheets) {
+        addSheet(sheet);
     }
+    const CelebrationParts parts = runningParts();
+    if (parts.sheet) {
+        addSheet(parts.sheet);
+    }
+    Layer* layer = parts.create();
     if (layer) {
         addChild(layer, 0);
     } else {

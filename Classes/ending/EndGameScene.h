@@ -8,7 +8,8 @@ public:
     /// A new end scene (autoreleased), or null when the engine scene's own set-up fails.
     static EndGameScene* create();
     /// Starts decoding in the background the pictures the running edition's end scene reads beyond its two
-    /// shared sheets (its own sheet, background and clouds), so that its set-up finds them ready.
+    /// shared sheets (its own sheet and the pictures its celebration layer reads whole), so that its set-up
+    /// finds them ready.
     static void prefetchPictures();
     bool init() override;
     ~EndGameScene() override;

@@ -7,10 +7,6 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 
-namespace {
-const char* const kFont = "Century-Gothic.ttf";
-} // namespace
-
 GameButton* GameButton::create(engine::Node* normalImage, engine::Node* selectedImage,
                                const engine::MenuItem::Callback& callback) {
     return engine::createAutoreleased<GameButton>(normalImage, selectedImage, nullptr, callback);
@@ -18,7 +14,7 @@ GameButton* GameButton::create(engine::Node* normalImage, engine::Node* selected
 
 void GameButton::initLabels() {
     for (engine::Label*& label : wordLabels) {
-        label = engine::Label::createWithTTF("", kFont, static_cast<float>(GameManger::fontSizeRead));
+        label = engine::Label::createWithTTF("", rules::kLetterFont, static_cast<float>(GameManger::fontSizeRead));
         addChild(label, 1);
     }
 }

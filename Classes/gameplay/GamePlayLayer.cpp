@@ -7,6 +7,7 @@
 #include "host/ActivityController.h"
 #include "menus/MainMenuScene.h"
 #include "rules/GameplayLayout.h"
+#include "rules/LetterRowLayout.h"
 #include "rules/StoredSettings.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
@@ -24,21 +25,12 @@
 #include "engine/Transition.h"
 #include "engine/UserSettings.h"
 
-#include <cstdio>
-
 namespace {
 
-const char* const kFont = "Century-Gothic.ttf";
 const char* const kBack = "BACK";
 const char* const kDidExit = "DID_EXIT";
 const char* const kDidCancel = "DID_CANCEL";
 constexpr float kExitRetryDelay = 0.5f;
-
-std::string frameName(const char* pattern, int level) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, level);
-    return buffer;
-}
 
 // Without loaded game data every anchor is the origin (set-up logs it once).
 engine::Vec2 buttonAnchor(int k) {
@@ -64,16 +56,7 @@ int componentCount(const KIVWord* word) {
     return word ? static_cast<int>(word->components.size()) : 0;
 }
 
-std::function<engine::Scene*()>& exitSceneFactory() {
-    static std::function<engine::Scene*()> factory;
-    return factory;
-}
-
 } // namespace
-
-void GamePlayLayer::setExitSceneFactory(std::function<engine::Scene*()> factory) {
-    exitSceneFactory() = std::move(factory);
-}
 
 GamePlayLayer* GamePlayLayer::create() {
     return engine::createAutoreleased<GamePlayLayer>();
@@ -84,6 +67,7 @@ bool GamePlayLayer::init() {
         return false;
     }
     engine::log("GamePlayLayer init");
+    makeExitScene_ = []() -> engine::Scene* { return MainMenuScene::create(); };
     isPaused = false;
     correctCount = 0;
     if (!GameManger::gameAnchors) {
@@ -112,12 +96,12 @@ bool GamePlayLayer::init() {
     startTime = engine::platform::wallClockSeconds();
     winSize = engine::Director::getInstance()->getVisibleSize();
 
-    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName("gameScreenBackground.jpg");
+    engine::Sprite* background = engine::Sprite::createWithSpriteFrameName(rules::kBackgroundFrame);
     background->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(background, -1);
 
     auto* backItem =
-        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName("backButton.png"),
+        engine::MenuItemSprite::create(engine::Sprite::createWithSpriteFrameName(rules::kBackButtonFrame),
                                        engine::Sprite::createWithSpriteFrameName("backButtonHighlited.png"),
                                        [this](engine::Ref*) { backButtonCallback(); });
     backItem->setPosition(rules::backButtonX(backItem->getContentSize().width), rules::backButtonY(winSize.height));
@@ -131,14 +115,15 @@ bool GamePlayLayer::init() {
     }
 
     for (engine::Label*& label : letterLabels) {
-        label = engine::Label::createWithTTF("", kFont, static_cast<float>(GameManger::fontSizeInstruction));
+        label =
+            engine::Label::createWithTTF("", rules::kLetterFont, static_cast<float>(GameManger::fontSizeInstruction));
         label->setPosition(0, 0);
     }
 
     comet = engine::Sprite::createWithSpriteFrameName("commet.png");
     comet->setPosition(0 - comet->getContentSize().width, 0 - comet->getContentSize().height);
 
-    characterShadow = engine::Sprite::createWithSpriteFrameName("characterShadow.png");
+    characterShadow = engine::Sprite::createWithSpriteFrameName(rules::kCharacterShadowFrame);
     characterShadow->setPosition(characterAnchor());
     characterShadow->setOpacity(0);
 
@@ -147,8 +132,8 @@ bool GamePlayLayer::init() {
     wordPicture->setOpacity(0);
     characterShadow->addChild(wordPicture, 1);
 
-    normalButtonFrame = frameName("gameButton%d.png", GameManger::currentLevel);
-    pressedButtonFrame = frameName("gameButtonPressed%d.png", GameManger::currentLevel);
+    normalButtonFrame = rules::answerButtonFrame(GameManger::currentLevel);
+    pressedButtonFrame = rules::answerButtonPressedFrame(GameManger::currentLevel);
 
     for (int k = 0; k < 3; ++k) {
         GameButton* button = GameButton::create(engine::Sprite::createWithSpriteFrameName(normalButtonFrame),
@@ -526,7 +511,7 @@ void GamePlayLayer::exitGameGamePlay() {
     engine::log("Exit Game Method Start");
     ++exitAttempts_;
     bool retry = false;
-    engine::Scene* menu = exitSceneFactory() ? exitSceneFactory()() : MainMenuScene::create();
+    engine::Scene* menu = makeExitScene_();
     if (menu) {
         ActivityController::getSharedInstance()->nullifyDelgate();
         ActivityController::getSharedInstance()->durationOfGame(

@@ -31,8 +31,6 @@ public:
     static constexpr int kMaxExitAttempts = 5;
 
     static GamePlayLayer* create();
-    /// Makes the scene that leaving shows (the main menu; tests replace it). Null restores the main menu.
-    static void setExitSceneFactory(std::function<engine::Scene*()> factory);
     bool init() override;
     ~GamePlayLayer() override;
 
@@ -85,9 +83,13 @@ public:
     int correctCount = 0;
 
 private:
+    friend struct GamePlayLayerTestAccess;
+
     void removeObservers();
-    /// After the last failed attempt: the main menu without the fade and without the scene factory.
+    /// After the last failed attempt: the main menu without the fade and without `makeExitScene_`.
     void leaveDirectly();
+    /// Makes the scene that leaving shows, or null when it cannot be made: the main menu.
+    std::function<engine::Scene*()> makeExitScene_;
     int exitAttempts_ = 0;
     bool leaving_ = false; // set once the host confirmed leaving
 };

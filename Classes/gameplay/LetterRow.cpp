@@ -4,9 +4,6 @@
 
 namespace LetterRow {
 
-const engine::Color3B kBlack(0, 0, 0);
-const engine::Color3B kGrey(166, 166, 166);
-
 void setTexts(engine::Label* const* labels, const std::vector<std::string>& components) {
     for (std::size_t i = 0; i < components.size(); ++i) {
         labels[i]->setString(shownText(components[i]));
@@ -27,7 +24,8 @@ void place(engine::Label* const* labels, const std::vector<std::string>& compone
     const std::vector<float> x = centres(widths, centreX, shift);
     for (int i = 0; i < n; ++i) {
         labels[i]->setPosition(x[i], y);
-        labels[i]->setColor(i % 2 == 0 ? kBlack : kGrey);
+        const rules::LetterInk& ink = rules::letterInk(static_cast<std::size_t>(i));
+        labels[i]->setColor(engine::Color3B(ink.r, ink.g, ink.b));
     }
 }
 

@@ -15,10 +15,6 @@ class Label;
 /// components side by side, touching, centred on a vertical line. The layout itself is the rules library's.
 namespace LetterRow {
 
-/// Black and the engine's grey, alternating from the first component.
-extern const engine::Color3B kBlack;
-extern const engine::Color3B kGrey;
-
 using rules::shiftsLast;
 using rules::shownText;
 
@@ -30,8 +26,8 @@ inline std::vector<float> centres(const std::vector<float>& widths, float centre
 /// Sets labels 0 .. count-1 to the shown texts of `components`.
 void setTexts(engine::Label* const* labels, const std::vector<std::string>& components);
 
-/// Places the centres of labels 0 .. count-1 (texts already set) on the row at height `y` and colours them
-/// black, grey, black, grey.
+/// Places the centres of labels 0 .. count-1 (texts already set) on the row at height `y` and colours them with
+/// the row's inks in turn (rules::letterInk).
 void place(engine::Label* const* labels, const std::vector<std::string>& components, float centreX, float y,
            int editionCode);
 

@@ -14,8 +14,6 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
-#include <cstdio>
-
 namespace {
 
 // Frame n of the strip; an empty name (logged as a missing frame) when the game data has too few.
@@ -50,8 +48,7 @@ bool ScoreCard::init() {
     strip->setPosition(g.x, g.y - s.height / 2);
     addChild(strip, 5);
 
-    char characterFrame[64];
-    std::snprintf(characterFrame, sizeof characterFrame, "gameCharacter%d.png", GameManger::currentLevel);
+    const std::string characterFrame = rules::peekingCharacterFrame(GameManger::currentLevel);
     peekCharacter = engine::Sprite::createWithSpriteFrameName(characterFrame);
     secondPeekCharacter = engine::Sprite::createWithSpriteFrameName(characterFrame);
     const float ch = peekCharacter->getBoundingBox().size.height;

@@ -1,13 +1,14 @@
 #include "menus/CreditsLayer.h"
 
 #include "engine/Ref.h"
+#include "rules/OverlayLayout.h"
 
 CreditsLayer* CreditsLayer::create() {
     return engine::createAutoreleased<CreditsLayer>();
 }
 
 bool CreditsLayer::init() {
-    return initPage("creditScreen.jpg", "creditClose.png", "creditCloseHighlited.png");
+    return initPage("creditScreen.jpg", rules::kCreditsClose.normal, rules::kCreditsClose.selected);
 }
 
 CreditsLayer::~CreditsLayer() {

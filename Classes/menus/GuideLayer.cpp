@@ -42,13 +42,13 @@ bool GuideLayer::init() {
     pages->addChild(second, 1);
 
     closeButton_ = overlay::centredItem(
-        "guideClose.png", "guideCloseHighlited.png", [this](Ref*) { guideMenuCallback(kClose); },
+        rules::kGuideClose.normal, rules::kGuideClose.selected, [this](Ref*) { guideMenuCallback(kClose); },
         rules::kCloseButtonSide, rules::kCloseButtonSide);
     const rules::Spot close = rules::pageCloseButton(W, H);
     closeButton_->setPosition(close.x, close.y);
 
-    arrowItem = MenuItemSprite::create(Sprite::createWithSpriteFrameName("downArrow.png"),
-                                       Sprite::createWithSpriteFrameName("downArrowHighlited.png"),
+    arrowItem = MenuItemSprite::create(Sprite::createWithSpriteFrameName(rules::kGuideArrow.normal),
+                                       Sprite::createWithSpriteFrameName(rules::kGuideArrow.selected),
                                        [this](Ref*) { guideMenuCallback(kFlip); });
     const rules::Spot arrow = rules::guideArrow(W, H);
     arrowItem->setPosition(arrow.x, arrow.y);

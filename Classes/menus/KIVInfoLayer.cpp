@@ -1,13 +1,14 @@
 #include "menus/KIVInfoLayer.h"
 
 #include "engine/Ref.h"
+#include "rules/OverlayLayout.h"
 
 KIVInfoLayer* KIVInfoLayer::create() {
     return engine::createAutoreleased<KIVInfoLayer>();
 }
 
 bool KIVInfoLayer::init() {
-    return initPage("kivscreen.jpg", "closeKIV.png", "closeKIVHighlited.png");
+    return initPage("kivscreen.jpg", rules::kMakerClose.normal, rules::kMakerClose.selected);
 }
 
 KIVInfoLayer::~KIVInfoLayer() {

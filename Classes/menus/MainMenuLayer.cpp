@@ -118,7 +118,7 @@ bool MainMenuLayer::init() {
 
     const std::size_t n = GameManger::stars.size();
     for (std::size_t i = 0; i < n; ++i) {
-        auto* star = Sprite::createWithSpriteFrameName("star.png");
+        auto* star = Sprite::createWithSpriteFrameName(rules::kStarFrame);
         star->setPosition(GameManger::stars[i]);
         addChild(star, 1);
         auto* flash = Spawn::create({Sequence::create({ScaleBy::create(1.f, rules::kStarFlashScale),

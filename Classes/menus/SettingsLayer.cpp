@@ -55,15 +55,15 @@ bool SettingsLayer::init() {
     }
     winSize = Director::getInstance()->getVisibleSize();
 
-    auto* bg = Sprite::createWithSpriteFrameName("settingsBackground.png");
+    auto* bg = Sprite::createWithSpriteFrameName(rules::kSettingsBackgroundFrame);
     sizes_.background = extentOf(bg);
     const rules::SettingsLayout at = layout();
     bg->setPosition(at.background.x, at.background.y);
     addChild(bg, 1, kBackgroundTag);
 
     closeButton_ = overlay::centredItem(
-        "setteingClose.png", "setteingCloseHighlited.png", [this](Ref*) { crossClicked(); }, rules::kCloseButtonSide,
-        rules::kCloseButtonSide);
+        rules::kSettingsClose.normal, rules::kSettingsClose.selected, [this](Ref*) { crossClicked(); },
+        rules::kCloseButtonSide, rules::kCloseButtonSide);
     closeButton_->setPosition(at.close.x, at.close.y);
     auto* closeMenu = Menu::createWithItem(closeButton_);
     closeMenu->setPosition(0, 0);

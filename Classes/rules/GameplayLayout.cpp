@@ -4,6 +4,18 @@
 
 namespace rules {
 
+std::string answerButtonFrame(int level) {
+    return "gameButton" + std::to_string(level) + ".png";
+}
+
+std::string answerButtonPressedFrame(int level) {
+    return "gameButtonPressed" + std::to_string(level) + ".png";
+}
+
+std::string peekingCharacterFrame(int level) {
+    return "gameCharacter" + std::to_string(level) + ".png";
+}
+
 float backButtonX(float buttonWidth) {
     return static_cast<float>(buttonWidth * 0.6);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,23 @@ std::vector<float> letterCentres(const std::vector<float>& widths, float centreX
 
 /// Height of the turn's letter row: its labels' centres stand at 0.6 of a label's height.
 float letterRowY(float labelHeight);
+
+/// The font of the row's labels, in the turn's letter row and on the answer buttons.
+constexpr const char* kLetterFont = "Century-Gothic.ttf";
+
+/// A colour of the row's labels.
+struct LetterInk {
+    const char* name;
+    std::uint8_t r, g, b;
+};
+
+/// The row's inks: the labels alternate between them from the first component, black then the engine's grey.
+inline constexpr std::array<LetterInk, 2> kLetterInks{{{"black", 0, 0, 0}, {"grey", 166, 166, 166}}};
+
+/// The ink of the label of component `index` (0 for the first).
+constexpr const LetterInk& letterInk(std::size_t index) {
+    return kLetterInks[index % kLetterInks.size()];
+}
 
 /// Height of an answer button's row as a share of the button's height: 0.6 in edition 1A, else 0.55.
 float buttonRowShare(int editionCode);

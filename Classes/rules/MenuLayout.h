@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/AnchorKeys.h"
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ constexpr float kLevelWiggle = 3.f;
 constexpr float kMainObjectWiggle = 5.f;
 /// A star flashes to this many times its size while it turns half a turn.
 constexpr float kStarFlashScale = 3.f;
+/// The picture of each flashing star.
+constexpr const char* kStarFrame = "star.png";
 
 /// How far a level button stands below its anchor: 5% of its glow's height, in whole design units (0 without
 /// a glow).
@@ -35,13 +39,18 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode);
 /// How many level buttons the dinosaurs need.
 constexpr int kDinosaurButtons = 2;
 
-/// One icon of the second menu, placed at the anchors named `xKey`, `yKey` of the screen entry.
+/// Where the second menu's icons stand.
+constexpr AnchorKeys kSettingsAnchor{"settingsx", "settingsy"};
+constexpr AnchorKeys kGuideAnchor{"guidex", "guidey"};
+constexpr AnchorKeys kCreditsAnchor{"creditsx", "creditsy"};
+constexpr AnchorKeys kMakerAnchor{"kivx", "kivy"};
+
+/// One icon of the second menu, placed at `anchor`.
 struct SecondMenuIcon {
     const char* name;
     const char* normal;
     const char* selected;
-    const char* xKey;
-    const char* yKey;
+    AnchorKeys anchor;
     float scale;
 };
 /// Settings, guide, credits and maker information, in menu order.

@@ -19,6 +19,20 @@ struct Spot {
     float y = 0;
 };
 
+/// A button's picture as drawn and as selected.
+struct ButtonFrames {
+    const char* normal;
+    const char* selected;
+};
+
+constexpr const char* kSettingsBackgroundFrame = "settingsBackground.png";
+constexpr ButtonFrames kSettingsClose{"setteingClose.png", "setteingCloseHighlited.png"};
+constexpr ButtonFrames kGuideClose{"guideClose.png", "guideCloseHighlited.png"};
+constexpr ButtonFrames kCreditsClose{"creditClose.png", "creditCloseHighlited.png"};
+constexpr ButtonFrames kMakerClose{"closeKIV.png", "closeKIVHighlited.png"};
+/// The guide's page arrow.
+constexpr ButtonFrames kGuideArrow{"downArrow.png", "downArrowHighlited.png"};
+
 /// Close buttons take touches on a square of this side, their picture centred in it.
 constexpr float kCloseButtonSide = 70.f;
 /// The music radios take touches on a square of this side, their picture centred in it.

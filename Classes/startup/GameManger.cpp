@@ -4,6 +4,7 @@
 #include "host/JNIBridge.h"
 #include "rules/Editions.h"
 #include "rules/GameDataCheck.h"
+#include "rules/MenuLayout.h"
 #include "rules/SearchPaths.h"
 
 #include "engine/Director.h"
@@ -116,13 +117,13 @@ void GameManger::saveValues() {
         praises.emplace_back(praise.GetString(), praise.GetStringLength());
     }
     gameAnchors = std::make_unique<KIVGameAnchor>(anchors);
-    const auto anchor = [&anchors](const char* x, const char* y) {
-        return engine::Vec2(static_cast<float>(anchors[x].GetInt()), static_cast<float>(anchors[y].GetInt()));
+    const auto anchor = [&anchors](const rules::AnchorKeys& keys) {
+        return engine::Vec2(static_cast<float>(anchors[keys.x].GetInt()), static_cast<float>(anchors[keys.y].GetInt()));
     };
-    settingAnchor = anchor("settingsx", "settingsy");
-    guideAnchor = anchor("guidex", "guidey");
-    creditAnchor = anchor("creditsx", "creditsy");
-    kivAnchor = anchor("kivx", "kivy");
+    settingAnchor = anchor(rules::kSettingsAnchor);
+    guideAnchor = anchor(rules::kGuideAnchor);
+    creditAnchor = anchor(rules::kCreditsAnchor);
+    kivAnchor = anchor(rules::kMakerAnchor);
     for (const auto& button : anchors["levels"].GetArray()) {
         levels.push_back(std::make_unique<LSLevel>(button));
     }
@@ -211,6 +212,12 @@ void GameManger::addSearchPathsAndroid() {
     appendEditionFolders(title);
 }
 
+void GameManger::readyContent() {
+    addSearchPathsAndroid();
+    readGameData();
+    saveValues();
+}
+
 void GameManger::addSearchPathsIOS() {
     const std::string title = editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     engine::log("Targe is: %s", title.c_str());
@@ -238,26 +245,4 @@ void GameManger::appendFolders(std::size_t beforeProfile,
     for (std::size_t i = beforeProfile; i < all.size(); ++i) {
         files->addSearchPath(all[i]);
     }
-}
-
-void GameManger::resetForTesting() {
-    d.SetNull();
-    index = 0;
-    fontSizeInstruction = 0;
-    fontSizeRead = 0;
-    stars.clear();
-    praises.clear();
-    animations.reset();
-    gameAnchors.reset();
-    settingAnchor = guideAnchor = creditAnchor = kivAnchor = engine::Vec2();
-    levels.clear();
-    gameLevels.clear();
-    mainObject.reset();
-    plevels.clear();
-    currentLevel = 0;
-    currentIndex = 0;
-    selectedCharacter.clear();
-    selectedLevel.clear();
-    unAnsweredIndexes.clear();
-    dataFailed_ = false;
 }

@@ -43,6 +43,10 @@ public:
     static void addSearchPathsAndroid();
     /// The same for a platform without an expansion archive.
     static void addSearchPathsIOS();
+    /// What the game reads before its first menu, once the expansion content is ready: the search paths
+    /// (`addSearchPathsAndroid`), then the game data (`readGameData`, `saveValues`). The intro runs it; a tool
+    /// that opens a later scene directly runs it first.
+    static void readyContent();
 
     // ---- content ----
     static rapidjson::Document d;
@@ -72,10 +76,11 @@ public:
     /// A new random order of all word indexes of level `currentLevel` into `unAnsweredIndexes`.
     static void arrangeRandomIndexes();
 
-    /// Back to the state at process start (tests run several loads in one process).
-    static void resetForTesting();
-
 private:
+    // Puts every static back at its process-start value, for tests and tools that load several times in one
+    // process; it is built into those alone.
+    friend struct GameMangerTestAccess;
+
     static void appendEditionFolders(const std::string& title);
     static void appendFolders(std::size_t beforeProfile,
                               const std::function<std::vector<std::string>(const std::string&)>& folders);

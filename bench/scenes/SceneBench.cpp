@@ -2,9 +2,11 @@
 // each figure beside a floor measured in the same run.
 //
 //   bench_scenes [--quick]          (under a display, e.g. xvfb-run -a build/release/bench/scenes/bench_scenes)
+//   bench_scenes --startup [ROUNDS] (only the start-up figures)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
 // are those of a fresh process:
+// - start-up to the first frame: a bare window and the game started by turns, many times, medians and spread;
 // - the floors: a bare window (start-up to its first presented frame), and a bare SDL program drawing a
 //   full-screen picture and a few quads each frame (main-thread work per frame, peak memory);
 // - per edition, the game from its intro through the main menu, a level chosen, one pass of five right
@@ -29,6 +31,7 @@
 #include "GameplayFakeHost.h"
 
 #include "engine/AudioEngine.h"
+#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameStatistics.h"
@@ -49,6 +52,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +142,18 @@ engine::Scene* settledScene() {
     return running;
 }
 
+// The settings every child plays with, in a file of the benchmark's own.
+std::string benchSettingsPath() {
+    return engine::UserSettings::defaultFilePath("lumo-bench");
+}
+
+void writeBenchSettings() {
+    engine::UserSettings* settings = engine::UserSettings::getInstance();
+    settings->setFilePath(benchSettingsPath());
+    settings->setIntegerForKey("SPEED", 2);
+    settings->setBoolForKey("MUSIC", true);
+}
+
 void pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -146,13 +162,22 @@ void pumpEvents() {
 
 // ---- the floors ----
 
-// A bare window: start-up to its first presented frame; then a full-screen picture and eight quads a frame.
-int runFloor(const std::string& picture, int frames) {
+// The video driver and renderer a child drew with, so that the parent can check floor and game used the same.
+void resultRenderer(const std::string& who, SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    std::printf("DRIVER %s %s/%s\n", who.c_str(), SDL_GetCurrentVideoDriver(), info.name);
+}
+
+// A bare window: start-up to its first presented frame; then (unless `startOnly`) a full-screen picture and
+// eight quads a frame.
+int runFloor(const std::string& picture, int frames, bool startOnly) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
         return 1;
     }
+    result("floor.phase.sdl", sinceStartMs());
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
@@ -163,13 +188,19 @@ int runFloor(const std::string& picture, int frames) {
         std::fprintf(stderr, "floor: no renderer: %s\n", SDL_GetError());
         return 1;
     }
+    result("floor.phase.window", sinceStartMs());
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     result("floor.firstFrame", sinceStartMs());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    std::printf("INFO video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(), info.name);
+    resultRenderer("floor", renderer);
+    if (startOnly) {
+        result("floor.peakRss", static_cast<double>(peakRssBytes()));
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 0;
+    }
 
     SDL_Surface* surface = IMG_Load(picture.c_str());
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
@@ -210,40 +241,70 @@ struct GameRun {
     std::string edition;
     bool quick = false;
 
+    GameApp app;
     std::unique_ptr<GameplayFakeHost> host;
-    engine::WindowView* window = nullptr;
     std::size_t peakPictureBytes = 0;
 
+    // The desktop start as the host's runner does it (content root, settings file, then the engine's desktop
+    // start), phase by phase.
     bool open() {
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-            std::fprintf(stderr, "game: %s\n", SDL_GetError());
-            return false;
-        }
-        window = engine::WindowView::create("Lumo Sprint", engine::Size(1024, 768));
-        if (!window) {
-            return false;
-        }
-        window->attachToDirector();
-        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets/");
         host = std::make_unique<GameplayFakeHost>();
         host->setEdition(rules::editionCodeForName(edition));
         host->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
-        engine::UserSettings* settings = engine::UserSettings::getInstance();
-        settings->setFilePath(engine::UserSettings::defaultFilePath("lumo-bench"));
-        settings->setIntegerForKey("SPEED", 2);
-        settings->setBoolForKey("MUSIC", true);
+        // Written by the parent before any child starts: a game start reads its settings, it does not write them.
+        engine::UserSettings::getInstance()->setFilePath(benchSettingsPath());
+        result("game.phase.setup", sinceStartMs());
+        engine::DesktopLoopOptions options;
+        options.title = "Lumo Sprint";
+        options.appName = "lumosprint";
+        options.iconPath = std::string(LUMO_CONTENT_DIR) + "/assets/lumosprint-icon.png";
+        options.windowSize = engine::Size(1024, 768);
+        if (!engine::beginDesktop(app, options)) {
+            return false;
+        }
+        auto* window = dynamic_cast<engine::WindowView*>(engine::Director::getInstance()->getView());
+        if (!window) {
+            return false;
+        }
+        result("game.phase.window", sinceStartMs());
+        resultRenderer("game", SDL_GetRenderer(window->getWindow()));
         return true;
     }
 
     void close() {
-        engine::Director::getInstance()->end();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::Director::destroyInstance();
-        engine::AudioEngine::end();
+        engine::endDesktop();
         host.reset();
-        SDL_Quit();
+    }
+
+    // Opens the game as its start-up does and steps it to its first drawn frame.
+    bool start() {
+        if (!open()) {
+            return false;
+        }
+        engine::Director* director = engine::Director::getInstance();
+        GameApp::isExpansionLoaded.store(true);
+        if (!app.applicationDidFinishLaunching()) {
+            return false;
+        }
+        result("game.phase.scene", sinceStartMs());
+        director->resetFrameStatistics();
+        for (int i = 0; i < 600; ++i) {
+            frame();
+            if (director->wasLastFrameDrawn()) {
+                result("game.firstFrame", sinceStartMs());
+                return true;
+            }
+        }
+        std::fprintf(stderr, "game: no frame drawn\n");
+        return false;
+    }
+
+    int firstFrame() {
+        const bool ok = start();
+        result("game.peakRss", static_cast<double>(peakRssBytes()));
+        close();
+        return ok ? 0 : 1;
     }
 
     void frame() {
@@ -254,33 +315,17 @@ struct GameRun {
 
     // Plays intro, main menu, level 0, one pass and the end scene; per scene its frame statistics.
     int play() {
-        if (!open()) {
+        if (!start()) {
             return 1;
         }
         engine::Director* director = engine::Director::getInstance();
-        const engine::Size design = GameManger::getDesignSize();
-        if (design.width > 0 && design.height > 0) {
-            director->getView()->setDesignResolutionSize(design.width, design.height,
-                                                         engine::ResolutionPolicy::ExactFit);
-        }
-        director->setAnimationInterval(1.0 / 60.0);
-        GameApp::isExpansionLoaded.store(true);
-        director->runWithScene(IntroScene::create());
-
         std::string scene = "IntroScene";
         std::map<std::string, int> seen;
         std::string segment = "intro";
-        bool firstFrameSeen = false;
         bool menuReady = false;
         double menuSince = -1, answerAt = -1;
-        int endings = 0;
-        director->resetFrameStatistics();
         for (long long i = 0; i < 60LL * 60 * 5; ++i) {
             frame();
-            if (!firstFrameSeen && director->wasLastFrameDrawn()) {
-                firstFrameSeen = true;
-                result("game.firstFrame", sinceStartMs());
-            }
             const double now = director->getTotalTime();
             engine::Scene* settled = settledScene();
             const std::string name = className(director->getRunningScene());
@@ -318,7 +363,6 @@ struct GameRun {
                     }
                 }
             }
-            (void)endings;
         }
         result("game.peakRss", static_cast<double>(peakRssBytes()));
         result("game.pictureBytes", static_cast<double>(peakPictureBytes));
@@ -328,17 +372,10 @@ struct GameRun {
 
     // Real time at 60 frames a second on a still screen: the process's CPU use over `seconds`.
     int idle(const std::string& screen, bool redrawAlways, double seconds) {
-        if (!open()) {
+        if (!start()) {
             return 1;
         }
         engine::Director* director = engine::Director::getInstance();
-        const engine::Size design = GameManger::getDesignSize();
-        if (design.width > 0 && design.height > 0) {
-            director->getView()->setDesignResolutionSize(design.width, design.height,
-                                                         engine::ResolutionPolicy::ExactFit);
-        }
-        GameApp::isExpansionLoaded.store(true);
-        director->runWithScene(IntroScene::create());
         // Fast to the screen wanted.
         double answerAt = -1;
         bool there = false;
@@ -399,6 +436,10 @@ struct GameRun {
 
 // ---- the parent ----
 
+// The drivers each kind of child drew with ("floor", "game"); every child of a kind must have used the same.
+std::map<std::string, std::string> drivers;
+bool driversDiffer = false;
+
 std::map<std::string, double> runChild(const std::string& self, const std::string& args) {
     std::map<std::string, double> values;
     const std::string command = "'" + self + "' " + args + " 2>/dev/null";
@@ -412,8 +453,16 @@ std::map<std::string, double> runChild(const std::string& self, const std::strin
         double value = 0;
         if (std::sscanf(line, "RESULT %255s %lf", key, &value) == 2) {
             values[key] = value;
-        } else if (std::strncmp(line, "INFO ", 5) == 0) {
-            std::printf("%s", line + 5);
+        } else if (std::sscanf(line, "DRIVER %255s", key) == 1) {
+            const std::string who = key;
+            std::string driver = line + 7 + who.size() + 1;
+            driver.erase(driver.find_last_not_of("\r\n") + 1);
+            auto known = drivers.find(who);
+            if (known == drivers.end()) {
+                drivers[who] = driver;
+            } else if (known->second != driver) {
+                driversDiffer = true;
+            }
         }
     }
     const int status = pclose(pipe);
@@ -443,9 +492,94 @@ void printScene(const std::string& label, const std::map<std::string, double>& g
                 get(game, key + ".worst") / fw, get(game, key + ".over"));
 }
 
+// A sample's median and spread.
+struct Spread {
+    double median = 0, low = 0, high = 0, q1 = 0, q3 = 0;
+};
+
+Spread spreadOf(std::vector<double> v) {
+    Spread s;
+    if (v.empty()) {
+        return s;
+    }
+    std::sort(v.begin(), v.end());
+    auto at = [&v](double q) {
+        const double pos = q * static_cast<double>(v.size() - 1);
+        const std::size_t i = static_cast<std::size_t>(pos);
+        const double frac = pos - static_cast<double>(i);
+        return i + 1 < v.size() ? v[i] * (1 - frac) + v[i + 1] * frac : v[i];
+    };
+    s.median = at(0.5);
+    s.q1 = at(0.25);
+    s.q3 = at(0.75);
+    s.low = v.front();
+    s.high = v.back();
+    return s;
+}
+
+std::string describe(const Spread& s, const char* unit, int decimals) {
+    char text[160];
+    std::snprintf(text, sizeof text, "median %.*f%s (quartiles %.*f-%.*f, range %.*f-%.*f)", decimals, s.median, unit,
+                  decimals, s.q1, decimals, s.q3, decimals, s.low, decimals, s.high);
+    return text;
+}
+
+// Start-up to the first frame: a bare window and the game, started by turns (which goes first alternates), so
+// that both see the same machine; each game start beside the floor started next to it.
+void measureStartup(const std::string& self, const std::string& picture, int rounds) {
+    const char* editions[] = {"1A", "1B", "1C", "1D"};
+    std::map<std::string, std::vector<double>> samples;
+    std::vector<double> ratios;
+    int failed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* edition : editions) {
+            const bool floorFirst = (round + (edition - editions[0])) % 2 == 0;
+            std::map<std::string, double> floor, game;
+            if (floorFirst) {
+                floor = runChild(self, "--floor-start '" + picture + "'");
+            }
+            game = runChild(self, std::string("--first-frame ") + edition);
+            if (!floorFirst) {
+                floor = runChild(self, "--floor-start '" + picture + "'");
+            }
+            const double f = get(floor, "floor.firstFrame"), g = get(game, "game.firstFrame");
+            if (f <= 0 || g <= 0) {
+                ++failed;
+                continue;
+            }
+            ratios.push_back(g / f);
+            for (const auto& entry : floor) {
+                samples[entry.first].push_back(entry.second);
+            }
+            for (const auto& entry : game) {
+                samples[entry.first].push_back(entry.second);
+            }
+        }
+    }
+    std::printf("start-up to the first frame, %zu pairs (%d rounds of the four editions, floor and game by turns)",
+                ratios.size(), rounds);
+    if (failed > 0) {
+        std::printf(", %d pairs failed", failed);
+    }
+    std::printf("\n");
+    const Spread floor = spreadOf(samples["floor.firstFrame"]), game = spreadOf(samples["game.firstFrame"]);
+    std::printf("  bare window (SDL, window, renderer, one frame): %s\n", describe(floor, " ms", 1).c_str());
+    std::printf("  game (to its first drawn frame):                %s\n", describe(game, " ms", 1).c_str());
+    std::printf("  game / bare window, pair by pair: %s; ratio of the medians %.2fx\n",
+                describe(spreadOf(ratios), "x", 2).c_str(), game.median / floor.median);
+    auto phase = [&samples](const std::string& key) { return spreadOf(samples[key]).median; };
+    std::printf("  where it goes (medians, ms since the process started): floor: SDL %.1f, window and renderer "
+                "%.1f, first frame %.1f; game: host and settings file %.1f, SDL, window and renderer %.1f, launched "
+                "(intro scene built) %.1f, first frame %.1f\n",
+                phase("floor.phase.sdl"), phase("floor.phase.window"), phase("floor.firstFrame"),
+                phase("game.phase.setup"), phase("game.phase.window"), phase("game.phase.scene"),
+                phase("game.firstFrame"));
+}
+
 int parent(const std::string& self, bool quick) {
     const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
     std::printf("Scene benchmark (each figure against a floor measured in this run)\n");
+    measureStartup(self, picture, quick ? 2 : 8);
     const auto firstFloor = runChild(self, "--floor '" + picture + "'");
     std::printf("floor: a bare window's first frame %.1f ms; a full-screen picture and 8 quads a frame: median "
                 "%.2f ms, p99 %.2f ms, worst %.2f ms; peak memory %.0f MiB\n",
@@ -488,6 +622,13 @@ int parent(const std::string& self, bool quick) {
                     screen, get(now, key + ".cpuPercent"), get(now, key + ".drawnPerSecond"),
                     get(before, key + ".everyFrame.cpuPercent"), get(before, key + ".everyFrame.drawnPerSecond"));
     }
+    for (const auto& entry : drivers) {
+        std::printf("%s drawn with %s\n", entry.first.c_str(), entry.second.c_str());
+    }
+    if (driversDiffer || drivers["floor"] != drivers["game"]) {
+        std::printf("WARNING: the children did not all draw with the same driver and renderer\n");
+        return 1;
+    }
     return 0;
 }
 
@@ -498,7 +639,15 @@ int main(int argc, char** argv) {
     engine::setLogSink([](const std::string&) {});
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--floor" && argc > 2) {
-        return runFloor(argv[2], 300);
+        return runFloor(argv[2], 300, false);
+    }
+    if (mode == "--floor-start" && argc > 2) {
+        return runFloor(argv[2], 0, true);
+    }
+    if (mode == "--first-frame" && argc > 2) {
+        GameRun run;
+        run.edition = argv[2];
+        return run.firstFrame();
     }
     if (mode == "--play" && argc > 2) {
         GameRun run;
@@ -510,6 +659,14 @@ int main(int argc, char** argv) {
         GameRun run;
         run.edition = "1A";
         return run.idle(argv[2], argc > 4 && std::strcmp(argv[4], "--every-frame") == 0, std::atof(argv[3]));
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    writeBenchSettings();
+    if (mode == "--startup") {
+        // Only the start-up figures, `rounds` rounds of the four editions.
+        const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
+        measureStartup(argv[0], std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png", rounds);
+        return 0;
     }
     return parent(argv[0], mode == "--quick");
 }

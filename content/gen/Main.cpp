@@ -311,7 +311,7 @@ int main(int argc, char** argv) {
             light.push_back([&, item]() {
                 std::string json, err;
                 if (item->file == "assets/gamedata1.json") {
-                    json = gen::profilesJson(pk);
+                    json = pack::profilesJson(pk);
                 } else {
                     const pack::Edition* ed = nullptr;
                     for (const auto& e : pk.editions) {
@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
                             ed = &e;
                         }
                     }
-                    if (!ed || !gen::gameDataJson(pk, *ed, json, err)) {
+                    if (!ed || !pack::gameDataJson(pk, *ed, json, err)) {
                         report("lumo-content: " + item->file + ": " + (err.empty() ? "no edition" : err));
                         return false;
                     }

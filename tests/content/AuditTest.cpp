@@ -2,6 +2,7 @@
 
 #include "Audit.h"
 #include "Canvas.h"
+#include "GameData.h"
 #include "Pack.h"
 #include "Sheet.h"
 #include "Sound.h"
@@ -76,7 +77,10 @@ protected:
     }
 
     void makePack() {
-        write(packDir / "assets/gamedata1.json", R"({"screens": [{}, {}]})");
+        pack::Pack pk;
+        std::string error;
+        ASSERT_TRUE(pack::loadPack(source.string(), pk, error)) << error;
+        write(packDir / "assets/gamedata1.json", pack::profilesJson(pk));
         fs::create_directories(packDir / "assets/fonts");
         fs::copy_file("/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf",
                       packDir / "assets/fonts/Century-Gothic.ttf", fs::copy_options::overwrite_existing);
@@ -174,6 +178,12 @@ TEST_F(AuditFixture, EachKindOfDamageIsNamed) {
          "MISSING sound"},
         {"a damaged data file", [](const fs::path& p) { write(p / "assets/gamedata1.json", "{\"screens\": ["); },
          "BROKEN data assets/gamedata1.json"},
+        {"screen profiles the game refuses",
+         [](const fs::path& p) {
+             write(p / "assets/gamedata1.json", R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"},)"
+                                                R"( {"width": 0, "height": 48, "profile": "small"}]})");
+         },
+         "BROKEN data assets/gamedata1.json: screens[1]: width and height must be positive (found 0 x 48)"},
         {"a font that is not a font", [](const fs::path& p) { write(p / "assets/fonts/Century-Gothic.ttf", "x"); },
          "BROKEN font"},
     };
@@ -185,6 +195,22 @@ TEST_F(AuditFixture, EachKindOfDamageIsNamed) {
         EXPECT_TRUE(says(r, c.says)) << c.what << ":\n" << all(r);
         EXPECT_EQ(r.problems.size(), c.count) << c.what << ":\n" << all(r);
     }
+}
+
+TEST_F(AuditFixture, AListNamingNoPictureIsDrawnFromThePictureOfItsOwnName) {
+    // As the game loads it: "Game Screen.plist" without a texture name takes "Game Screen.png" beside it.
+    const fs::path plist = packDir / "assets/Lumo Sprint 1A/tiny/Game Screen.plist";
+    std::string text;
+    ASSERT_TRUE(pack::readFile(plist.string(), text));
+    const std::string named = "<key>textureFileName</key><string>Game Screen.png</string>";
+    ASSERT_NE(text.find(named), std::string::npos);
+    write(plist, text.replace(text.find(named), named.size(), ""));
+    audit::Result r = runAudit();
+    EXPECT_TRUE(r.problems.empty()) << all(r);
+    fs::rename(plist.parent_path() / "Game Screen.png", plist.parent_path() / "Other.png");
+    r = runAudit();
+    EXPECT_TRUE(says(r, "MISSING texture of assets/Lumo Sprint 1A/tiny/Game Screen.plist: \"Game Screen.png\""))
+        << all(r);
 }
 
 TEST_F(AuditFixture, AskedNamesAreLookedUpThroughTheSearchOrder) {

@@ -9,6 +9,8 @@
 #include "Sheet.h"
 #include "Sound.h"
 #include "WordArt.h"
+#include "engine/FrameList.h"
+#include "rules/GameDataCheck.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -249,22 +252,24 @@ TEST(SheetTest, PackedFramesDoNotOverlapAndReadBackFromTheirFrameList) {
             EXPECT_TRUE(apart) << fa.name << " overlaps " << fb.name;
         }
     }
-    fs::path file = fs::temp_directory_path() / ("lumo-sheet-test-" + std::to_string(::getpid()) + ".plist");
-    std::ofstream(file) << gen::plistText(frames, "Some Sheet & Co.png", w, h);
-    audit::FrameList list;
-    std::string error;
-    ASSERT_TRUE(audit::readFrameList(file.string(), list, error)) << error;
-    fs::remove(file);
-    EXPECT_EQ(list.texture, "Some Sheet & Co.png");
-    EXPECT_EQ(list.width, w);
-    EXPECT_EQ(list.height, h);
+    // Read back by the engine's own frame-list reader, as the game reads the sheet.
+    engine::FrameList list;
+    std::string detail;
+    ASSERT_EQ(engine::parseFrameList(gen::plistText(frames, "Some Sheet & Co.png", w, h), list, detail),
+              engine::FrameListStatus::Read)
+        << detail;
+    EXPECT_EQ(list.textureFile, "Some Sheet & Co.png");
+    EXPECT_EQ(list.textureSize, engine::Size(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_EQ(list.skipped, 0);
     ASSERT_EQ(list.frames.size(), frames.size());
-    for (const auto& f : frames) {
-        const audit::FrameRect& r = list.frames.at(f.name);
-        EXPECT_EQ(r.x, f.x);
-        EXPECT_EQ(r.y, f.y);
-        EXPECT_EQ(r.sourceW, f.picture->width());
-        EXPECT_EQ(r.sourceH, f.picture->height());
+    for (size_t k = 0; k < frames.size(); ++k) {
+        const engine::FrameListEntry& r = list.frames[k];
+        const auto& f = frames[k];
+        EXPECT_EQ(r.name, f.name);
+        EXPECT_EQ(r.rect.origin.x, f.x);
+        EXPECT_EQ(r.rect.origin.y, f.y);
+        EXPECT_EQ(r.original,
+                  engine::Size(static_cast<float>(f.picture->width()), static_cast<float>(f.picture->height())));
         EXPECT_FALSE(r.rotated);
     }
 }
@@ -304,7 +309,7 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());
@@ -348,17 +353,43 @@ TEST_F(GameDataTest, GameplayPiecesFitTheScreenAndStayClearOfEachOther) {
     }
 }
 
+TEST_F(GameDataTest, TheGamesCheckRefusesAnchorsTheAuditsLayoutsCouldNotRead) {
+    // The audit lays out only data the game's check took; each anchor its layouts read is one the check needs.
+    ASSERT_TRUE(ok);
+    std::string json, error;
+    ASSERT_TRUE(pack::gameDataJson(pk, pk.editions.front(), json, error)) << error;
+    const struct {
+        const char* key;
+        std::function<void(rapidjson::Document&)> damage;
+    } cases[] = {
+        {"kivx", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("kivx"); }},
+        {"levels", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("levels"); }},
+        {"gameobject", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("gameobject"); }},
+        {"gameButton2Y", [](rapidjson::Document& d) { d["screens"][0]["anchors"].RemoveMember("gameButton2Y"); }},
+        {"numberx", [](rapidjson::Document& d) { d["screens"][0]["anchors"]["levels"][1]["numberx"] = "535"; }},
+        {"fontSizeInstruction", [](rapidjson::Document& d) { d["screens"][0]["fontSizeInstruction"] = 4.5; }},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document d;
+        d.Parse(json.c_str());
+        ASSERT_EQ(GameDataCheck::checkGameData(d, 0), "");
+        c.damage(d);
+        EXPECT_NE(GameDataCheck::checkGameData(d, 0).find(c.key), std::string::npos) << c.key;
+    }
+}
+
 TEST_F(GameDataTest, MainMenuPiecesStayClearOfEachOtherAndStarsOfTheTitleOnEveryScreen) {
     ASSERT_TRUE(ok);
     for (const auto& ed : pk.editions) {
         std::string json, error;
-        ASSERT_TRUE(gen::gameDataJson(pk, ed, json, error)) << error;
+        ASSERT_TRUE(pack::gameDataJson(pk, ed, json, error)) << error;
         rapidjson::Document d;
         d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());
         for (rapidjson::SizeType i = 0; i < d["screens"].Size(); ++i) {
             const pack::Profile& p = pk.profiles[i];
-            ASSERT_TRUE(audit::menuAnchorsReadable(d["screens"][i])) << ed.code << " " << p.name;
+            // The game takes the data as written, on every profile.
+            ASSERT_EQ(GameDataCheck::checkGameData(d, static_cast<int>(i)), "") << ed.code << " " << p.name;
             size_t missing = 0;
             auto size = [&](const std::string& frame, double& w, double& h) {
                 int iw = 0, ih = 0;

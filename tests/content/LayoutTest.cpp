@@ -190,8 +190,7 @@ protected:
             "gameobject": {"imagename": "rocketObject.png", "x": 850, "y": 520}}})");
         ASSERT_FALSE(doc.HasParseError());
     }
-    std::vector<std::string> problems(const std::string& edition = "1A") {
-        EXPECT_TRUE(audit::menuAnchorsReadable(doc));
+    audit::MenuLayout layout(const std::string& edition = "1A") {
         auto size = [this](const std::string& frame, double& w, double& h) {
             auto it = sizes.find(frame);
             if (it == sizes.end()) {
@@ -201,7 +200,10 @@ protected:
             h = it->second.second;
             return true;
         };
-        return audit::menuProblems(audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink));
+        return audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink);
+    }
+    std::vector<std::string> problems(const std::string& edition = "1A") {
+        return audit::menuProblems(layout(edition));
     }
     rapidjson::Value& anchors() { return doc["anchors"]; }
 
@@ -319,15 +321,11 @@ TEST_F(MenuLayoutTest, DinosaursBehindTheButtonsMayHideThereButTheOneInFrontCove
         << ::testing::PrintToString(found);
 }
 
-TEST_F(MenuLayoutTest, UnreadableAnchorsAreRefused) {
-    for (const char* key : {"kivx", "levels", "stars", "gameobject"}) {
-        SetUp();
-        anchors().RemoveMember(key);
-        EXPECT_FALSE(audit::menuAnchorsReadable(doc)) << key;
-    }
-    SetUp();
-    anchors()["levels"][1]["numberx"] = "535";
-    EXPECT_FALSE(audit::menuAnchorsReadable(doc));
+TEST_F(MenuLayoutTest, WithoutStarsNoneFlash) {
+    // The game's data check lets a screen leave out its stars; the menu then has none.
+    anchors().RemoveMember("stars");
+    ASSERT_EQ(sizes.count("star.png"), 1u);
+    EXPECT_TRUE(layout().stars.empty());
 }
 
 } // namespace
@@ -344,7 +342,6 @@ protected:
         ASSERT_FALSE(doc.HasParseError());
     }
     std::vector<std::string> problems(const std::string& edition) {
-        EXPECT_TRUE(audit::gameplayAnchorsReadable(doc));
         auto size = [this](const std::string& frame, double& w, double& h) {
             auto it = sizes.find(frame);
             if (it == sizes.end()) {

@@ -3,6 +3,7 @@
 
 #include "Audit.h"
 #include "Canvas.h"
+#include "GameData.h"
 #include "Pack.h"
 #include "Sheet.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <tuple>
 
@@ -26,9 +28,9 @@ namespace {
 const char* kTextFont = "/usr/share/texmf/fonts/opentype/public/tex-gyre/texgyreadventor-regular.otf";
 
 // One 480x320 screen: icons at the left, two level buttons with glows and badges, the main object at the top
-// right, one star under the title area (130 to 350 across, 260 to 300 up).
-const char* kGameData = R"({
-  "screens": [{"profile": "small", "fontSizeInstruction": 48, "fontSizeRead": 22, "anchors": {
+// right, one star under the title area (130 to 350 across, 260 to 300 up). It replaces the screen of the game
+// data the pack writer makes for the fixture's editions.
+const char* kScreen = R"({"profile": "small", "fontSizeInstruction": 48, "fontSizeRead": 22, "anchors": {
     "stars": [{"x": 100, "y": 200}],
     "gameCharacterX": 240, "gameCharactery": 190, "gameObjectX": 440, "gameObjectY": 160,
     "gameButton1X": 120, "gameButton1Y": 36, "gameButton2X": 240, "gameButton2Y": 36,
@@ -40,12 +42,22 @@ const char* kGameData = R"({
        "numbername": "levelNumber1.png", "numberx": 170, "numbery": 180},
       {"x": 250, "y": 120, "imagename": "levelButton1.png", "shadowname": "levelGlow1.png",
        "numbername": "levelNumber2.png", "numberx": 270, "numbery": 180}],
-    "gameobject": {"imagename": "rocketObject.png", "x": 430, "y": 260}}}],
-  "praises": [], "gameLevels": ["s0.png", "s1.png", "s2.png", "s3.png", "s4.png", "s5.png"],
-  "levels": [{"name": "L", "cloudname": "c.png", "words": [
-    {"image": "word-ship.png", "sound": "ship.mp3", "word": "ship", "components": ["sh", "i", "p"]},
-    {"image": "word-frog.png", "sound": "frog.mp3", "word": "frog", "components": ["f", "r", "o", "g"]}]}]
-})";
+    "gameobject": {"imagename": "rocketObject.png", "x": 430, "y": 260}}})";
+
+// A word of the game data, as the pack writer writes it.
+rapidjson::Value word(rapidjson::Document& d, const std::string& text, std::initializer_list<const char*> components) {
+    auto& a = d.GetAllocator();
+    rapidjson::Value w(rapidjson::kObjectType);
+    w.AddMember("image", rapidjson::Value(("word-" + text + ".png").c_str(), a), a);
+    w.AddMember("sound", rapidjson::Value((text + ".mp3").c_str(), a), a);
+    w.AddMember("word", rapidjson::Value(text.c_str(), a), a);
+    rapidjson::Value list(rapidjson::kArrayType);
+    for (const char* c : components) {
+        list.PushBack(rapidjson::Value(c, a), a);
+    }
+    w.AddMember("components", list, a);
+    return w;
+}
 
 const gen::Color kLight = gen::Color::rgb(248, 244, 220);
 const gen::Color kNavy = gen::Color::rgb(20, 26, 74);
@@ -69,7 +81,9 @@ protected:
         const std::string level = R"({"name": "L", "words": [)" + words + "]}";
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
             write(root / "source/editions" / (std::string(code) + ".json"),
-                  std::string(R"({"code": ")") + code + R"(", "title": "Lumo Sprint )" + code + R"(", "levels": [)" +
+                  std::string(R"({"code": ")") + code + R"(", "title": "Lumo Sprint )" + code +
+                      R"(", "mainObject": "rocketObject.png", "levelShadows": true, "stars": [[0.2, 0.6]],)"
+                      R"( "durations": {"gameobject": 1.0, "mainmenu": [1.0, 1.0, 1.0, 1.0]}, "levels": [)" +
                       level + "," + level + "," + level + "," + level + "]}");
         }
         write(root / "source/manifest.txt", "E | 1A | data | gamedata.json | - | gamedata | g\n");
@@ -127,10 +141,22 @@ protected:
         write(edition / "small/Game Screen.plist", gen::plistText(frames, "Game Screen.png", w, h));
     }
 
+    // 1A's game data as the pack writer makes it, on the fixture's screen, changed by `edit`.
     void gameData(const std::function<void(rapidjson::Document&)>& edit) {
+        pack::Pack pk;
+        std::string json, error;
+        ASSERT_TRUE(pack::loadPack((root / "source").string(), pk, error)) << error;
+        const auto edition1A =
+            std::find_if(pk.editions.begin(), pk.editions.end(), [](const pack::Edition& e) { return e.code == "1A"; });
+        ASSERT_NE(edition1A, pk.editions.end());
+        ASSERT_TRUE(pack::gameDataJson(pk, *edition1A, json, error)) << error;
         rapidjson::Document d;
-        d.Parse(kGameData);
+        d.Parse(json.c_str());
         ASSERT_FALSE(d.HasParseError());
+        rapidjson::Document screen(&d.GetAllocator());
+        screen.Parse(kScreen);
+        ASSERT_FALSE(screen.HasParseError());
+        d["screens"][0] = screen.Move();
         edit(d);
         rapidjson::StringBuffer buf;
         rapidjson::Writer<rapidjson::StringBuffer> w(buf);
@@ -235,31 +261,61 @@ TEST_F(LookAuditFixture, UnreadableLayoutDataIsReportedNotTrusted) {
         d["screens"][0]["anchors"].RemoveMember("kivx");
         d["screens"][0].RemoveMember("fontSizeInstruction");
     });
-    std::vector<std::string> found = lookProblems();
-    ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
-    EXPECT_NE(found[0].find("lack a number or name of the main menu's layout"), std::string::npos) << found[0];
-    EXPECT_NE(found[1].find("needs \"fontSizeInstruction\""), std::string::npos) << found[1];
+    // The game's own check names the first problem; nothing is laid out from the data it refuses.
+    EXPECT_EQ(lookProblems(), std::vector<std::string>{"BROKEN data assets/Lumo Sprint 1A/gamedata.json on small: "
+                                                       "screens[0].fontSizeInstruction: missing key "
+                                                       "\"fontSizeInstruction\""});
+}
+
+TEST_F(LookAuditFixture, DataTheGameWouldRefuseIsCaughtWithTheGamesMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(rapidjson::Document&)> edit;
+        std::string message; // the game's own, as it stops on this data
+    };
+    const std::vector<Case> cases = {
+        {"more level buttons than levels",
+         [](rapidjson::Document& d) {
+             rapidjson::Value& buttons = d["screens"][0]["anchors"]["levels"];
+             for (int i = 0; i < 3; ++i) {
+                 buttons.PushBack(rapidjson::Value(buttons[0], d.GetAllocator()), d.GetAllocator());
+             }
+         },
+         "screens[0].anchors.levels: 5 level buttons but only 4 levels; each button plays the level of its place"},
+        {"an empty word list", [](rapidjson::Document& d) { d["levels"][1]["words"].Clear(); },
+         "levels[1].words: level (\"L\") has 0 words; a level needs at least 5"},
+        {"no levels", [](rapidjson::Document& d) { d["levels"].Clear(); },
+         "levels: the array is empty; the game needs at least one level"},
+        {"a word of one component", [](rapidjson::Document& d) { d["levels"][0]["words"][2] = word(d, "a", {"a"}); },
+         "levels[0].words[2].components: word (\"a\") of level (\"L\") has 1 components; a word needs 2 to 4"},
+        {"a wiggle that would not end",
+         [](rapidjson::Document& d) { d["animations"]["mainmenu"][0]["duration"] = 90.0; },
+         "animations.mainmenu[0].duration: a level button wiggles 0 to 60 seconds (found 90.000000)"},
+    };
+    for (const Case& c : cases) {
+        gameData(c.edit);
+        EXPECT_EQ(lookProblems(),
+                  std::vector<std::string>{"BROKEN data assets/Lumo Sprint 1A/gamedata.json on small: " + c.message})
+            << c.what;
+    }
 }
 
 TEST_F(LookAuditFixture, WordsOfLettersNotYetTaughtAndWordsAskedTwiceAreReported) {
     const std::string file = " (in assets/Lumo Sprint 1A/gamedata.json)";
-    // The pack's first level holds "ship" and "frog": neither reads with s, a, t, p, i, n.
+    // The first level's first words made "ship" and "frog": neither reads with s, a, t, p, i, n.
+    gameData([](rapidjson::Document& d) {
+        d["levels"][0]["words"][0] = word(d, "ship", {"sh", "i", "p"});
+        d["levels"][0]["words"][1] = word(d, "frog", {"f", "r", "o", "g"});
+    });
     EXPECT_EQ(wordProblems(),
               (std::vector<std::string>{"UNTAUGHT \"ship\" in level 1: \"h\" is not taught before level 2" + file,
                                         "UNTAUGHT \"frog\" in level 1: \"f\" is not taught before level 3" + file}));
-    // Moved to level 3 with "ship" twice: "frog" reads, "sh" is taught by no level, and the second "ship" is named.
+    // In level 3 with "ship" twice: "frog" reads, "sh" is taught by no level, and the second "ship" is named.
     gameData([](rapidjson::Document& d) {
-        rapidjson::Value& levels = d["levels"];
-        rapidjson::Value copy(levels[0], d.GetAllocator());
-        rapidjson::Value ship(levels[0]["words"][0], d.GetAllocator());
-        copy["words"].PushBack(ship, d.GetAllocator());
-        levels.Clear();
-        for (int i = 0; i < 2; ++i) {
-            rapidjson::Value empty(rapidjson::kObjectType);
-            empty.AddMember("words", rapidjson::Value(rapidjson::kArrayType), d.GetAllocator());
-            levels.PushBack(empty, d.GetAllocator());
-        }
-        levels.PushBack(copy, d.GetAllocator());
+        rapidjson::Value& words = d["levels"][2]["words"];
+        words[0] = word(d, "ship", {"sh", "i", "p"});
+        words[1] = word(d, "frog", {"f", "r", "o", "g"});
+        words.PushBack(word(d, "ship", {"sh", "i", "p"}), d.GetAllocator());
     });
     const std::string sh = "UNTAUGHT \"ship\" in level 3: the letter group \"sh\" is not taught in any level" + file;
     EXPECT_EQ(wordProblems(), (std::vector<std::string>{sh, sh, "TWICE \"ship\" in level 3" + file}));

@@ -360,28 +360,54 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u);
 }
 
-// A machine without a sound device plays on silently through the dummy driver, saying so in one line.
+// A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
+// ahead (the desktop start does that after the first frame) or in the background (the intro starts that), the
+// line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
-    auto mixer = SdlAudioEngine::create();
-    const bool opened = mixer->open();
-    const char* driver = SDL_GetCurrentAudioDriver();
-    const std::string used = driver ? driver : "";
-    mixer.reset();
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (before) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
+    enum class Way { FirstSound, Ahead, Background, BackgroundThenAhead };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::FirstSound, "opened by the first sound"},
+                {Way::Ahead, "opened ahead"},
+                {Way::Background, "opened in the background"},
+                {Way::BackgroundThenAhead, "begun in the background, finished ahead"}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        h.clearLog();
+        ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
+        auto mixer = SdlAudioEngine::create();
+        if (w.way == Way::Background || w.way == Way::BackgroundThenAhead) {
+            mixer->openInBackground();
+        }
+        if (w.way == Way::Ahead || w.way == Way::BackgroundThenAhead) {
+            mixer->openAhead();
+            EXPECT_TRUE(mixer->isOpen());
+        }
+        const std::size_t linesBeforeTheSound = logged().size();
+        const bool opened = mixer->open();
+        const std::size_t lines = logged().size();
+        mixer->open();
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const std::string used = driver ? driver : "";
+        mixer.reset();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (before) {
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
 
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(used, "dummy");
-    ASSERT_EQ(logged().size(), 1u);
-    EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
-    EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(used, "dummy");
+        EXPECT_EQ(linesBeforeTheSound, 0u);
+        EXPECT_EQ(logged().size(), lines) << "said once";
+        ASSERT_EQ(logged().size(), 1u);
+        EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
+        EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
 #include "engine/Director.h"
+#include "engine/EngineThread.h"
 #include "engine/OffscreenView.h"
 #include "engine/Scene.h"
 
@@ -111,6 +112,22 @@ TEST_F(DesktopLoopTest, AFixedStepRunDrawsEveryNthFrameAndTheStatisticsSummaryCo
     EXPECT_EQ(runDesktopLoop(app, options), 0);
     EXPECT_EQ(app.dts.size(), 90u);
     EXPECT_EQ(h.logCount("frame statistics: 90 frames, 3 drawn"), 1u);
+}
+
+// Programs that step the frames themselves (the scene benchmark) start and end the desktop as the loop does.
+TEST_F(DesktopLoopTest, BeginKeepsTheGivenViewAndClaimsTheThreadAndEndTearsDown) {
+    LoopApp app;
+    View* given = Director::getInstance()->getView();
+    ASSERT_TRUE(beginDesktop(app, DesktopLoopOptions()));
+    EXPECT_EQ(app.hooks, std::vector<std::string>{"context"});
+    EXPECT_EQ(Director::getInstance()->getView(), given);
+    EXPECT_TRUE(engine_thread::isCurrent());
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    Director::getInstance()->mainLoop(1.f / 60.f);
+    EXPECT_EQ(app.dts.size(), 1u);
+    endDesktop();
+    EXPECT_FALSE(engine_thread::isRunning());
+    EXPECT_EQ(Director::peekInstance(), nullptr);
 }
 
 TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {

@@ -3,6 +3,7 @@
 // or settings file is logged and skipped (or read as defaults) and the game goes on. Nothing crashes or hangs.
 
 #include "DamagedCorpus.h"
+#include "GameTestAccess.h"
 #include "Harness.h"
 
 #include "startup/GameManger.h"
@@ -75,7 +76,7 @@ TEST_F(DamagedCorpusTest, EveryDamagedVariantOfEveryLoadedFileKind) {
     h.writeFile("assets/gamedata1.json", "{\"screens\": [{\"width\": 1024, \"height\": 768, \"profile\": \"p\"}]}");
     const std::size_t before = h.exitStatuses().size();
     runAll(corpus::Kind::GameData, good, "gamedata.json", [&](const corpus::Variant&) {
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         const std::size_t exitsBefore = h.exitStatuses().size();
         GameManger::readGameData();
         GameManger::saveValues();
@@ -91,7 +92,7 @@ TEST_F(DamagedCorpusTest, EveryDamagedVariantOfEveryLoadedFileKind) {
             EXPECT_TRUE(GameManger::plevels.empty()) << "nothing half-read";
         }
     });
-    GameManger::resetForTesting();
+    GameMangerTestAccess::resetForTesting();
     fs::remove_all(assets() + "gamedata.json");
     h.writeFile("good-profiles.json",
                 readAll(goodFile("gamedata1.json", "none")).empty()
@@ -111,7 +112,7 @@ TEST_F(DamagedCorpusTest, EveryDamagedVariantOfEveryLoadedFileKind) {
         }
     });
     EXPECT_GT(h.exitStatuses().size(), before);
-    GameManger::resetForTesting();
+    GameMangerTestAccess::resetForTesting();
 
     // ---- a sheet's frame list, beside its good picture: logged and skipped ----
     const fs::path list = goodFile("Lumo Sprint 1A/1024x768/Main Menu.plist", "startup/Intro1.plist");

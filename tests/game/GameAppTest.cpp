@@ -1,4 +1,4 @@
-#include "Harness.h"
+#include "GameTestFixture.h"
 
 #include "intro/IntroScene.h"
 #include "startup/GameApp.h"
@@ -13,26 +13,22 @@ namespace {
 
 using engine::RecordingAudioEngine;
 
-class GameAppTest : public ::testing::Test {
+// A 1280 x 800 surface and no host.
+class GameAppTest : public GameTestFixture {
 protected:
+    GameAppTest() : GameTestFixture(engine::Size(1280, 800)) { withFakeHost = false; }
+
     void SetUp() override {
-        GameManger::resetForTesting();
-        h = std::make_unique<engine::test::Harness>(engine::Size(1280, 800));
-        h->writeFile("assets/gamedata1.json",
-                     R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
-                                     {"width": 1280, "height": 720, "profile": "hd"}]})");
+        GameTestFixture::SetUp();
+        h.writeFile("assets/gamedata1.json",
+                    R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
+                                    {"width": 1280, "height": 720, "profile": "hd"}]})");
     }
-    void TearDown() override {
-        h.reset();
-        engine::AudioEngine::setInstance(nullptr);
-        GameManger::resetForTesting();
-    }
-    std::unique_ptr<engine::test::Harness> h;
     GameApp app;
 };
 
 TEST_F(GameAppTest, StartUpInstallsTheProfilesDesignSizeAndRunsTheIntro) {
-    engine::Director* director = h->director();
+    engine::Director* director = h.director();
     engine::View* view = director->getView();
     director->setDisplayStats(true);
     director->setAnimationInterval(0.5);
@@ -43,45 +39,43 @@ TEST_F(GameAppTest, StartUpInstallsTheProfilesDesignSizeAndRunsTheIntro) {
     EXPECT_EQ(view->getResolutionPolicy(), engine::ResolutionPolicy::ExactFit);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
-    h->step();
+    h.step();
     EXPECT_TRUE(dynamic_cast<IntroScene*>(director->getRunningScene()));
 }
 
 TEST_F(GameAppTest, WithoutAViewStartUpMakesOneTitledMyGame) {
-    h->director()->setView(nullptr);
+    h.director()->setView(nullptr);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    engine::View* view = h->director()->getView();
+    engine::View* view = h.director()->getView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getTitle(), "My Game");
     EXPECT_TRUE(view->hasDesignResolution());
 }
 
 TEST_F(GameAppTest, TheBackgroundFreezesFramesAndMusicAndTheForegroundContinuesThem) {
-    h->writeFile("assets/music.mp3", "recorded, never decoded");
-    auto audio = RecordingAudioEngine::install();
+    h.writeFile("assets/music.mp3", "recorded, never decoded");
     audio->playBackgroundMusic("music.mp3", true);
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    h->advance(1.0);
-    const double before = h->director()->getTotalTime();
+    h.advance(1.0);
+    const double before = h.director()->getTotalTime();
 
     app.applicationDidEnterBackground();
-    EXPECT_FALSE(h->director()->isAnimating());
+    EXPECT_FALSE(h.director()->isAnimating());
     EXPECT_TRUE(audio->isMusicPaused());
-    h->advance(2.0);
-    EXPECT_DOUBLE_EQ(h->director()->getTotalTime(), before) << "no frames run in the background";
+    h.advance(2.0);
+    EXPECT_DOUBLE_EQ(h.director()->getTotalTime(), before) << "no frames run in the background";
 
     app.applicationWillEnterForeground();
-    EXPECT_TRUE(h->director()->isAnimating());
+    EXPECT_TRUE(h.director()->isAnimating());
     EXPECT_FALSE(audio->isMusicPaused());
     EXPECT_EQ(audio->count(RecordingAudioEngine::Op::PlayMusic), 1u) << "resumed, not restarted";
-    h->step();
-    EXPECT_GT(h->director()->getTotalTime(), before);
+    h.step();
+    EXPECT_GT(h.director()->getTotalTime(), before);
 }
 
 TEST_F(GameAppTest, TheBackgroundPausesMusicOnlyThroughTheSoundControllerWhenSomethingPlays) {
-    auto audio = RecordingAudioEngine::install();
     EXPECT_TRUE(app.applicationDidFinishLaunching());
-    h->advance(0.5);
+    h.advance(0.5);
     audio->clear();
     app.applicationDidEnterBackground();
     EXPECT_EQ(audio->count(RecordingAudioEngine::Op::IsMusicPlaying), 1u) << "the sound controller asks first";

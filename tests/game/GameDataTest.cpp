@@ -84,10 +84,66 @@ TEST_F(GameDataTest, FillsEveryStaticFromTheChosenScreenInFileOrder) {
     EXPECT_EQ(GameManger::plevels[0]->words[4]->components.size(), 4u);
 }
 
+// Tests and tools load several times in one process: the reset gives each load the statics of a fresh process.
+TEST_F(GameDataTest, TheTestResetPutsEveryStaticBackAtItsProcessStartValue) {
+    const struct {
+        const char* name;
+        std::function<bool()> atStart;
+    } statics[] = {
+        {"d", [] { return GameManger::d.IsNull(); }},
+        {"index", [] { return GameManger::index == 0; }},
+        {"fontSizeInstruction", [] { return GameManger::fontSizeInstruction == 0; }},
+        {"fontSizeRead", [] { return GameManger::fontSizeRead == 0; }},
+        {"stars", [] { return GameManger::stars.empty(); }},
+        {"praises", [] { return GameManger::praises.empty(); }},
+        {"animations", [] { return !GameManger::animations; }},
+        {"gameAnchors", [] { return !GameManger::gameAnchors; }},
+        {"settingAnchor", [] { return GameManger::settingAnchor == engine::Vec2(); }},
+        {"guideAnchor", [] { return GameManger::guideAnchor == engine::Vec2(); }},
+        {"creditAnchor", [] { return GameManger::creditAnchor == engine::Vec2(); }},
+        {"kivAnchor", [] { return GameManger::kivAnchor == engine::Vec2(); }},
+        {"levels", [] { return GameManger::levels.empty(); }},
+        {"gameLevels", [] { return GameManger::gameLevels.empty(); }},
+        {"mainObject", [] { return !GameManger::mainObject; }},
+        {"plevels", [] { return GameManger::plevels.empty(); }},
+        {"currentLevel", [] { return GameManger::currentLevel == 0; }},
+        {"currentIndex", [] { return GameManger::currentIndex == 0; }},
+        {"selectedCharacter", [] { return GameManger::selectedCharacter.empty(); }},
+        {"selectedLevel", [] { return GameManger::selectedLevel.empty(); }},
+        {"unAnsweredIndexes", [] { return GameManger::unAnsweredIndexes.empty(); }},
+    };
+    load(fixture, 0);
+    ASSERT_TRUE(exits.empty());
+    GameManger::index = 2;
+    GameManger::currentLevel = 2;
+    GameManger::currentIndex = 3;
+    GameManger::selectedCharacter = "fox";
+    GameManger::selectedLevel = "Level 3";
+    GameManger::unAnsweredIndexes = {4, 1};
+    for (const auto& s : statics) {
+        EXPECT_FALSE(s.atStart()) << s.name << " was not filled, so its reset shows nothing";
+    }
+
+    GameMangerTestAccess::resetForTesting();
+    for (const auto& s : statics) {
+        EXPECT_TRUE(s.atStart()) << s.name;
+    }
+
+    // A failed read is forgotten too: data put in place afterwards is saved as at the first load.
+    write("gamedata.json", "{ damaged");
+    GameManger::readGameData();
+    ASSERT_EQ(exits, std::vector<int>{1});
+    GameMangerTestAccess::resetForTesting();
+    GameManger::d.Parse(fixture.c_str());
+    GameManger::saveValues();
+    EXPECT_EQ(GameManger::fontSizeRead, 52);
+    EXPECT_EQ(GameManger::plevels.size(), 3u);
+}
+
 TEST_F(GameDataTest, StarsAbsentOrEmptyGiveNoStars) {
     for (int screen : {1, 2}) {
         SCOPED_TRACE(screen);
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         load(fixture, screen);
         ASSERT_TRUE(exits.empty());
         EXPECT_TRUE(GameManger::stars.empty());
@@ -208,7 +264,7 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
     };
     for (const BadData& bad : cases) {
         SCOPED_TRACE(bad.what);
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         logLines.clear();
         exits.clear();
         load(bad.text(fixture, *this), bad.screen);

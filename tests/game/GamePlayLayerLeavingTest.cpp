@@ -162,11 +162,12 @@ TEST_F(GamePlayLayerLeavingTest, PlayTimeIsReportedInWholeSecondsOfTheWallClock)
 
 TEST_F(GamePlayLayerLeavingTest, LeavingIsRetriedABoundedNumberOfTimes) {
     int made = 0;
-    GamePlayLayer::setExitSceneFactory([&made]() -> engine::Scene* {
+    GamePlayLayer* layer = startCat();
+    ASSERT_NE(layer, nullptr);
+    GamePlayLayerTestAccess::setExitSceneFactory(layer, [&made]() -> engine::Scene* {
         ++made;
         return nullptr;
     });
-    startCat();
     post("DID_EXIT");
     h.advance(30.0);
     EXPECT_EQ(made, GamePlayLayer::kMaxExitAttempts);
@@ -180,9 +181,10 @@ TEST_F(GamePlayLayerLeavingTest, LeavingIsRetriedABoundedNumberOfTimes) {
 
     made = 0;
     h.advance(1.0);
-    GamePlayLayer::setExitSceneFactory(
-        [&made]() -> engine::Scene* { return ++made < 3 ? nullptr : MainMenuScene::create(); });
-    startCat();
+    layer = startCat();
+    ASSERT_NE(layer, nullptr);
+    GamePlayLayerTestAccess::setExitSceneFactory(
+        layer, [&made]() -> engine::Scene* { return ++made < 3 ? nullptr : MainMenuScene::create(); });
     post("DID_EXIT");
     h.advance(2.0 + kFrame); // attempts at 1.0, 1.5 and 2.0 s
     EXPECT_EQ(made, 3) << "the third attempt succeeds";

@@ -1,5 +1,6 @@
 #include "GameplayContent.h"
 
+#include "GameTestAccess.h"
 #include "SheetWriter.h"
 #include "startup/GameManger.h"
 
@@ -107,7 +108,7 @@ void writeGameplayAssets(const std::string& dir) {
 }
 
 void loadGameData() {
-    GameManger::resetForTesting();
+    GameMangerTestAccess::resetForTesting();
     static rapidjson::Document doc;
     const std::string text = fixture("gamedata.json");
     doc.Parse(text.c_str());

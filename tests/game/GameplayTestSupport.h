@@ -93,7 +93,6 @@ protected:
     }
 
     void TearDown() override {
-        GamePlayLayer::setExitSceneFactory(nullptr);
         GameplayTestBase::TearDown();
         engine::SpriteFrameCache::destroyInstance();
         engine::TextureCache::destroyInstance();

@@ -1,8 +1,7 @@
 // The logo animation that the intro plays after loading: its timeline, the logo's fit on the panel, the
 // children's pieces and motions, its sounds, and leaving for the main menu at any point.
 
-#include "GameplayFakeHost.h"
-#include "Harness.h"
+#include "GameTestFixture.h"
 
 #include "intro/IntroLayer.h"
 #include "intro/IntroScene.h"
@@ -52,32 +51,20 @@ struct LogoSizes {
 // The sample pack's proportions: a wide, low panel whose text would reach into the letters' row.
 const LogoSizes kPackLogo{{560, 340}, {480, 84}, {110, 140}, {110, 140}, {110, 140}};
 
-class IntroLogoTest : public engine::test::EngineTest {
+// Edition 1A with the expansion content ready from the start.
+class IntroLogoTest : public GameTestFixture {
 protected:
     void SetUp() override {
-        audio = RecordingAudioEngine::install();
-        host = std::make_unique<GameplayFakeHost>();
-        host->setEdition(0);
-        GameManger::resetForTesting();
-        SoundController::isMainMusic = false;
-        GameApp::isExpansionLoaded.store(true);
-        h.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"}]})");
-        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+        GameTestFixture::SetUp();
+        writeStartupFiles();
     }
 
-    void TearDown() override {
-        if (HasFailure()) {
-            for (const auto& line : h.logLines()) {
-                std::printf("log: %s\n", line.c_str());
-            }
-        }
-        engine::Director::destroyInstance();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        GameApp::isExpansionLoaded.store(false);
-        GameManger::resetForTesting();
-        SoundController::isMainMusic = false;
-        engine::AudioEngine::setInstance(nullptr);
-        host.reset();
+    /// The flag set and the start-up files of one 1024 x 768 profile, for the world as it is now.
+    void writeStartupFiles(const char* profile = "ipad") {
+        GameApp::isExpansionLoaded.store(true);
+        h.writeFile("assets/gamedata1.json",
+                    std::string(R"({"screens": [{"width": 1024, "height": 768, "profile": ")") + profile + "\"}]}");
+        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
     }
 
     /// A frame of `size` with no picture behind it.
@@ -164,8 +151,6 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<RecordingAudioEngine> audio;
-    std::unique_ptr<GameplayFakeHost> host;
     double begin = 0;
 };
 
@@ -585,38 +570,31 @@ TEST_F(IntroLogoTest, TheBeatPlaysOnceWhateverTheMusicSwitchAndLeavesTheMenuMusi
     for (bool musicOn : {false, true}) {
         for (bool mainMusic : {false, true}) {
             SCOPED_TRACE(std::string(musicOn ? "music on" : "music off") + (mainMusic ? ", flag set" : ""));
-            engine::test::Harness harness;
-            auto recorder = RecordingAudioEngine::install();
-            harness.writeFile("assets/gamedata1.json",
-                              R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"}]})");
-            harness.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
-            harness.writeFile("assets/effects/background beats.mp3", "beat");
+            restartWorld();
+            writeStartupFiles();
+            h.writeFile("assets/effects/background beats.mp3", "beat");
             engine::UserSettings::getInstance()->setBoolForKey("MUSIC", musicOn);
-            GameManger::resetForTesting();
             SoundController::isMainMusic = mainMusic;
-            harness.director()->runWithScene(IntroScene::create());
-            harness.advance(0.3);
-            ASSERT_TRUE(harness.logContains("Starting LOADING..."));
+            h.director()->runWithScene(IntroScene::create());
+            h.advance(0.3);
+            ASSERT_TRUE(h.logContains("Starting LOADING..."));
 
-            EXPECT_EQ(recorder->namesOf(Op::PreloadMusic), std::vector<std::string>{"effects/background beats.mp3"});
-            ASSERT_EQ(recorder->count(Op::PlayMusic), 1u);
-            const RecordingAudioEngine::Call play = recorder->callsOf(Op::PlayMusic)[0];
+            EXPECT_EQ(audio->namesOf(Op::PreloadMusic), std::vector<std::string>{"effects/background beats.mp3"});
+            ASSERT_EQ(audio->count(Op::PlayMusic), 1u);
+            const RecordingAudioEngine::Call play = audio->callsOf(Op::PlayMusic)[0];
             EXPECT_EQ(play.name, "effects/background beats.mp3");
             EXPECT_FALSE(play.loop) << "once";
-            EXPECT_EQ(recorder->namesOf(Op::PreloadEffect),
+            EXPECT_EQ(audio->namesOf(Op::PreloadEffect),
                       (std::vector<std::string>{"effects/complete audio.mp3", "effects/yeah and laugh.mp3"}));
             EXPECT_EQ(SoundController::isMainMusic, mainMusic);
 
-            harness.advance(10.3);
-            EXPECT_FALSE(harness.logContains("Going to Main Menu"));
-            EXPECT_EQ(recorder->count(Op::PlayMusic), 1u) << "not restarted during the animation";
-            EXPECT_EQ(recorder->count(Op::StopMusic), 0u);
+            h.advance(10.3);
+            EXPECT_FALSE(h.logContains("Going to Main Menu"));
+            EXPECT_EQ(audio->count(Op::PlayMusic), 1u) << "not restarted during the animation";
+            EXPECT_EQ(audio->count(Op::StopMusic), 0u);
             EXPECT_EQ(SoundController::isMainMusic, mainMusic);
-            engine::Director::destroyInstance();
-            engine::AudioEngine::setInstance(nullptr);
         }
     }
-    SoundController::isMainMusic = false;
 }
 
 TEST_F(IntroLogoTest, TheVoiceAndTheCheerPlayOnceEachAsPlainEffects) {
@@ -687,28 +665,23 @@ TEST_F(IntroLogoTest, LeavingEarlyWorksWhateverTheAnimationHasBuiltSoFar) {
         {"before loading", -1}, {"splash fading", 0.2}, {"panel only", 1.0}, {"children out", 2.4}, {"laughing", 9.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        engine::test::Harness harness;
-        auto recorder = RecordingAudioEngine::install();
-        harness.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 1024, "height": 768, "profile": "a"}]})");
-        harness.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
-        GameManger::resetForTesting();
+        restartWorld();
+        writeStartupFiles("a");
         addPieces(kPackLogo);
-        harness.director()->runWithScene(IntroScene::create());
-        harness.step();
-        auto* layer = dynamic_cast<IntroLayer*>(harness.director()->getRunningScene()->getChildren().front());
+        h.director()->runWithScene(IntroScene::create());
+        h.step();
+        auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());
         ASSERT_NE(layer, nullptr);
         if (c.at >= 0) {
-            harness.advance(0.25 + c.at);
-            ASSERT_TRUE(harness.logContains("Starting LOADING..."));
+            h.advance(0.25 + c.at);
+            ASSERT_TRUE(h.logContains("Starting LOADING..."));
         }
         layer->goToMainMenu();
-        harness.advance(0.6);
-        EXPECT_EQ(harness.logCount("Going to Main Menu"), 1u);
-        EXPECT_TRUE(dynamic_cast<MainMenuScene*>(harness.director()->getRunningScene()));
-        EXPECT_EQ(recorder->namesOf(Op::UnloadEffect),
+        h.advance(0.6);
+        EXPECT_EQ(h.logCount("Going to Main Menu"), 1u);
+        EXPECT_TRUE(dynamic_cast<MainMenuScene*>(h.director()->getRunningScene()));
+        EXPECT_EQ(audio->namesOf(Op::UnloadEffect),
                   (std::vector<std::string>{"effects/complete audio.mp3", "effects/yeah and laugh.mp3"}));
-        engine::Director::destroyInstance();
-        engine::AudioEngine::setInstance(nullptr);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Harness.h"
+#include "GameTestFixture.h"
 
 #include "intro/IntroLayer.h"
 #include "intro/IntroScene.h"
@@ -24,19 +24,17 @@ std::string fixture(const std::string& relative) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class IntroTest : public engine::test::EngineTest {
+// No host: the intro waits for the flag the test sets.
+class IntroTest : public GameTestFixture {
 protected:
+    IntroTest() { withFakeHost = false; }
+
     void SetUp() override {
-        GameManger::resetForTesting();
-        GameApp::isExpansionLoaded.store(false);
+        GameTestFixture::SetUp();
         h.writeFile("assets/gamedata1.json",
                     R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
                                     {"width": 1280, "height": 720, "profile": "hd"}]})");
         h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
-    }
-    void TearDown() override {
-        GameApp::isExpansionLoaded.store(false);
-        GameManger::resetForTesting();
     }
 
     void startIntro() { h.director()->runWithScene(IntroScene::create()); }
@@ -107,19 +105,18 @@ TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
                  {"during the logo animation", true, 5.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        engine::test::Harness harness;
-        harness.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 4, "height": 3, "profile": "a"}]})");
-        harness.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
-        GameManger::resetForTesting();
+        restartWorld();
+        h.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 4, "height": 3, "profile": "a"}]})");
+        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
         GameApp::isExpansionLoaded.store(c.flag);
-        harness.director()->runWithScene(IntroScene::create());
-        harness.advance(c.after);
-        harness.director()->getEventDispatcher()->dispatchKeyPressed(engine::KEY_UP_ARROW);
-        harness.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_UP_ARROW);
-        EXPECT_TRUE(harness.exitStatuses().empty()) << "other keys are ignored";
-        harness.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_ESCAPE);
-        EXPECT_EQ(harness.exitStatuses(), std::vector<int>{0});
-        EXPECT_TRUE(harness.director()->hasEnded());
+        h.director()->runWithScene(IntroScene::create());
+        h.advance(c.after);
+        h.director()->getEventDispatcher()->dispatchKeyPressed(engine::KEY_UP_ARROW);
+        h.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_UP_ARROW);
+        EXPECT_TRUE(h.exitStatuses().empty()) << "other keys are ignored";
+        h.director()->getEventDispatcher()->dispatchKeyReleased(engine::KEY_ESCAPE);
+        EXPECT_EQ(h.exitStatuses(), std::vector<int>{0});
+        EXPECT_TRUE(h.director()->hasEnded());
     }
 }
 
@@ -167,7 +164,6 @@ TEST_F(IntroTest, TheSplashIsTheProfilesPictureAtTheCentreBehindEverything) {
 
 TEST_F(IntroTest, LeavingStopsAndReleasesTheMusicBeforeTheMenuAndThenFreesTheIntroEffects) {
     using Op = engine::RecordingAudioEngine::Op;
-    auto audio = engine::RecordingAudioEngine::install();
     GameApp::isExpansionLoaded.store(true);
     startIntro();
     auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());

@@ -154,7 +154,7 @@ TEST_F(MainMenuLayerTest, AButtonWithAShadowStandsFivePercentOfTheShadowLower) {
     // The data position is y 300; the offset is truncated to whole units.
     const Case cases[] = {{0.f, 300.f}, {150.f, 293.f}, {100.f, 295.f}, {139.f, 294.f}};
     for (const Case& c : cases) {
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         fillGameState(2, {1.0, 1.0}, 0, "", 1.0, 10, c.shadowHeight);
         MainMenuLayer* layer = openMenu();
         ASSERT_NE(layer, nullptr);

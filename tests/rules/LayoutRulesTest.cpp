@@ -1,4 +1,5 @@
 #include "rules/Editions.h"
+#include "rules/GameplayLayout.h"
 #include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Speech.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,20 @@ TEST(LayoutRulesTest, AButtonStandsBelowItsAnchorByAWholeTwentiethOfItsGlow) {
     EXPECT_EQ(rules::levelButtonDrop(139.f), 6);
     EXPECT_EQ(rules::pressedFrameName("level1.png"), "level1-pressed.png");
     EXPECT_EQ(rules::pressedFrameName("x"), "x-pressed.png");
+}
+
+TEST(LayoutRulesTest, TheLetterRowAlternatesBlackAndGreyFromTheFirstComponent) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const rules::LetterInk& ink = rules::letterInk(i);
+        const int level = i % 2 == 0 ? 0 : 166;
+        EXPECT_EQ(std::vector<int>({ink.r, ink.g, ink.b}), std::vector<int>(3, level)) << i;
+    }
+}
+
+TEST(LayoutRulesTest, EachLevelsAnswerButtonsAndPeekingCharacterAreNamedByItsNumber) {
+    EXPECT_EQ(rules::answerButtonFrame(0), "gameButton0.png");
+    EXPECT_EQ(rules::answerButtonPressedFrame(3), "gameButtonPressed3.png");
+    EXPECT_EQ(rules::peekingCharacterFrame(12), "gameCharacter12.png");
 }
 
 TEST(LayoutRulesTest, TheLastTFOrThOfA1DWordOfThreeOrFourMovesRight) {

@@ -43,7 +43,32 @@ void makeDirectories(const std::string& dir) {
 
 } // namespace
 
-Harness::Harness(const Size& frameSize) {
+Harness::Harness(const Size& frameSize) : frameSize_(frameSize) {
+    boot();
+}
+
+Harness::~Harness() {
+    shutDown();
+}
+
+void Harness::restart() {
+    shutDown();
+    {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        log_.clear();
+    }
+    frames_ = 0;
+    randomQueue_.clear();
+    randomFallback_ = 0;
+    randomDraws_ = 0;
+    clockBase_ = kClockStart;
+    clockEngineBase_ = 0.0;
+    exits_.clear();
+    tempDir_.clear();
+    boot();
+}
+
+void Harness::boot() {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     Director::destroyInstance();
@@ -80,12 +105,12 @@ Harness::Harness(const Size& frameSize) {
     Director* d = Director::getInstance();
     // The test's thread steps the frames, so it is the engine thread.
     engine_thread::begin();
-    View* v = View::create("test", frameSize);
+    View* v = View::create("test", frameSize_);
     d->setView(v);
     AutoreleasePool::current().drain();
 }
 
-Harness::~Harness() {
+void Harness::shutDown() {
     // Background loads end before the director (their completions go through its scheduler).
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();

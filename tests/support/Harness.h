@@ -32,6 +32,11 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
+    /// Tears everything down and boots afresh with the same frame size, as a new harness would: a new private
+    /// folder, an empty log, no scripted random values, no exits recorded, frame count 0. For tables of cases
+    /// that each need a fresh engine within one test.
+    void restart();
+
     Director* director() const;
     View* view() const;
     /// Runs a new empty scene (entered at once) and returns it.
@@ -81,13 +86,18 @@ public:
     std::string writeFile(const std::string& relativePath, const std::string& content) const;
 
 private:
+    void boot();
+    void shutDown();
+
+    Size frameSize_;
     long long frames_ = 0;
     mutable std::mutex logMutex_;
     std::vector<std::string> log_;
     std::deque<std::uint32_t> randomQueue_;
     std::uint32_t randomFallback_ = 0;
     std::size_t randomDraws_ = 0;
-    long long clockBase_ = 1700000000;
+    static constexpr long long kClockStart = 1700000000;
+    long long clockBase_ = kClockStart;
     double clockEngineBase_ = 0.0;
     std::vector<int> exits_;
     std::string tempDir_;

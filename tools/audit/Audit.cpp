@@ -4,7 +4,11 @@
 #include "OverlayLayout.h"
 #include "Pack.h"
 
+#include "engine/FrameList.h"
 #include "rules/Editions.h"
+#include "rules/GameDataCheck.h"
+#include "rules/GameplayLayout.h"
+#include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
 #include "rules/Speech.h"
@@ -13,9 +17,7 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <pugixml.hpp>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -33,27 +36,58 @@ namespace audit {
 
 namespace {
 
-bool parseInts(const std::string& text, std::vector<int>& out) {
-    out.clear();
-    std::string num;
-    for (char ch : text + ",") {
-        if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
-            num += ch;
-        } else if (!num.empty()) {
-            out.push_back(static_cast<int>(std::stod(num)));
-            num.clear();
+// A frame as the audit measures it: the game's frame-list reader's numbers in whole pixels.
+struct FrameRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool rotated = false;
+    int sourceW = 0, sourceH = 0;
+    engine::FrameListEntry read; // as the game reads it
+};
+
+int pixels(float value) {
+    return static_cast<int>(std::lround(value));
+}
+
+// A sheet's frame list read by the game's own reader, with each frame under its name and its aliases.
+struct FrameList {
+    std::string texture;
+    int width = 0, height = 0; // the size the list gives its texture; 0 when it gives none
+    int skipped = 0;           // damaged entries the game leaves out
+    std::map<std::string, FrameRect> frames;
+};
+
+bool readFrameList(const std::string& path, FrameList& list, std::string& error) {
+    std::string text;
+    if (!pack::readFile(path, text)) {
+        error = "cannot be read";
+        return false;
+    }
+    engine::FrameList read;
+    std::string detail;
+    const engine::FrameListStatus status = engine::parseFrameList(text, read, detail);
+    if (status != engine::FrameListStatus::Read) {
+        error = "the frame list " + engine::frameListProblem(status, read, detail);
+        return false;
+    }
+    list = FrameList();
+    // The picture the game draws the frames from, beside the list.
+    list.texture = engine::framePictureName(read, fs::path(path).filename().string());
+    list.width = pixels(read.textureSize.width);
+    list.height = pixels(read.textureSize.height);
+    list.skipped = read.skipped;
+    for (const engine::FrameListEntry& entry : read.frames) {
+        FrameRect f;
+        f.x = pixels(entry.rect.origin.x), f.y = pixels(entry.rect.origin.y);
+        f.w = pixels(entry.rect.size.width), f.h = pixels(entry.rect.size.height);
+        f.rotated = entry.rotated;
+        f.sourceW = pixels(entry.original.width), f.sourceH = pixels(entry.original.height);
+        f.read = entry;
+        list.frames[entry.name] = f;
+        for (const std::string& alias : entry.aliases) {
+            list.frames[alias] = f;
         }
     }
     return true;
-}
-
-pugi::xml_node valueAfter(const pugi::xml_node& dict, const char* key) {
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
-        if (std::string(k.text().get()) == key) {
-            return k.next_sibling();
-        }
-    }
-    return {};
 }
 
 struct Sheets {
@@ -146,6 +180,10 @@ public:
             problem("BROKEN sheet " + it.file + ".plist: " + sheets.failures[plist]);
             return;
         }
+        if (fl->skipped > 0) {
+            problem("BROKEN sheet " + it.file + ".plist: " + std::to_string(fl->skipped) +
+                    " damaged frame entries skipped");
+        }
         std::string texture = (fs::path(plist).parent_path() / fl->texture).string();
         if (fl->texture.empty() || !fs::is_regular_file(texture)) {
             problem("MISSING texture of " + it.file + ".plist: \"" + fl->texture + "\"");
@@ -161,9 +199,7 @@ public:
                     ", the frame list says " + std::to_string(fl->width) + "x" + std::to_string(fl->height));
         }
         for (const auto& kv : fl->frames) {
-            const FrameRect& f = kv.second;
-            int w = f.rotated ? f.h : f.w, h = f.rotated ? f.w : f.h;
-            if (f.x < 0 || f.y < 0 || f.x + w > s->w || f.y + h > s->h) {
+            if (!engine::frameLiesInside(kv.second.read, s->w, s->h)) {
                 problem("BROKEN frame " + it.file + " > " + kv.first + ": outside its texture");
             }
         }
@@ -189,25 +225,48 @@ public:
         }
     }
 
+    // Reads a data file as the game reads it, refusing what its reader refuses.
     bool parseJson(const std::string& rel, rapidjson::Document& d) {
         std::string text;
         if (!pack::readFile(path(rel), text)) {
             problem("MISSING data " + rel);
             return false;
         }
-        d.Parse(text.c_str());
-        if (d.HasParseError() || !d.IsObject()) {
-            problem("BROKEN data " + rel + ": " +
-                    (d.HasParseError() ? rapidjson::GetParseError_En(d.GetParseError()) : "not an object"));
+        const std::string unreadable = GameDataCheck::parse(d, text, rel);
+        if (!unreadable.empty()) {
+            problem("BROKEN data " + unreadable);
             return false;
         }
         return true;
     }
 
+    // The game's own check of its game data, run as the game runs it at load on each screen profile it may be
+    // started on. Data the game refuses stops it there, so nothing more is read from it.
+    bool gameAccepts(const std::string& file, const rapidjson::Document& d, const pack::Pack& pk) {
+        std::vector<std::pair<std::string, std::string>> refused; // problem, profiles; in the order found
+        for (size_t pi = 0; pi < pk.profiles.size(); ++pi) {
+            ++res.checked;
+            const std::string found = GameDataCheck::checkGameData(d, static_cast<int>(pi));
+            if (found.empty()) {
+                continue;
+            }
+            auto same = std::find_if(refused.begin(), refused.end(), [&](const auto& r) { return r.first == found; });
+            if (same == refused.end()) {
+                refused.emplace_back(found, pk.profiles[pi].name);
+            } else {
+                same->second += ", " + pk.profiles[pi].name;
+            }
+        }
+        for (const auto& r : refused) {
+            problem("BROKEN data " + file + " on " + r.second + ": " + r.first);
+        }
+        return refused.empty();
+    }
+
     // Everything the game data names must be in the pack where the game will look.
     void checkGameData(const pack::Item& it, const pack::Pack& pk) {
         rapidjson::Document d;
-        if (!parseJson(it.file, d)) {
+        if (!parseJson(it.file, d) || !gameAccepts(it.file, d, pk)) {
             return;
         }
         const pack::Edition* ed = nullptr;
@@ -216,10 +275,8 @@ public:
                 ed = &e;
             }
         }
-        auto isArray = [&](const rapidjson::Value& v, const char* k) { return v.HasMember(k) && v[k].IsArray(); };
-        if (!ed || !isArray(d, "screens") || !isArray(d, "levels") || !isArray(d, "gameLevels") ||
-            !isArray(d, "praises")) {
-            problem("BROKEN data " + it.file + ": needs \"screens\", \"levels\", \"gameLevels\" and \"praises\"");
+        if (!ed) {
+            problem("BROKEN data " + it.file + ": no edition \"" + it.edition + "\" in the pack's sources");
             return;
         }
         if (d["screens"].Size() != pk.profiles.size()) {
@@ -281,10 +338,10 @@ public:
             if (a["gameobject"]["imagename"].GetStringLength()) {
                 names.push_back(a["gameobject"]["imagename"].GetString());
             }
-            for (const char* k : {"gameCharacter", "gameObject", "gameButton1", "gameButton2", "gameButton3"}) {
-                std::string kx = std::string(k) + "X";
-                std::string ky = std::string(k) + (std::string(k) == "gameCharacter" ? "y" : "Y");
-                checkOnScreen(it.file, prof, a[kx.c_str()].GetInt(), a[ky.c_str()].GetInt());
+            for (const rules::AnchorKeys& k :
+                 {rules::kWordPictureAnchor, rules::kScoreStripAnchor, rules::kAnswerButtonAnchors[0],
+                  rules::kAnswerButtonAnchors[1], rules::kAnswerButtonAnchors[2]}) {
+                checkOnScreen(it.file, prof, a[k.x].GetInt(), a[k.y].GetInt());
             }
             for (const auto& n : names) {
                 ++res.checked;
@@ -337,11 +394,6 @@ public:
     void checkMenuLayout(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                          const rapidjson::Value& screen) {
         ++res.checked;
-        if (!menuAnchorsReadable(screen)) {
-            problem("BROKEN data " + file + ": the anchors of " + prof.name +
-                    " lack a number or name of the main menu's layout");
-            return;
-        }
         auto size = [&](const std::string& frame, double& w, double& h) {
             FrameRect f;
             if (!frameSize(ed, prof.name, frame, f)) {
@@ -359,9 +411,6 @@ public:
         }
         for (const auto& line : lines) {
             problem(kindOf(line) + " on the main menu of " + prof.name + ": " + line + " (placed by " + file + ")");
-        }
-        if (!gameplayAnchorsReadable(screen)) {
-            return; // reported with the anchors' positions
         }
         GameplayLayout play = gameplayLayout(screen["anchors"], ed.code, prof.width, prof.height, size);
         for (const auto& line : gameplayProblems(play)) {
@@ -535,41 +584,12 @@ public:
         return static_cast<const Uint8*>(s->pixels) + (f.y + py) * s->pitch + (f.x + px) * 4;
     }
 
-    static bool letterRowReadable(const rapidjson::Value& screen, const rapidjson::Value& levels) {
-        if (!screen.IsObject() || !screen.HasMember("fontSizeInstruction") ||
-            !screen["fontSizeInstruction"].IsNumber() || !levels.IsArray()) {
-            return false;
-        }
-        for (const auto& l : levels.GetArray()) {
-            if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
-                return false;
-            }
-            for (const auto& w : l["words"].GetArray()) {
-                if (!w.IsObject() || !w.HasMember("components") || !w["components"].IsArray()) {
-                    return false;
-                }
-                for (const auto& c : w["components"].GetArray()) {
-                    if (!c.IsString()) {
-                        return false;
-                    }
-                }
-            }
-        }
-        return true;
-    }
-
     // The band of the play background where the letter row of any word of the edition stands, measured against
     // the row's black and grey.
     void checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
                         const rapidjson::Value& screen, const rapidjson::Value& levels) {
-        const bool readable = letterRowReadable(screen, levels);
-        if (!readable) {
-            problem("BROKEN data " + file + ": the letter row of " + prof.name +
-                    " needs \"fontSizeInstruction\" and words with components");
-            return;
-        }
         std::string fontPath;
-        if (!locateFile(ed, prof.name, "Century-Gothic.ttf", fontPath)) {
+        if (!locateFile(ed, prof.name, rules::kLetterFont, fontPath)) {
             return; // reported as a missing font
         }
         const int points = std::max(1, static_cast<int>(std::lround(screen["fontSizeInstruction"].GetDouble())));
@@ -626,7 +646,7 @@ public:
     // the screen, black where it does not reach.
     bool groundLuminances(const pack::Edition& ed, const pack::Profile& prof, const pack::Area& band,
                           std::vector<double>& out) {
-        const std::string name = "gameScreenBackground.jpg";
+        const std::string name = rules::kBackgroundFrame;
         std::string plist;
         FrameRect f;
         if (!locateFrame(ed, prof.name, name, plist, f)) {
@@ -996,11 +1016,16 @@ public:
                 if (!it.edition.empty()) {
                     checkGameData(it, pk);
                 } else {
+                    // The screen profiles, as the game checks them at load.
                     rapidjson::Document d;
-                    if (parseJson(it.file, d) && (!d.HasMember("screens") || !d["screens"].IsArray() ||
-                                                  d["screens"].Size() != pk.profiles.size())) {
-                        problem("BROKEN data " + it.file + ": expected " + std::to_string(pk.profiles.size()) +
-                                " screens");
+                    if (parseJson(it.file, d)) {
+                        const std::string refused = GameDataCheck::checkProfiles(d);
+                        if (!refused.empty()) {
+                            problem("BROKEN data " + it.file + ": " + refused);
+                        } else if (d["screens"].Size() != pk.profiles.size()) {
+                            problem("BROKEN data " + it.file + ": expected " + std::to_string(pk.profiles.size()) +
+                                    " screens");
+                        }
                     }
                 }
             }
@@ -1021,70 +1046,6 @@ public:
 };
 
 } // namespace
-
-bool readFrameList(const std::string& path, FrameList& list, std::string& error) {
-    pugi::xml_document doc;
-    pugi::xml_parse_result pr = doc.load_file(path.c_str());
-    if (!pr) {
-        error = std::string("not readable XML: ") + pr.description();
-        return false;
-    }
-    pugi::xml_node root = doc.child("plist").child("dict");
-    pugi::xml_node frames = valueAfter(root, "frames");
-    if (!root || !frames || std::string(frames.name()) != "dict") {
-        error = "no \"frames\" dictionary";
-        return false;
-    }
-    list = FrameList();
-    pugi::xml_node meta = valueAfter(root, "metadata");
-    if (meta) {
-        pugi::xml_node tex = valueAfter(meta, "textureFileName");
-        if (!tex) {
-            tex = valueAfter(meta, "realTextureFileName");
-        }
-        list.texture = tex ? tex.text().get() : "";
-        std::vector<int> v;
-        pugi::xml_node size = valueAfter(meta, "size");
-        if (size && parseInts(size.text().get(), v) && v.size() == 2) {
-            list.width = v[0];
-            list.height = v[1];
-        }
-    }
-    for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
-        pugi::xml_node d = k.next_sibling();
-        if (std::string(d.name()) != "dict") {
-            error = std::string("frame \"") + k.text().get() + "\" has no dictionary";
-            return false;
-        }
-        FrameRect f;
-        std::vector<int> v;
-        pugi::xml_node rect = valueAfter(d, "frame");
-        if (!rect) {
-            rect = valueAfter(d, "textureRect");
-        }
-        if (!rect || !parseInts(rect.text().get(), v) || v.size() != 4) {
-            error = std::string("frame \"") + k.text().get() + "\" has no rectangle";
-            return false;
-        }
-        f.x = v[0], f.y = v[1], f.w = v[2], f.h = v[3];
-        pugi::xml_node rot = valueAfter(d, "rotated");
-        if (!rot) {
-            rot = valueAfter(d, "textureRotated");
-        }
-        f.rotated = rot && std::string(rot.name()) == "true";
-        pugi::xml_node src = valueAfter(d, "sourceSize");
-        if (!src) {
-            src = valueAfter(d, "spriteSourceSize");
-        }
-        if (src && parseInts(src.text().get(), v) && v.size() == 2) {
-            f.sourceW = v[0], f.sourceH = v[1];
-        } else {
-            f.sourceW = f.w, f.sourceH = f.h;
-        }
-        list.frames[k.text().get()] = f;
-    }
-    return true;
-}
 
 Result run(const Options& options) {
     Result res;

@@ -1,7 +1,6 @@
 #pragma once
 // The asset audit: checks a generated content pack against the manifest it was made from.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,18 +24,5 @@ struct Result {
 };
 
 Result run(const Options& options);
-
-// A sprite-sheet frame list as the audit reads it (formats 0 to 3).
-struct FrameRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool rotated = false;
-    int sourceW = 0, sourceH = 0;
-};
-struct FrameList {
-    std::string texture;
-    int width = 0, height = 0;
-    std::map<std::string, FrameRect> frames;
-};
-bool readFrameList(const std::string& path, FrameList& list, std::string& error);
 
 } // namespace audit

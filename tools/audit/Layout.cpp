@@ -74,51 +74,6 @@ std::vector<std::string> overlaps(const std::vector<Piece>& pieces) {
     return found;
 }
 
-namespace {
-
-bool hasInts(const rapidjson::Value& v, std::initializer_list<const char*> keys) {
-    if (!v.IsObject()) {
-        return false;
-    }
-    for (const char* k : keys) {
-        if (!v.HasMember(k) || !v[k].IsInt()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool hasString(const rapidjson::Value& v, const char* key) {
-    return v.IsObject() && v.HasMember(key) && v[key].IsString();
-}
-
-} // namespace
-
-bool menuAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    const rapidjson::Value& a = screen["anchors"];
-    if (!hasInts(a, {"settingsx", "settingsy", "guidex", "guidey", "creditsx", "creditsy", "kivx", "kivy"}) ||
-        !a.HasMember("levels") || !a["levels"].IsArray() || !a.HasMember("stars") || !a["stars"].IsArray() ||
-        !a.HasMember("gameobject") || !hasInts(a["gameobject"], {"x", "y"}) ||
-        !hasString(a["gameobject"], "imagename")) {
-        return false;
-    }
-    for (const auto& lv : a["levels"].GetArray()) {
-        if (!hasInts(lv, {"x", "y", "numberx", "numbery"}) || !hasString(lv, "imagename") ||
-            !hasString(lv, "shadowname") || !hasString(lv, "numbername")) {
-            return false;
-        }
-    }
-    for (const auto& st : a["stars"].GetArray()) {
-        if (!hasInts(st, {"x", "y"})) {
-            return false;
-        }
-    }
-    return true;
-}
-
 MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
                       const FrameSizeLookup& frameSize, const InkLookup& ink) {
     MenuLayout layout;
@@ -197,7 +152,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
         }
     }
     for (const auto& icon : rules::secondMenuIcons()) {
-        place(icon.name, icon.normal, a[icon.xKey].GetInt(), a[icon.yKey].GetInt(), icon.scale, 0, {});
+        place(icon.name, icon.normal, a[icon.anchor.x].GetInt(), a[icon.anchor.y].GetInt(), icon.scale, 0, {});
     }
     const rapidjson::Value& object = a["gameobject"];
     if (object["imagename"].GetStringLength()) {
@@ -207,10 +162,12 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
     layout.title = pack::menuTitleArea(width, height);
     layout.pieces.push_back({"the title", layout.title, {}});
     double sw = 0, sh = 0;
-    if (frameSize("star.png", sw, sh)) {
+    if (frameSize(rules::kStarFrame, sw, sh)) {
         // A star turns while it flashes: its corners sweep a circle of its flashed half diagonal.
         const double reach = rules::kStarFlashScale * std::hypot(sw, sh) / 2;
-        for (const auto& st : a["stars"].GetArray()) {
+        const rapidjson::Value empty(rapidjson::kArrayType);
+        // As in the game, a screen without stars has none.
+        for (const auto& st : (a.HasMember("stars") ? a["stars"] : empty).GetArray()) {
             const double x = st["x"].GetInt(), y = st["y"].GetInt();
             layout.stars.push_back({x - reach, y - reach, x + reach, y + reach});
         }
@@ -251,14 +208,6 @@ std::vector<std::string> menuProblems(const MenuLayout& layout) {
     return found;
 }
 
-bool gameplayAnchorsReadable(const rapidjson::Value& screen) {
-    if (!screen.IsObject() || !screen.HasMember("anchors")) {
-        return false;
-    }
-    return hasInts(screen["anchors"], {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X",
-                                       "gameButton1Y", "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y"});
-}
-
 GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edition, int width, int height,
                               const FrameSizeLookup& frameSize) {
     GameplayLayout layout;
@@ -266,20 +215,22 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     layout.height = height;
     const int code = rules::editionCodeForName(edition);
     double w = 0, h = 0;
-    if (frameSize("characterShadow.png", w, h)) {
+    if (frameSize(rules::kCharacterShadowFrame, w, h)) {
         layout.pieces.push_back(
-            {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
+            {"word picture",
+             sweptBox(a[rules::kWordPictureAnchor.x].GetInt(), a[rules::kWordPictureAnchor.y].GetInt(), w, h),
+             {}});
     }
-    if (frameSize("backButton.png", w, h)) {
+    if (frameSize(rules::kBackButtonFrame, w, h)) {
         layout.pieces.push_back(
             {"back button",
              sweptBox(rules::backButtonX(static_cast<float>(w)), rules::backButtonY(static_cast<float>(height)), w, h),
              {}});
     }
-    if (frameSize("gameButton0.png", w, h)) {
+    if (frameSize(rules::answerButtonFrame(0), w, h)) {
         for (int i = 1; i <= 3; ++i) {
-            const std::string k = "gameButton" + std::to_string(i);
-            const double x = a[(k + "X").c_str()].GetInt(), y = a[(k + "Y").c_str()].GetInt();
+            const rules::AnchorKeys& k = rules::kAnswerButtonAnchors[static_cast<std::size_t>(i - 1)];
+            const double x = a[k.x].GetInt(), y = a[k.y].GetInt();
             layout.pieces.push_back({"answer button " + std::to_string(i), sweptBox(x, y, w, h), {}});
             layout.answerX.push_back(x);
         }
@@ -287,12 +238,12 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     double sw = 0, sh = 0;
     if (frameSize("scoreStrip0.png", sw, sh)) {
         // The strip stands on the middle of its bottom edge, centred on its anchor, and swings about that point.
-        const double px = a["gameObjectX"].GetInt(), py = a["gameObjectY"].GetInt() - sh / 2;
+        const double px = a[rules::kScoreStripAnchor.x].GetInt(), py = a[rules::kScoreStripAnchor.y].GetInt() - sh / 2;
         const double wobble = rules::kStripWobble;
         layout.pieces.push_back(
             {"score strip", sweptAbout({px - sw / 2, py, px + sw / 2, py + sh}, px, py, wobble), {}});
         double cw = 0, ch = 0;
-        if (frameSize("gameCharacter0.png", cw, ch)) {
+        if (frameSize(rules::peekingCharacterFrame(0), cw, ch)) {
             for (bool second : {false, true}) {
                 const rules::PeekPlacement at = rules::peekPlacement(
                     code, static_cast<float>(sw), static_cast<float>(sh), static_cast<float>(ch), second);
@@ -355,7 +306,16 @@ double contrastRatio(double a, double b) {
 }
 
 const std::vector<InkRule>& letterRowInks() {
-    static const std::vector<InkRule> inks = {{"black", 0, 0, 0, 7.0}, {"grey", 166, 166, 166, 2.0}};
+    // How well each of the game's inks must read, in the game's order: black at 7:1, grey at 2:1.
+    static_assert(rules::kLetterInks.size() == 2, "a minimum contrast for each of the letter row's inks");
+    constexpr double minimum[] = {7.0, 2.0};
+    static const std::vector<InkRule> inks = [&] {
+        std::vector<InkRule> out;
+        for (const rules::LetterInk& ink : rules::kLetterInks) {
+            out.push_back({ink.name, ink.r, ink.g, ink.b, minimum[out.size()]});
+        }
+        return out;
+    }();
     return inks;
 }
 

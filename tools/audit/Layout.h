@@ -54,9 +54,7 @@ struct MenuLayout {
     int width = 0, height = 0;
     std::vector<double> buttonX; // the level buttons' centres, a row centred on the screen
 };
-// Whether a screen entry holds every anchor the main menu reads, with the right types.
-bool menuAnchorsReadable(const rapidjson::Value& screen);
-// `anchors` must be readable (menuAnchorsReadable of its screen).
+// `anchors` as the game's data check accepts them (GameDataCheck::checkGameData); "stars" may be absent.
 // In 1C a dinosaur counts where it is drawn (`ink`) as it rocks: one behind the buttons may be hidden by them
 // and by their glows; the one in front may cover none of them, and the area where it takes touches may reach
 // no level button but its own.
@@ -70,15 +68,13 @@ std::vector<std::string> menuRowProblems(const MenuLayout& layout);
 
 // The gameplay scene as the game builds it from one screen's anchors: the word picture in its light disc, the
 // back button, the three answer buttons, the score strip swinging as it fills and the character(s) peeking out
-// of it, at the sizes `frameSize` gives ("characterShadow.png", "backButton.png", "gameButton0.png",
-// "scoreStrip0.png", "gameCharacter0.png").
+// of it, at the sizes `frameSize` gives (the game's frames of the first level, and "scoreStrip0.png").
 struct GameplayLayout {
     std::vector<Piece> pieces;
     int width = 0, height = 0;
     std::vector<double> answerX; // the answer buttons' centres, a row centred on the screen
 };
-// Whether a screen entry holds every anchor the gameplay scene reads, as integers.
-bool gameplayAnchorsReadable(const rapidjson::Value& screen);
+// `anchors` as the game's data check accepts them.
 GameplayLayout gameplayLayout(const rapidjson::Value& anchors, const std::string& edition, int width, int height,
                               const FrameSizeLookup& frameSize);
 // What is wrong with it: overlaps (a peeking character may overlap its strip), pieces off the screen, an
@@ -90,8 +86,8 @@ double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // WCAG contrast ratio of two relative luminances, 1 to 21.
 double contrastRatio(double a, double b);
 
-// The letter row's colours and how well each must read: black (0, 0, 0) at 7:1, and the engine's grey
-// (166, 166, 166) at 2:1. No ground serves both well (grey reaches only 2.44:1 even on white, and a ground dark
+// The game's letter-row inks (rules::kLetterInks) and how well each must read: black at 7:1, the engine's grey
+// at 2:1. No ground serves both well (grey reaches only 2.44:1 even on white, and a ground dark
 // enough for grey to stand out leaves black under 3:1), so the ground must be light: near white for grey.
 struct InkRule {
     const char* name;

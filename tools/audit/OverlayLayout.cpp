@@ -36,7 +36,7 @@ bool settingsLayoutOf(int width, int height, const FrameSizeLookup& frameSize, O
     rules::SettingsSizes s;
     double w = 0, h = 0;
     auto extent = [](double ew, double eh) { return rules::Extent{static_cast<float>(ew), static_cast<float>(eh)}; };
-    if (!largest(frameSize, {"settingsBackground.png"}, w, h)) {
+    if (!largest(frameSize, {rules::kSettingsBackgroundFrame}, w, h)) {
         return false;
     }
     s.background = extent(w, h);
@@ -70,7 +70,7 @@ bool settingsLayoutOf(int width, int height, const FrameSizeLookup& frameSize, O
     s.offCaption = extent(w, h);
     double radioW = 0, radioH = 0, closeW = 0, closeH = 0;
     if (!largest(frameSize, {rules::kRadioOnFrame, rules::kRadioOffFrame}, radioW, radioH) ||
-        !largest(frameSize, {"setteingClose.png", "setteingCloseHighlited.png"}, closeW, closeH)) {
+        !largest(frameSize, {rules::kSettingsClose.normal, rules::kSettingsClose.selected}, closeW, closeH)) {
         return false;
     }
     radioW = std::max<double>(radioW, rules::kRadioSide);
@@ -82,19 +82,18 @@ bool settingsLayoutOf(int width, int height, const FrameSizeLookup& frameSize, O
     out.name = "settings";
     out.frame = box(at.background, s.background.width, s.background.height);
     out.pieces.push_back({"the close button", box(at.close, closeW, closeH), {}});
-    static const char* const accents[] = {"aus", "uk", "usa"};
-    static const char* const speeds[] = {"slow", "med", "fast"};
-    for (std::size_t i = 0; i < 3; ++i) {
-        out.pieces.push_back(
-            {std::string("the ") + accents[i] + " flag", box(at.flags[i], s.flags[i].width, s.flags[i].height), {}});
-        out.captions.push_back({std::string("the ") + accents[i] + " caption",
+    static_assert(rules::kAccentCount == rules::kSpeedChoices, "a speed beside each accent");
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rules::kAccentCount); ++i) {
+        const std::string accent = rules::accentPrefix(static_cast<int>(i));
+        const std::string speed = rules::speedPrefix(static_cast<int>(i));
+        out.pieces.push_back({"the " + accent + " flag", box(at.flags[i], s.flags[i].width, s.flags[i].height), {}});
+        out.captions.push_back({"the " + accent + " caption",
                                 box(at.flagCaptions[i], s.flagCaptions[i].width, s.flagCaptions[i].height),
                                 {}});
         out.captionFrames.push_back(rules::flagCaptionFrame(static_cast<int>(i)));
-        out.pieces.push_back({std::string("the ") + speeds[i] + " icon",
-                              box(at.speedIcons[i], s.speedIcons[i].width, s.speedIcons[i].height),
-                              {}});
-        out.captions.push_back({std::string("the ") + speeds[i] + " caption",
+        out.pieces.push_back(
+            {"the " + speed + " icon", box(at.speedIcons[i], s.speedIcons[i].width, s.speedIcons[i].height), {}});
+        out.captions.push_back({"the " + speed + " caption",
                                 box(at.speedCaptions[i], s.speedCaptions[i].width, s.speedCaptions[i].height),
                                 {}});
         out.captionFrames.push_back(rules::speedCaptionFrame(static_cast<int>(i)));
@@ -108,10 +107,10 @@ bool settingsLayoutOf(int width, int height, const FrameSizeLookup& frameSize, O
     return true;
 }
 
-bool pageLayoutOf(const std::string& name, const std::string& close, int width, int height,
+bool pageLayoutOf(const std::string& name, const rules::ButtonFrames& close, int width, int height,
                   const FrameSizeLookup& frameSize, OverlayLayout& out) {
     double w = 0, h = 0;
-    if (!largest(frameSize, {close + ".png", close + "Highlited.png"}, w, h)) {
+    if (!largest(frameSize, {close.normal, close.selected}, w, h)) {
         return false;
     }
     const float W = static_cast<float>(width), H = static_cast<float>(height);
@@ -122,7 +121,7 @@ bool pageLayoutOf(const std::string& name, const std::string& close, int width, 
                               std::max<double>(h, rules::kCloseButtonSide)),
                           {}});
     if (name == "guide") {
-        if (!largest(frameSize, {"downArrow.png", "downArrowHighlited.png"}, w, h)) {
+        if (!largest(frameSize, {rules::kGuideArrow.normal, rules::kGuideArrow.selected}, w, h)) {
             return false;
         }
         // The arrow turns half a turn: a square of its diagonal holds it at every angle.
@@ -142,8 +141,8 @@ std::vector<OverlayLayout> overlayLayouts(int width, int height, const FrameSize
     }
     const struct {
         const char* name;
-        const char* close;
-    } pages[] = {{"guide", "guideClose"}, {"credits", "creditClose"}, {"maker", "closeKIV"}};
+        rules::ButtonFrames close;
+    } pages[] = {{"guide", rules::kGuideClose}, {"credits", rules::kCreditsClose}, {"maker", rules::kMakerClose}};
     for (const auto& p : pages) {
         OverlayLayout page;
         if (pageLayoutOf(p.name, p.close, width, height, frameSize, page)) {

@@ -1,5 +1,6 @@
 // "gamedata.json" through the game's own loader: read, checked, and every static filled or the game stopped.
 #include "FuzzSupport.h"
+#include "GameTestAccess.h"
 
 #include "startup/GameManger.h"
 
@@ -10,9 +11,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::put("gamedata.json", data, size);
-    GameManger::resetForTesting();
+    GameMangerTestAccess::resetForTesting();
     GameManger::readGameData();
     GameManger::saveValues();
-    GameManger::resetForTesting();
+    GameMangerTestAccess::resetForTesting();
     return 0;
 }

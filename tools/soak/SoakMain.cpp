@@ -4,6 +4,7 @@
 // restarts and any stall (no scene change and no new turn for a long game time); exits 1 on a stall or when
 // the game stops for bad content, so a crash, a sanitizer report or a stall fails the run.
 
+#include "GameTestAccess.h"
 #include "GameplayFakeHost.h"
 
 #include "gameplay/GamePlayLayer.h"
@@ -137,7 +138,7 @@ public:
         engine::Director::destroyInstance();
         engine::AutoreleasePool::current().drain();
         engine::NotificationCenter::getInstance()->clear();
-        GameManger::resetForTesting();
+        GameMangerTestAccess::resetForTesting();
         GameApp::isExpansionLoaded.store(false);
 
         engine::setLogSink([this](const std::string& line) { noteLog(line); });

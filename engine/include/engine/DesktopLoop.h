@@ -40,6 +40,16 @@ struct DesktopLoopOptions {
 /// is used as it is.
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
 
+/// The start of a desktop process, the loop's own (and that of programs that step the frames themselves, like
+/// the scene benchmark): the allocator's policy for big blocks, SDL (video, events, timer), the application's
+/// `initContextAttributes`, this thread as the engine thread, and a window view (with the icon) attached to the
+/// director unless it has a view already. False (logged, SDL stopped again) when SDL or the window could not start.
+bool beginDesktop(Application& app, const DesktopLoopOptions& options);
+
+/// The end of what `beginDesktop` started: ends the director, empties the texture and sprite-frame caches,
+/// destroys the director, stops the audio engine and SDL.
+void endDesktop();
+
 /// The open window's place and size on the screen, in screen coordinates, as of the last window event the
 /// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
 #include "engine/Log.h"
+#include "engine/SdlAudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
@@ -13,6 +14,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -69,6 +74,27 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_FreeSurface(icon);
 }
 
+// Big blocks (decoded pictures, the renderer's copies of textures, decoded sounds) are mapped each on its own,
+// so that freeing one gives its pages back at once. Left to itself, glibc raises this threshold to the size of
+// the first big block freed and from then on keeps freed pictures in its heaps, where the next ones rarely fit:
+// through a level that is about 15 MiB of peak memory holding nothing.
+void useDesktopMemoryPolicy() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+// The window's icon, and the audio device opened before the first sound needs it (the intro's first
+// sounds come with its loads, in one frame).
+void afterFirstFrame(const std::string& iconPath) {
+    if (auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView())) {
+        setWindowIcon(window->getWindow(), iconPath);
+    }
+    if (auto* mixer = dynamic_cast<SdlAudioEngine*>(AudioEngine::getInstance())) {
+        mixer->openAhead();
+    }
+}
+
 } // namespace
 
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
@@ -109,7 +135,8 @@ bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& option
     return true;
 }
 
-int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
+bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
+    useDesktopMemoryPolicy();
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (!options.appName.empty()) {
         // Read when the video subsystem starts and when the window is made; this SDL reads the window
@@ -120,7 +147,7 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("desktop loop: SDL could not start: %s", SDL_GetError());
-        return 1;
+        return false;
     }
     app.initContextAttributes();
     Director* director = Director::getInstance();
@@ -132,12 +159,37 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
             log("desktop loop: no window could be opened");
             engine_thread::end();
             SDL_Quit();
-            return 1;
+            return false;
         }
         window->attachToDirector();
-        setWindowIcon(window->getWindow(), options.iconPath);
         noteWindowBounds(window->getWindow());
+        // Neither is needed for the first frame, which is what the player waits for. Work posted now runs at
+        // the start of the first frame; posted again from there, it runs once that frame is up.
+        engine_thread::post([icon = options.iconPath] { engine_thread::post([icon] { afterFirstFrame(icon); }); });
     }
+    return true;
+}
+
+void endDesktop() {
+    engine_thread::end();
+    noteWindowBounds(nullptr);
+    Director* director = Director::getInstance();
+    if (!director->hasEnded()) {
+        director->end();
+    }
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    Director::destroyInstance();
+    // Audio goes before SDL stops: the mixer's device belongs to SDL's audio subsystem.
+    AudioEngine::end();
+    SDL_Quit();
+}
+
+int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
+    if (!beginDesktop(app, options)) {
+        return 1;
+    }
+    Director* director = Director::getInstance();
 
     int status = 0;
     if (!app.applicationDidFinishLaunching()) {
@@ -211,18 +263,7 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
         }
     }
     log("desktop loop: %lld frames", frames);
-    engine_thread::end();
-    noteWindowBounds(nullptr);
-
-    if (!director->hasEnded()) {
-        director->end();
-    }
-    SpriteFrameCache::destroyInstance();
-    TextureCache::destroyInstance();
-    Director::destroyInstance();
-    // Audio goes before SDL stops: the mixer's device belongs to SDL's audio subsystem.
-    AudioEngine::end();
-    SDL_Quit();
+    endDesktop();
     return status;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,9 @@ constexpr int kEffectChannels = 32;
 struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
+    // Opened ahead: the opening's note waits for the first sound.
+    bool quiet = false;
+    std::vector<std::string> heldNotes;
     bool pitchWarned = false;
     bool decodersWarned = false;
     int frequency = kFrequency;
@@ -37,31 +41,78 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
+    // A device being opened off the engine thread (openInBackground); the engine thread takes its outcome.
+    std::thread opener;
+    bool openerOk = false;
+    std::string openerReason;
+
+    void note(const std::string& text, bool hold = false) {
+        if (quiet || hold) {
+            heldNotes.push_back(text);
+        } else {
+            log("%s", text.c_str());
+        }
+    }
+
+    void sayHeldNotes() {
+        for (const std::string& held : heldNotes) {
+            log("%s", held.c_str());
+        }
+        heldNotes.clear();
+    }
+
+    void startOpening() {
+        if (opened || failed || opener.joinable()) {
+            return;
+        }
+        opener = std::thread([this] {
+            // Logs nothing from here: what the open has to say is held for the engine thread.
+            openerOk = openDevice(openerReason, true);
+            // SDL keeps per-thread error text for threads it did not start; free it here.
+            SDL_TLSCleanup();
+        });
+    }
+
     bool open() {
+        std::string reason;
+        bool ok = opened;
+        if (!opened && !failed) {
+            if (opener.joinable()) {
+                opener.join();
+                ok = openerOk;
+                reason = openerReason;
+            } else {
+                ok = openDevice(reason, false);
+            }
+        }
+        if (!quiet) {
+            sayHeldNotes();
+        }
         if (opened) {
             return true;
         }
         if (failed) {
             return false;
         }
-        if (!openDevice()) {
+        if (!ok) {
             // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
-            // sound's timing, so the game behaves the same, only silently.
-            const std::string reason = SDL_GetError();
+            // sound's timing, so the game behaves the same, only silently. The hint is set here, on the
+            // engine thread, whichever thread tried the device first.
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!openDevice()) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+            std::string again;
+            if (!openDevice(again, false)) {
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
-            log("AudioEngine: no audio device could be opened (%s); playing silently (SDL's dummy audio driver)",
-                reason.c_str());
+            note("AudioEngine: no audio device could be opened (" + reason +
+                 "); playing silently (SDL's dummy audio driver)");
         }
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
@@ -71,29 +122,34 @@ struct SdlAudioEngine::Impl {
     }
 
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
-    // again with SDL's error set.
-    bool openDevice() {
+    // again with `reason` set. With `hold` its notes wait for the engine thread (it may run off it).
+    bool openDevice(std::string& reason, bool hold) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            reason = SDL_GetError();
             return false;
         }
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
-            log("AudioEngine: some decoders are unavailable (MP3 %s, OGG %s): %s",
-                (got & MIX_INIT_MP3) ? "ok" : "missing", (got & MIX_INIT_OGG) ? "ok" : "missing", Mix_GetError());
+            note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
+                     ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
+                     "): " + Mix_GetError(),
+                 hold);
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
-            const std::string reason = Mix_GetError();
+            reason = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetError("%s", reason.c_str());
             return false;
         }
         return true;
     }
 
     void close() {
+        if (opener.joinable()) {
+            open(); // takes the outcome, so that a device opened in the background is closed below
+        }
         if (!opened) {
             return;
         }
@@ -175,6 +231,16 @@ SdlAudioEngine::~SdlAudioEngine() {
 
 bool SdlAudioEngine::open() {
     return impl_->open();
+}
+
+void SdlAudioEngine::openInBackground() {
+    impl_->startOpening();
+}
+
+void SdlAudioEngine::openAhead() {
+    impl_->quiet = true;
+    impl_->open();
+    impl_->quiet = false;
 }
 
 bool SdlAudioEngine::isOpen() const {
