@@ -287,13 +287,11 @@ FadeOut* FadeOut::create(float duration) {
 // ---- delay, ease ----
 
 DelayTime* DelayTime::create(float duration) {
-    DelayTime* action = new DelayTime();
-    if (!action->initWithDuration(duration)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return createAutoreleased<DelayTime>(duration);
+}
+
+bool DelayTime::init(float duration) {
+    return initWithDuration(duration);
 }
 
 void DelayTime::update(float) {}
@@ -628,14 +626,8 @@ void CallFunc::update(float) {
         return;
     }
     // The function may remove the node from its parent; it stays alive until the call returns.
-    Node* target = target_;
-    if (target) {
-        target->retain();
-    }
+    const RefPtr<Node> hold(target_);
     function_();
-    if (target) {
-        target->release();
-    }
 }
 
 FlipX* FlipX::create(bool flipped) {

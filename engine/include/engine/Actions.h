@@ -189,6 +189,7 @@ public:
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
+    bool init(float duration);
     void update(float t) final;
     void updateSeconds(double) final {} // nothing to set
 };
