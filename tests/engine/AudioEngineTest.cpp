@@ -361,7 +361,7 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
 }
 
 // A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
-// ahead (the desktop start does that after the first frame), the line comes with the first sound.
+// ahead on a thread (the desktop start does that once the first frame is up), the line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
@@ -373,10 +373,10 @@ TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
         std::size_t linesBeforeTheSound = 0;
         if (ahead) {
             mixer->openAhead();
-            EXPECT_TRUE(mixer->isOpen());
             linesBeforeTheSound = logged().size();
         }
         const bool opened = mixer->open();
+        EXPECT_TRUE(mixer->isOpen());
         const std::size_t lines = logged().size();
         mixer->open();
         const char* driver = SDL_GetCurrentAudioDriver();
@@ -397,6 +397,28 @@ TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
         EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
         EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
     }
+}
+
+// A device opened ahead and never used is closed with its engine, so that the next engine opens afresh.
+TEST_F(AudioEngineTest, ADeviceOpenedAheadAndNeverUsedIsClosedWithItsEngine) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto unused = SdlAudioEngine::create();
+    unused->openAhead();
+    unused.reset();
+    const bool audioLeftRunning = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    auto next = SdlAudioEngine::create();
+    const bool opened = next->open();
+    next.reset();
+    if (before) {
+        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_FALSE(audioLeftRunning);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
 } // namespace

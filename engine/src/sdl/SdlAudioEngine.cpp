@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +25,6 @@ constexpr int kEffectChannels = 32;
 struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
-    // Opened ahead: the opening's note waits for the first sound.
-    bool quiet = false;
-    std::vector<std::string> heldNotes;
     bool pitchWarned = false;
     bool decodersWarned = false;
     int frequency = kFrequency;
@@ -40,45 +39,68 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
-    void note(const std::string& text) {
-        if (quiet) {
-            heldNotes.push_back(text);
-        } else {
-            log("%s", text.c_str());
+    // The first attempt on the driver SDL chooses, made ahead on a thread of its own (openAhead). Where there
+    // is no device, giving up on a driver costs SDL a tenth of a second (it waits for its device watcher).
+    // The thread's results are read after it has been joined, by the first operation that needs the device.
+    struct Attempt {
+        std::thread thread;
+        bool ok = false;
+        std::string reason;
+        std::vector<std::string> notes;
+    };
+    std::unique_ptr<Attempt> attempt;
+
+    // The attempt's outcome, waiting for it if it is still under way; null when none was started.
+    std::unique_ptr<Attempt> takeAttempt() {
+        if (attempt && attempt->thread.joinable()) {
+            attempt->thread.join();
         }
+        return std::move(attempt);
     }
 
     bool open() {
-        if (!quiet) {
-            for (const std::string& held : heldNotes) {
-                log("%s", held.c_str());
-            }
-            heldNotes.clear();
-        }
         if (opened) {
             return true;
         }
         if (failed) {
             return false;
         }
-        if (!openDevice()) {
+        bool ok = false;
+        std::string reason;
+        std::vector<std::string> notes;
+        if (std::unique_ptr<Attempt> ahead = takeAttempt()) {
+            ok = ahead->ok;
+            reason = ahead->reason;
+            notes = ahead->notes;
+        } else {
+            ok = openDevice(reason, notes);
+        }
+        for (const std::string& note : notes) {
+            log("%s", note.c_str());
+        }
+        if (!ok) {
             // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
             // sound's timing, so the game behaves the same, only silently.
-            const std::string reason = SDL_GetError();
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
-                note("AudioEngine: cannot open the audio device: " + reason);
+                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
                 failed = true;
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!openDevice()) {
-                note("AudioEngine: cannot open the audio device: " + reason);
+            std::string dummyReason;
+            notes.clear();
+            const bool dummy = openDevice(dummyReason, notes);
+            for (const std::string& note : notes) {
+                log("%s", note.c_str());
+            }
+            if (!dummy) {
+                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
                 failed = true;
                 return false;
             }
-            note("AudioEngine: no audio device could be opened (" + reason +
-                 "); playing silently (SDL's dummy audio driver)");
+            log("AudioEngine: no audio device could be opened (%s); playing silently (SDL's dummy audio driver)",
+                reason.c_str());
         }
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
@@ -88,30 +110,38 @@ struct SdlAudioEngine::Impl {
     }
 
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
-    // again with SDL's error set.
-    bool openDevice() {
+    // again and says why in `reason`. Logs nothing (it may run on the attempt's thread): what is worth
+    // saying goes to `notes`.
+    bool openDevice(std::string& reason, std::vector<std::string>& notes) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            reason = SDL_GetError();
             return false;
         }
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
-            note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
-                 ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
-                 "): " + Mix_GetError());
+            notes.push_back(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
+                            ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " +
+                            ((got & MIX_INIT_OGG) ? "ok" : "missing") + "): " + Mix_GetError());
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
-            const std::string reason = Mix_GetError();
+            reason = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetError("%s", reason.c_str());
             return false;
         }
         return true;
     }
 
     void close() {
+        if (std::unique_ptr<Attempt> ahead = takeAttempt(); ahead && ahead->ok && !opened) {
+            // Opened ahead and never used.
+            Mix_CloseAudio();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
         if (!opened) {
             return;
         }
@@ -196,9 +226,13 @@ bool SdlAudioEngine::open() {
 }
 
 void SdlAudioEngine::openAhead() {
-    impl_->quiet = true;
-    impl_->open();
-    impl_->quiet = false;
+    Impl& i = *impl_;
+    if (i.opened || i.failed || i.attempt) {
+        return;
+    }
+    i.attempt = std::make_unique<Impl::Attempt>();
+    Impl::Attempt& a = *i.attempt;
+    a.thread = std::thread([&i, &a] { a.ok = i.openDevice(a.reason, a.notes); });
 }
 
 bool SdlAudioEngine::isOpen() const {
