@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +42,9 @@ struct SdlAudioEngine::Impl {
     // is no device, giving up on a driver costs SDL a tenth of a second (it waits for its device watcher).
     // The thread's results are read after it has been joined, by the first operation that needs the device.
     struct Attempt {
-        std::thread thread;
+        Impl* impl = nullptr;
+        // An SDL thread, so that what SDL keeps per thread (its error text) goes with it.
+        SDL_Thread* thread = nullptr;
         bool ok = false;
         std::string reason;
         std::vector<std::string> notes;
@@ -52,8 +53,9 @@ struct SdlAudioEngine::Impl {
 
     // The attempt's outcome, waiting for it if it is still under way; null when none was started.
     std::unique_ptr<Attempt> takeAttempt() {
-        if (attempt && attempt->thread.joinable()) {
-            attempt->thread.join();
+        if (attempt && attempt->thread) {
+            SDL_WaitThread(attempt->thread, nullptr);
+            attempt->thread = nullptr;
         }
         return std::move(attempt);
     }
@@ -230,9 +232,18 @@ void SdlAudioEngine::openAhead() {
     if (i.opened || i.failed || i.attempt) {
         return;
     }
-    i.attempt = std::make_unique<Impl::Attempt>();
-    Impl::Attempt& a = *i.attempt;
-    a.thread = std::thread([&i, &a] { a.ok = i.openDevice(a.reason, a.notes); });
+    auto a = std::make_unique<Impl::Attempt>();
+    a->impl = &i;
+    a->thread = SDL_CreateThread(
+        [](void* data) {
+            auto* attempt = static_cast<Impl::Attempt*>(data);
+            attempt->ok = attempt->impl->openDevice(attempt->reason, attempt->notes);
+            return 0;
+        },
+        "audio open", a.get());
+    if (a->thread) {
+        i.attempt = std::move(a); // otherwise the first sound opens the device itself
+    }
 }
 
 bool SdlAudioEngine::isOpen() const {
