@@ -1,5 +1,7 @@
 #include "rules/GameDataCheck.h"
 
+#include "rules/GameplayLayout.h"
+
 #include <rapidjson/error/en.h>
 
 #include <initializer_list>
@@ -142,9 +144,11 @@ void checkAnchors(Checker& c, const rapidjson::Value& anchors, const std::string
             }
         }
     }
+    const auto& buttonAnchors = rules::kAnswerButtonAnchors;
     c.integers(anchors,
-               {"gameCharacterX", "gameCharactery", "gameObjectX", "gameObjectY", "gameButton1X", "gameButton1Y",
-                "gameButton2X", "gameButton2Y", "gameButton3X", "gameButton3Y", "settingsx", "settingsy", "guidex",
+               {rules::kWordPictureAnchor.x, rules::kWordPictureAnchor.y, rules::kScoreStripAnchor.x,
+                rules::kScoreStripAnchor.y, buttonAnchors[0].x, buttonAnchors[0].y, buttonAnchors[1].x,
+                buttonAnchors[1].y, buttonAnchors[2].x, buttonAnchors[2].y, "settingsx", "settingsy", "guidex",
                 "guidey", "creditsx", "creditsy", "kivx", "kivy"},
                path);
     if (const rapidjson::Value* buttons = c.array(anchors, "levels", path)) {

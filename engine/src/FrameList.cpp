@@ -262,6 +262,14 @@ std::string frameListProblem(FrameListStatus status, const FrameList& list, cons
     return std::string();
 }
 
+std::string framePictureName(const FrameList& list, const std::string& plist) {
+    if (!list.textureFile.empty()) {
+        return list.textureFile;
+    }
+    const std::size_t dot = plist.rfind('.');
+    return (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+}
+
 bool frameLiesInside(const FrameListEntry& frame, int width, int height) {
     const Rect& rect = frame.rect;
     const float storedW = frame.rotated ? rect.size.height : rect.size.width;

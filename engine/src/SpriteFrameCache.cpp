@@ -89,11 +89,7 @@ bool SpriteFrameCache::loadList(const std::string& plist, Texture* texture, cons
     if (!sheet) {
         std::string picture = textureFile;
         if (picture.empty() || picture == " ") {
-            picture = list.textureFile;
-        }
-        if (picture.empty()) {
-            const std::size_t dot = plist.rfind('.');
-            picture = (dot == std::string::npos ? plist : plist.substr(0, dot)) + ".png";
+            picture = framePictureName(list, plist);
         }
         // The picture named by the list sits beside it, unless the caller named one through the search paths.
         const std::string beside = directoryOf(full) + picture;

@@ -197,6 +197,22 @@ TEST_F(AuditFixture, EachKindOfDamageIsNamed) {
     }
 }
 
+TEST_F(AuditFixture, AListNamingNoPictureIsDrawnFromThePictureOfItsOwnName) {
+    // As the game loads it: "Game Screen.plist" without a texture name takes "Game Screen.png" beside it.
+    const fs::path plist = packDir / "assets/Lumo Sprint 1A/tiny/Game Screen.plist";
+    std::string text;
+    ASSERT_TRUE(pack::readFile(plist.string(), text));
+    const std::string named = "<key>textureFileName</key><string>Game Screen.png</string>";
+    ASSERT_NE(text.find(named), std::string::npos);
+    write(plist, text.replace(text.find(named), named.size(), ""));
+    audit::Result r = runAudit();
+    EXPECT_TRUE(r.problems.empty()) << all(r);
+    fs::rename(plist.parent_path() / "Game Screen.png", plist.parent_path() / "Other.png");
+    r = runAudit();
+    EXPECT_TRUE(says(r, "MISSING texture of assets/Lumo Sprint 1A/tiny/Game Screen.plist: \"Game Screen.png\""))
+        << all(r);
+}
+
 TEST_F(AuditFixture, AskedNamesAreLookedUpThroughTheSearchOrder) {
     // Files through any search folder, frames through any sheet there; a name found nowhere is reported once.
     write(root / "asked.txt", "characterPop.mp3\neffects/characterPop.mp3\ncommet.png\ngameButton1.png\n"

@@ -104,6 +104,15 @@ TEST(FrameListTest, DamagedEntriesAreCountedAndTheRestKeptWithTheirAliases) {
     EXPECT_EQ(list.frames[0].aliases, std::vector<std::string>{"other name.png"});
 }
 
+TEST(FrameListTest, ThePictureIsTheOneTheListNamesElseTheListsOwnName) {
+    FrameList named;
+    named.textureFile = "sheet-hd.png";
+    FrameList unnamed;
+    EXPECT_EQ(framePictureName(named, "Game Screen.plist"), "sheet-hd.png");
+    EXPECT_EQ(framePictureName(unnamed, "Game Screen.plist"), "Game Screen.png");
+    EXPECT_EQ(framePictureName(unnamed, "sheets/menu"), "sheets/menu.png");
+}
+
 TEST(FrameListTest, AFrameLiesInsideItsPictureByTheSizeItIsStoredAt) {
     struct Case {
         Rect rect;

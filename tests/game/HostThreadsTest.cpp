@@ -11,7 +11,7 @@
 #include "engine/EngineThread.h"
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -19,6 +19,33 @@
 namespace {
 
 class HostThreadsTest : public GamePlayFixture {};
+
+/// The host threads' calls, counted for the engine thread to wait on: it sleeps until they have made enough,
+/// however little of a core they get on a loaded machine.
+class CallCount {
+public:
+    void add() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++calls_;
+        }
+        grown_.notify_all();
+    }
+    /// Blocks until `holds(calls so far)` is true; it is asked again after every call.
+    template <class F> void waitUntil(F holds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        grown_.wait(lock, [&] { return holds(calls_); });
+    }
+    int now() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable grown_;
+    int calls_ = 0;
+};
 
 TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     const std::thread::id engineThread = std::this_thread::get_id();
@@ -40,7 +67,7 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     constexpr int kThreads = 4;
     std::atomic<bool> stop{false};
     std::atomic<int> answers{0};
-    std::atomic<int> calls{0};
+    CallCount calls;
     const auto hostThread = [&](unsigned seed) {
         std::mt19937 random(seed);
         while (!stop.load()) {
@@ -63,7 +90,7 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
                 EXPECT_FALSE(ActivityController::getSharedInstance()->isEngineThread());
                 break;
             }
-            ++calls;
+            calls.add();
             std::this_thread::yield();
         }
     };
@@ -71,19 +98,16 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     for (int t = 0; t < kThreads; ++t) {
         hosts.emplace_back(hostThread, static_cast<unsigned>(t + 1));
     }
-    while (calls.load() < 100) {
-        std::this_thread::yield();
-    }
-    // Play on through the answers: leaving, the fade, the main menu, answers that nobody observes there.
-    // The bound is wall time, not frames: on a loaded machine the host threads may get little of a core
-    // while frames are cheap, so past the first 600 frames each frame also yields to them.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    for (int frame = 0; frame < 600 || calls.load() < 4000; ++frame) {
+    calls.waitUntil([](int n) { return n >= 100; });
+    // Play on through the answers: leaving, the fade, the main menu, answers that nobody observes there. After
+    // every frame the host threads make a few more calls before the next, so that calls fall between and
+    // during all 600 frames.
+    constexpr int kFrames = 600;
+    constexpr int kCallsPerFrame = 7;
+    const int before = calls.now();
+    for (int frame = 1; frame <= kFrames; ++frame) {
         h.step();
-        if (frame >= 600) {
-            std::this_thread::yield();
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the host threads made no progress";
+        calls.waitUntil([&](int n) { return n >= before + frame * kCallsPerFrame; });
     }
     stop.store(true);
     for (std::thread& host : hosts) {
@@ -105,9 +129,7 @@ TEST_F(HostThreadsTest, NativesFromSeveralThreadsAgainstARunningGame) {
     for (int t = 0; t < kThreads; ++t) {
         hosts.emplace_back(hostThread, static_cast<unsigned>(t + 11));
     }
-    while (answers.load() < answersBefore + 200) {
-        std::this_thread::yield();
-    }
+    calls.waitUntil([&](int) { return answers.load() >= answersBefore + 200; });
     stop.store(true);
     for (std::thread& host : hosts) {
         host.join();

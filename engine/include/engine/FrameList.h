@@ -39,6 +39,10 @@ FrameListStatus parseFrameList(const std::string& text, FrameList& list, std::st
 /// list (DETAIL)", "has no frames" or "has unknown format N". Empty for FrameListStatus::Read.
 std::string frameListProblem(FrameListStatus status, const FrameList& list, const std::string& detail);
 
+/// The picture the frames of `list`, read from the file `plist`, are drawn from when nobody names another: the
+/// list's texture file, else `plist` with ".png" for its extension. It is looked for beside the list first.
+std::string framePictureName(const FrameList& list, const std::string& plist);
+
 /// Whether the pixels `frame` is stored in lie inside a picture of `width` x `height` pixels.
 bool frameLiesInside(const FrameListEntry& frame, int width, int height);
 
