@@ -211,6 +211,12 @@ void GameManger::addSearchPathsAndroid() {
     appendEditionFolders(title);
 }
 
+void GameManger::readyContent() {
+    addSearchPathsAndroid();
+    readGameData();
+    saveValues();
+}
+
 void GameManger::addSearchPathsIOS() {
     const std::string title = editionTitle(ActivityController::getSharedInstance()->getBuildConstant());
     engine::log("Targe is: %s", title.c_str());

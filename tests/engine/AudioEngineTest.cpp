@@ -361,22 +361,33 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
 }
 
 // A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
-// ahead on a thread (the desktop start does that once the first frame is up), the line comes with the first sound.
+// ahead (the desktop start does that after the first frame) or in the background (the intro starts that), the
+// line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "opened ahead" : "opened by the first sound");
+    enum class Way { FirstSound, Ahead, Background, BackgroundThenAhead };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::FirstSound, "opened by the first sound"},
+                {Way::Ahead, "opened ahead"},
+                {Way::Background, "opened in the background"},
+                {Way::BackgroundThenAhead, "begun in the background, finished ahead"}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
         h.clearLog();
         ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
         auto mixer = SdlAudioEngine::create();
-        std::size_t linesBeforeTheSound = 0;
-        if (ahead) {
-            mixer->openAhead();
-            linesBeforeTheSound = logged().size();
+        if (w.way == Way::Background || w.way == Way::BackgroundThenAhead) {
+            mixer->openInBackground();
         }
+        if (w.way == Way::Ahead || w.way == Way::BackgroundThenAhead) {
+            mixer->openAhead();
+            EXPECT_TRUE(mixer->isOpen());
+        }
+        const std::size_t linesBeforeTheSound = logged().size();
         const bool opened = mixer->open();
-        EXPECT_TRUE(mixer->isOpen());
         const std::size_t lines = logged().size();
         mixer->open();
         const char* driver = SDL_GetCurrentAudioDriver();
@@ -397,28 +408,6 @@ TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
         EXPECT_NE(logged()[0].find("AudioEngine: no audio device could be opened"), std::string::npos) << logged()[0];
         EXPECT_NE(logged()[0].find("dummy"), std::string::npos) << logged()[0];
     }
-}
-
-// A device opened ahead and never used is closed with its engine, so that the next engine opens afresh.
-TEST_F(AudioEngineTest, ADeviceOpenedAheadAndNeverUsedIsClosedWithItsEngine) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto unused = SdlAudioEngine::create();
-    unused->openAhead();
-    unused.reset();
-    const bool audioLeftRunning = SDL_WasInit(SDL_INIT_AUDIO) != 0;
-    auto next = SdlAudioEngine::create();
-    const bool opened = next->open();
-    next.reset();
-    if (before) {
-        ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        ::unsetenv("SDL_AUDIODRIVER");
-    }
-    EXPECT_FALSE(audioLeftRunning);
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -18,11 +18,13 @@ public:
 
     /// Opens the device now (otherwise done lazily); false when it cannot be opened.
     bool open();
-    /// Starts opening the device on a thread of its own, ahead of the first sound, so that no frame pays for
-    /// the attempt (a tenth of a second where there is no device). The first operation that needs the device
-    /// takes the outcome over (waiting for it if need be) and says then what opening had to say (no device,
-    /// playing silently), as it would have without this. Call from the engine thread.
+    /// Opens the device ahead of the first sound, so that no frame with a sound in it pays for the opening;
+    /// what the opening has to say (no device, playing silently) is logged at that first sound, as it would
+    /// have been without this.
     void openAhead();
+    /// Starts opening the device on a thread of its own; the first operation that needs it (or openAhead)
+    /// takes the outcome, waiting for the rest of the open, and its notes come as they would without this.
+    void openInBackground() override;
     bool isOpen() const;
     /// Length in seconds of the decoded effect `name` (as requested), 0 when it is not loaded.
     double getLoadedEffectSeconds(const std::string& name) const;

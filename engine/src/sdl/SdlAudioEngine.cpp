@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +24,9 @@ constexpr int kEffectChannels = 32;
 struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
+    // Opened ahead: the opening's note waits for the first sound.
+    bool quiet = false;
+    std::vector<std::string> heldNotes;
     bool pitchWarned = false;
     bool decodersWarned = false;
     int frequency = kFrequency;
@@ -38,71 +41,78 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
-    // The first attempt on the driver SDL chooses, made ahead on a thread of its own (openAhead). Where there
-    // is no device, giving up on a driver costs SDL a tenth of a second (it waits for its device watcher).
-    // The thread's results are read after it has been joined, by the first operation that needs the device.
-    struct Attempt {
-        Impl* impl = nullptr;
-        // An SDL thread, so that what SDL keeps per thread (its error text) goes with it.
-        SDL_Thread* thread = nullptr;
-        bool ok = false;
-        std::string reason;
-        std::vector<std::string> notes;
-    };
-    std::unique_ptr<Attempt> attempt;
+    // A device being opened off the engine thread (openInBackground); the engine thread takes its outcome.
+    std::thread opener;
+    bool openerOk = false;
+    std::string openerReason;
 
-    // The attempt's outcome, waiting for it if it is still under way; null when none was started.
-    std::unique_ptr<Attempt> takeAttempt() {
-        if (attempt && attempt->thread) {
-            SDL_WaitThread(attempt->thread, nullptr);
-            attempt->thread = nullptr;
+    void note(const std::string& text, bool hold = false) {
+        if (quiet || hold) {
+            heldNotes.push_back(text);
+        } else {
+            log("%s", text.c_str());
         }
-        return std::move(attempt);
+    }
+
+    void sayHeldNotes() {
+        for (const std::string& held : heldNotes) {
+            log("%s", held.c_str());
+        }
+        heldNotes.clear();
+    }
+
+    void startOpening() {
+        if (opened || failed || opener.joinable()) {
+            return;
+        }
+        opener = std::thread([this] {
+            // Logs nothing from here: what the open has to say is held for the engine thread.
+            openerOk = openDevice(openerReason, true);
+            // SDL keeps per-thread error text for threads it did not start; free it here.
+            SDL_TLSCleanup();
+        });
     }
 
     bool open() {
+        std::string reason;
+        bool ok = opened;
+        if (!opened && !failed) {
+            if (opener.joinable()) {
+                opener.join();
+                ok = openerOk;
+                reason = openerReason;
+            } else {
+                ok = openDevice(reason, false);
+            }
+        }
+        if (!quiet) {
+            sayHeldNotes();
+        }
         if (opened) {
             return true;
         }
         if (failed) {
             return false;
         }
-        bool ok = false;
-        std::string reason;
-        std::vector<std::string> notes;
-        if (std::unique_ptr<Attempt> ahead = takeAttempt()) {
-            ok = ahead->ok;
-            reason = ahead->reason;
-            notes = ahead->notes;
-        } else {
-            ok = openDevice(reason, notes);
-        }
-        for (const std::string& note : notes) {
-            log("%s", note.c_str());
-        }
         if (!ok) {
             // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
-            // sound's timing, so the game behaves the same, only silently.
+            // sound's timing, so the game behaves the same, only silently. The hint is set here, on the
+            // engine thread, whichever thread tried the device first.
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            std::string dummyReason;
-            notes.clear();
-            const bool dummy = openDevice(dummyReason, notes);
-            for (const std::string& note : notes) {
-                log("%s", note.c_str());
-            }
-            if (!dummy) {
-                log("AudioEngine: cannot open the audio device: %s", reason.c_str());
+            std::string again;
+            if (!openDevice(again, false)) {
+                note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
             }
-            log("AudioEngine: no audio device could be opened (%s); playing silently (SDL's dummy audio driver)",
-                reason.c_str());
+            note("AudioEngine: no audio device could be opened (" + reason +
+                 "); playing silently (SDL's dummy audio driver)");
         }
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
@@ -112,9 +122,8 @@ struct SdlAudioEngine::Impl {
     }
 
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
-    // again and says why in `reason`. Logs nothing (it may run on the attempt's thread): what is worth
-    // saying goes to `notes`.
-    bool openDevice(std::string& reason, std::vector<std::string>& notes) {
+    // again with `reason` set. With `hold` its notes wait for the engine thread (it may run off it).
+    bool openDevice(std::string& reason, bool hold) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             reason = SDL_GetError();
             return false;
@@ -123,9 +132,10 @@ struct SdlAudioEngine::Impl {
         const int got = Mix_Init(wanted);
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
-            notes.push_back(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
-                            ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " +
-                            ((got & MIX_INIT_OGG) ? "ok" : "missing") + "): " + Mix_GetError());
+            note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
+                     ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
+                     "): " + Mix_GetError(),
+                 hold);
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
             reason = Mix_GetError();
@@ -137,12 +147,8 @@ struct SdlAudioEngine::Impl {
     }
 
     void close() {
-        if (std::unique_ptr<Attempt> ahead = takeAttempt(); ahead && ahead->ok && !opened) {
-            // Opened ahead and never used.
-            Mix_CloseAudio();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return;
+        if (opener.joinable()) {
+            open(); // takes the outcome, so that a device opened in the background is closed below
         }
         if (!opened) {
             return;
@@ -227,23 +233,14 @@ bool SdlAudioEngine::open() {
     return impl_->open();
 }
 
+void SdlAudioEngine::openInBackground() {
+    impl_->startOpening();
+}
+
 void SdlAudioEngine::openAhead() {
-    Impl& i = *impl_;
-    if (i.opened || i.failed || i.attempt) {
-        return;
-    }
-    auto a = std::make_unique<Impl::Attempt>();
-    a->impl = &i;
-    a->thread = SDL_CreateThread(
-        [](void* data) {
-            auto* attempt = static_cast<Impl::Attempt*>(data);
-            attempt->ok = attempt->impl->openDevice(attempt->reason, attempt->notes);
-            return 0;
-        },
-        "audio open", a.get());
-    if (a->thread) {
-        i.attempt = std::move(a); // otherwise the first sound opens the device itself
-    }
+    impl_->quiet = true;
+    impl_->open();
+    impl_->quiet = false;
 }
 
 bool SdlAudioEngine::isOpen() const {
