@@ -1,8 +1,10 @@
 #include "intro/IntroLayer.h"
 
 #include "host/ActivityController.h"
+#include "host/JNIBridge.h"
 #include "intro/IntroScene.h"
 #include "menus/MainMenuScene.h"
+#include "rules/SearchPaths.h"
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
@@ -11,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"
+#include "engine/FileUtils.h"
 #include "engine/InputCodes.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -42,20 +45,23 @@ bool IntroLayer::init() {
     keys->onKeyReleased = [this](int keyCode, engine::Event* event) { onKeyReleased(keyCode, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
-    const std::string profile = GameManger::getProfileName();
-    splash = engine::Sprite::create("splash-" + profile + ".png");
+    profile_ = GameManger::getProfileName();
+    splash = engine::Sprite::create("splash-" + profile_ + ".png");
     if (splash) {
         splash->setPosition(visible.width / 2, visible.height / 2);
         addChild(splash, -2);
     }
 
     adjustForLogoAndKIV = false;
+    // The logo's beat is the first sound: the device opens beside the splash, not in the frame the beat starts.
+    engine::AudioEngine::getInstance()->openInBackground();
     wiatForExapnsionFile();
     return true;
 }
 
 void IntroLayer::wiatForExapnsionFile() {
     if (GameApp::isExpansionLoaded.load()) {
+        readySheetsAhead();
         scheduleOnce([this](float elapsed) { loadSheets(elapsed); }, 0.25f, "loadSheets");
         return;
     }
@@ -64,22 +70,30 @@ void IntroLayer::wiatForExapnsionFile() {
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
 }
 
-namespace {
-
-// The menus' sheets, loaded behind the splash in this order.
-const char* const kMenuSheets[] = {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
-
-} // namespace
+void IntroLayer::readySheetsAhead() {
+    // The folders the loading step's search paths will add, from the rules it adds them by; the loads there
+    // then take these pictures over, in their own order.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string& root = files->getDefaultResourceRootPath();
+    std::vector<std::string> folders = rules::archiveFolders(JNIBridge::getMountedObbPath(), profile_, root);
+    for (const std::string& folder : rules::editionFolders(
+             GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant()), profile_, root)) {
+        folders.push_back(folder);
+    }
+    std::vector<std::string> pictures;
+    if (!files->fullPathWithFolders("Intro2.plist", folders).empty()) {
+        pictures.push_back("Intro2.png");
+    }
+    for (const std::string& sheet : MainMenuScene::menuSheetNames()) {
+        pictures.push_back(sheet + ".png");
+    }
+    for (const std::string& picture : pictures) {
+        engine::TextureCache::getInstance()->prepareImageFile(files->fullPathWithFolders(picture, folders));
+    }
+}
 
 void IntroLayer::loadSheets(float) {
-    GameManger::addSearchPathsAndroid();
-    // The menu sheets decode in the background from here on, beside the game data and the intro sheets; the
-    // loads below take each decode over (or wait for the one in flight) in the same order.
-    for (const char* sheet : kMenuSheets) {
-        engine::TextureCache::getInstance()->prefetchImage(std::string(sheet) + ".png");
-    }
-    GameManger::readGameData();
-    GameManger::saveValues();
+    GameManger::readyContent();
     IntroScene::addIntroSheets(); // now through every search path; lists already loaded are skipped
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
@@ -90,12 +104,9 @@ void IntroLayer::loadSheets(float) {
     }
 
     engine::log("Starting LOADING...");
-    // Loaded now, behind the splash, so that the menus open without waiting.
-    for (const char* sheet : kMenuSheets) {
-        const std::string name(sheet);
-        engine::TextureCache::getInstance()->addImage(name + ".png");
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", name + ".png");
-    }
+    // Loaded now, behind the splash, so that the menus open without waiting: the pictures decode off this
+    // thread and upload over the frames of the logo animation, ahead of their first draw.
+    MainMenuScene::addMenuSheets();
     beginIntro();
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/Scene.h"
 
+#include <string>
+
 namespace engine {
 class Event;
 class Sprite;
@@ -60,8 +62,12 @@ public:
 
 private:
     void onKeyReleased(int keyCode, engine::Event* event);
+    /// Starts decoding the pictures the loading step will load, found where its search paths will find them.
+    void readySheetsAhead();
     /// The left margin of the three letters side by side on the panel.
     float letterMargin() const;
+
+    std::string profile_; ///< The screen profile the splash was chosen for.
 };
 
 // Ownership: every member is a non-owning handle; the node tree owns the pieces and the layer's actions and

@@ -14,18 +14,25 @@ MainMenuScene* MainMenuScene::create() {
     return createAutoreleased<MainMenuScene>();
 }
 
+const std::vector<std::string>& MainMenuScene::menuSheetNames() {
+    static const std::vector<std::string> sheets{"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
+    return sheets;
+}
+
+void MainMenuScene::addMenuSheets() {
+    for (const std::string& sheet : menuSheetNames()) {
+        const std::string picture = sheet + ".png";
+        TextureCache::getInstance()->addImage(picture);
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet + ".plist", picture);
+    }
+}
+
 bool MainMenuScene::init() {
     if (!Scene::init()) {
         return false;
     }
     SoundController::preLoadEffects();
-
-    static const char* const sheets[] = {"Main Menu", "Settings", "KIV Info", "Credit Page", "Guide"};
-    for (const char* sheet : sheets) {
-        const std::string picture = std::string(sheet) + ".png";
-        TextureCache::getInstance()->addImage(picture);
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(std::string(sheet) + ".plist", picture);
-    }
+    addMenuSheets();
 
     auto* layer = MainMenuLayer::create();
     if (!layer) {

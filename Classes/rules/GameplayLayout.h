@@ -1,11 +1,21 @@
 #pragma once
 
+#include "rules/AnchorKeys.h"
+
+#include <array>
 #include <string>
 
 /// Where the gameplay scene puts its pictures that do not come from the game data: the back button and the
 /// characters peeking out of the score strip. The scene builds them so, and the audit checks the pack's
 /// layout against the same numbers.
 namespace rules {
+
+/// Where the word picture stands (its y key in lower case, as the data has always spelled it), where the score
+/// strip stands, and the three answer buttons, left to right.
+constexpr AnchorKeys kWordPictureAnchor{"gameCharacterX", "gameCharactery"};
+constexpr AnchorKeys kScoreStripAnchor{"gameObjectX", "gameObjectY"};
+constexpr std::array<AnchorKeys, 3> kAnswerButtonAnchors{
+    {{"gameButton1X", "gameButton1Y"}, {"gameButton2X", "gameButton2Y"}, {"gameButton3X", "gameButton3Y"}}};
 
 /// The scene's own pictures: its background, the back button and the light disc the word picture stands in.
 constexpr const char* kBackgroundFrame = "gameScreenBackground.jpg";

@@ -43,6 +43,10 @@ public:
     static void addSearchPathsAndroid();
     /// The same for a platform without an expansion archive.
     static void addSearchPathsIOS();
+    /// What the game reads before its first menu, once the expansion content is ready: the search paths
+    /// (`addSearchPathsAndroid`), then the game data (`readGameData`, `saveValues`). The intro runs it; a tool
+    /// that opens a later scene directly runs it first.
+    static void readyContent();
 
     // ---- content ----
     static rapidjson::Document d;

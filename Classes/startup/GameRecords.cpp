@@ -1,5 +1,7 @@
 #include "startup/GameRecords.h"
 
+#include "rules/GameplayLayout.h"
+
 namespace {
 
 float coordinate(const rapidjson::Value& object, const char* key) {
@@ -8,6 +10,10 @@ float coordinate(const rapidjson::Value& object, const char* key) {
 
 engine::Vec2 point(const rapidjson::Value& object, const char* xKey, const char* yKey) {
     return engine::Vec2(coordinate(object, xKey), coordinate(object, yKey));
+}
+
+engine::Vec2 point(const rapidjson::Value& object, const rules::AnchorKeys& keys) {
+    return point(object, keys.x, keys.y);
 }
 
 std::string text(const rapidjson::Value& object, const char* key) {
@@ -40,11 +46,10 @@ LSMainObject::LSMainObject(const rapidjson::Value& object)
     : imageName(text(object, "imagename")), position(point(object, "x", "y")) {}
 
 KIVGameAnchor::KIVGameAnchor(const rapidjson::Value& anchors)
-    : gameCharacter(point(anchors, "gameCharacterX", "gameCharactery")),
-      gameObject(point(anchors, "gameObjectX", "gameObjectY")),
-      gameButton1(point(anchors, "gameButton1X", "gameButton1Y")),
-      gameButton2(point(anchors, "gameButton2X", "gameButton2Y")),
-      gameButton3(point(anchors, "gameButton3X", "gameButton3Y")) {}
+    : gameCharacter(point(anchors, rules::kWordPictureAnchor)), gameObject(point(anchors, rules::kScoreStripAnchor)),
+      gameButton1(point(anchors, rules::kAnswerButtonAnchors[0])),
+      gameButton2(point(anchors, rules::kAnswerButtonAnchors[1])),
+      gameButton3(point(anchors, rules::kAnswerButtonAnchors[2])) {}
 
 KIVAnimation::KIVAnimation(const rapidjson::Value& object) {
     gameObjectDuration = object["gameobject"]["duration"].GetDouble();

@@ -77,6 +77,25 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
+std::string FileUtils::fullPathWithFolders(const std::string& filename,
+                                           const std::vector<std::string>& moreFolders) const {
+    if (filename.empty() || isAbsolute(filename)) {
+        return filename.empty() || !isRegularFile(filename) ? std::string() : filename;
+    }
+    std::vector<std::string> folders{root_};
+    folders.insert(folders.end(), paths_.begin(), paths_.end());
+    for (const std::string& folder : moreFolders) {
+        folders.push_back(withTrailingSlash(isAbsolute(folder) ? folder : root_ + folder));
+    }
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + filename;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }

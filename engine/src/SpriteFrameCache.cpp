@@ -134,19 +134,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     if (!frame) {
         return;
     }
-    frame->retain();
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
-        it->second->release();
-        it->second = frame;
-    } else {
-        frames_.emplace(name, frame);
-    }
+    frames_[name] = RefPtr<SpriteFrame>(frame);
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second;
+    return it == frames_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> SpriteFrameCache::getFrameNames() const {
@@ -184,20 +177,14 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    auto it = frames_.find(name);
-    if (it != frames_.end()) {
-        it->second->release();
-        frames_.erase(it);
-    }
+    frames_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    std::map<std::string, SpriteFrame*> old;
+    // Released after the maps are empty: a frame's destructor may reach the caches.
+    std::map<std::string, RefPtr<SpriteFrame>> old;
     old.swap(frames_);
     lists_.clear();
-    for (auto& entry : old) {
-        entry.second->release();
-    }
 }
 
 void SpriteFrameCache::setMissingFrameObserver(std::function<void(const std::string&)> observer) {

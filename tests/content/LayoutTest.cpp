@@ -190,7 +190,7 @@ protected:
             "gameobject": {"imagename": "rocketObject.png", "x": 850, "y": 520}}})");
         ASSERT_FALSE(doc.HasParseError());
     }
-    std::vector<std::string> problems(const std::string& edition = "1A") {
+    audit::MenuLayout layout(const std::string& edition = "1A") {
         auto size = [this](const std::string& frame, double& w, double& h) {
             auto it = sizes.find(frame);
             if (it == sizes.end()) {
@@ -200,7 +200,10 @@ protected:
             h = it->second.second;
             return true;
         };
-        return audit::menuProblems(audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink));
+        return audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink);
+    }
+    std::vector<std::string> problems(const std::string& edition = "1A") {
+        return audit::menuProblems(layout(edition));
     }
     rapidjson::Value& anchors() { return doc["anchors"]; }
 
@@ -321,17 +324,8 @@ TEST_F(MenuLayoutTest, DinosaursBehindTheButtonsMayHideThereButTheOneInFrontCove
 TEST_F(MenuLayoutTest, WithoutStarsNoneFlash) {
     // The game's data check lets a screen leave out its stars; the menu then has none.
     anchors().RemoveMember("stars");
-    sizes["star.png"] = {40, 40};
-    auto size = [this](const std::string& frame, double& w, double& h) {
-        auto it = sizes.find(frame);
-        if (it == sizes.end()) {
-            return false;
-        }
-        w = it->second.first;
-        h = it->second.second;
-        return true;
-    };
-    EXPECT_TRUE(audit::menuLayout(doc["anchors"], "1A", 960, 640, size).stars.empty());
+    ASSERT_EQ(sizes.count("star.png"), 1u);
+    EXPECT_TRUE(layout().stars.empty());
 }
 
 } // namespace

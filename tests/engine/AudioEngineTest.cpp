@@ -361,21 +361,32 @@ TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
 }
 
 // A machine without a sound device plays on silently through the dummy driver, saying so in one line; opened
-// ahead (the desktop start does that after the first frame), the line comes with the first sound.
+// ahead (the desktop start does that after the first frame) or in the background (the intro starts that), the
+// line comes with the first sound.
 TEST_F(AudioEngineTest, NoAudioDeviceFallsBackToTheDummyDriverWithOneLine) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before ? before : "";
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "opened ahead" : "opened by the first sound");
+    enum class Way { FirstSound, Ahead, Background, BackgroundThenAhead };
+    const struct {
+        Way way;
+        const char* name;
+    } ways[] = {{Way::FirstSound, "opened by the first sound"},
+                {Way::Ahead, "opened ahead"},
+                {Way::Background, "opened in the background"},
+                {Way::BackgroundThenAhead, "begun in the background, finished ahead"}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
         h.clearLog();
         ::setenv("SDL_AUDIODRIVER", "no-such-sound-card", 1);
         auto mixer = SdlAudioEngine::create();
-        std::size_t linesBeforeTheSound = 0;
-        if (ahead) {
+        if (w.way == Way::Background || w.way == Way::BackgroundThenAhead) {
+            mixer->openInBackground();
+        }
+        if (w.way == Way::Ahead || w.way == Way::BackgroundThenAhead) {
             mixer->openAhead();
             EXPECT_TRUE(mixer->isOpen());
-            linesBeforeTheSound = logged().size();
         }
+        const std::size_t linesBeforeTheSound = logged().size();
         const bool opened = mixer->open();
         const std::size_t lines = logged().size();
         mixer->open();

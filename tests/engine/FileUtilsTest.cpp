@@ -96,3 +96,41 @@ TEST_F(FileUtilsTest, BinaryDataIsReadWhole) {
     ASSERT_TRUE(files->getDataFromFile("blob.bin", out));
     EXPECT_EQ(out, bytes);
 }
+
+// Work ahead of a change of the search paths finds a file where the lookup will find it once the folders are
+// appended: the same path, the same order, folders taken as addSearchPath takes them; nothing is appended and
+// the missing-file observer hears nothing.
+TEST_F(FileUtilsTest, AFileIsFoundWhereFoldersStillToBeAppendedWillFindIt) {
+    h.writeFile("assets/shared/a.png", "shared a");
+    h.writeFile("assets/profile/a.png", "profile a");
+    h.writeFile("assets/profile/b.png", "profile b");
+    h.writeFile("elsewhere/b.png", "elsewhere b");
+    h.writeFile("elsewhere/d.png", "elsewhere d");
+    files->addSearchPath("shared");
+    int missing = 0;
+    files->setMissingFileObserver([&missing](const std::string&) { ++missing; });
+    const std::vector<std::string> more{"profile/", h.tempDir() + "elsewhere"};
+    const struct {
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"a.png", root + "shared/a.png"}, // a folder registered already comes first
+        {"b.png", root + "profile/b.png"},
+        {"d.png", h.tempDir() + "elsewhere/d.png"}, // an absolute folder, given without its trailing slash
+        {"c.png", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files->fullPathWithFolders(c.name, more), c.expected);
+    }
+    EXPECT_EQ(files->fullPathWithFolders(h.tempDir() + "elsewhere/b.png", {}), h.tempDir() + "elsewhere/b.png");
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{root, root + "shared/"}));
+    for (const std::string& folder : more) {
+        files->addSearchPath(folder);
+    }
+    for (const auto& c : cases) {
+        EXPECT_EQ(files->fullPathForFilename(c.name), c.expected) << "the lookup agrees once they are appended";
+    }
+    files->setMissingFileObserver(nullptr);
+}

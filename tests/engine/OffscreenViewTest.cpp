@@ -13,6 +13,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdio>
 #include <vector>
 
@@ -265,8 +268,16 @@ TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndRea
     EXPECT_FALSE(made->isReloadableFromFile());
 }
 
-// Pictures decoded in the background are uploaded in the frames after, one a frame, before anything draws them.
-TEST_F(OffscreenViewTest, BackgroundLoadedPicturesAreUploadedOneAFrameBeforeTheirFirstDraw) {
+// Loaded pictures, in the background or not, are uploaded in the frames after their load and before anything
+// draws them, a budget of bytes a frame: small ones share a frame, a big one spreads over frames, and a draw in
+// between finishes it and shows all of it.
+TEST_F(OffscreenViewTest, LoadedPicturesAreUploadedAheadOfTheirFirstDrawABudgetAFrame) {
+    // 1024 x 1024 x 4 bytes: two frames' budget.
+    const auto topWhite = [](int, int y) { return y < 512 ? kWhite : kRed; };
+    writePng(h.tempDir() + "assets/big.png", 1024, 1024, topWhite);
+    writePng(h.tempDir() + "assets/big2.png", 1024, 1024, topWhite);
+    Texture* big = TextureCache::getInstance()->addImage("big.png");
+    ASSERT_NE(big, nullptr);
     std::vector<Texture*> loaded;
     for (const char* name : {"red16.png", "white64.png"}) {
         TextureCache::getInstance()->addImageAsync(name, [&loaded](Texture* t) { loaded.push_back(t); });
@@ -274,18 +285,57 @@ TEST_F(OffscreenViewTest, BackgroundLoadedPicturesAreUploadedOneAFrameBeforeThei
     ASSERT_TRUE(TextureCache::getInstance()->waitForDecodes(30.0));
     h.step();
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_TRUE(loaded[0]->hasDecodedPixels());
+    EXPECT_TRUE(big->hasDecodedPixels()) << "half uploaded: the copy stays until all of it is there";
+    h.step();
+    EXPECT_FALSE(big->hasDecodedPixels()) << "uploaded, so the decoded copy went";
+    EXPECT_TRUE(loaded[0]->hasDecodedPixels()) << "the budget went to the picture loaded first";
     EXPECT_TRUE(loaded[1]->hasDecodedPixels());
     h.step();
-    EXPECT_FALSE(loaded[0]->hasDecodedPixels()) << "uploaded, so the decoded copy went";
-    EXPECT_TRUE(loaded[1]->hasDecodedPixels()) << "one upload a frame";
-    h.step();
+    EXPECT_FALSE(loaded[0]->hasDecodedPixels()) << "small pictures share a frame";
     EXPECT_FALSE(loaded[1]->hasDecodedPixels());
-    Sprite* s = Sprite::createWithTexture(loaded[0]);
+
+    Texture* second = TextureCache::getInstance()->addImage("big2.png");
+    ASSERT_NE(second, nullptr);
+    h.step();
+    EXPECT_TRUE(second->hasDecodedPixels());
+    Sprite* s = Sprite::createWithTexture(second);
+    s->setScale(64.f / 1024.f);
     s->setPosition(32, 32);
     scene->addChild(s);
     h.step();
-    expectPixel(Vec2(32, 32), kRed);
+    expectPixel(Vec2(32, 48), kWhite);
+    expectPixel(Vec2(32, 16), kRed);
+    EXPECT_FALSE(second->hasDecodedPixels());
+}
+
+// A picture whose header reads well but whose pixels do not decode is cached at its header's size; the failure
+// is said once, however often it is drawn, and it draws nothing while the rest of the frame is drawn.
+TEST_F(OffscreenViewTest, APictureThatFailsToDecodeAfterItsHeaderSaysSoOnceAndDrawsNothing) {
+    std::ifstream in(h.tempDir() + "assets/red16.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 60u);
+    for (std::size_t i = 41; i < 60; ++i) {
+        bytes[i] = static_cast<char>(0xFF); // inside the pixel data, past the 33 bytes of signature and header
+    }
+    h.writeFile("assets/bad.png", bytes);
+    Texture* bad = TextureCache::getInstance()->addImage("bad.png");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->getContentSize(), Size(16, 16));
+    Sprite* s = Sprite::createWithTexture(bad);
+    s->setPosition(16, 16);
+    scene->addChild(s);
+    Sprite* kept = Sprite::create("white64.png");
+    kept->setScale(0.25f);
+    kept->setPosition(48, 48);
+    scene->addChild(kept);
+    for (int frame = 0; frame < 3; ++frame) {
+        kept->setPositionX(48.f - static_cast<float>(frame)); // a visible change: every frame is drawn
+        h.step();
+    }
+    expectPixel(Vec2(16, 16), kBlack);
+    expectPixel(Vec2(46, 48), kWhite);
+    EXPECT_TRUE(bad->isBroken());
+    EXPECT_EQ(h.logCount("bad.png cannot be decoded"), 1u);
 }
 
 // The file went away after the picture was uploaded: a new renderer cannot read it again, says so once and

@@ -2,6 +2,7 @@
 #include "MediaFixtures.h"
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
@@ -273,6 +274,35 @@ TEST_F(TextureCacheTest, ASynchronousLoadTakesOverThePrefetchInFlight) {
     EXPECT_EQ(h.logCount("broken.png cannot be decoded"), 1u);
     stepUntil([this] { return cache()->pendingAsyncLoads() == 0; });
     EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
+}
+
+// A picture readied ahead of a load still to come (its folder not searched yet) is decoded in the background but
+// cached only when the load asks for it: the load then takes that texture, in its own order. A file that
+// cannot be used is left for the load, which says why once.
+TEST_F(TextureCacheTest, APictureReadiedAheadIsCachedOnlyByTheLoadThatAsksForIt) {
+    h.writeFile("later/pic2.png", readAll(h.tempDir() + "assets/pic.png"));
+    h.writeFile("later/broken2.png", "\x89PNG this is not really a picture");
+    const std::string later = h.tempDir() + "later/";
+    cache()->prepareImageFile(later + "pic2.png");
+    cache()->prepareImageFile(later + "broken2.png");
+    cache()->prepareImageFile(later + "absent.png");
+    ASSERT_TRUE(cache()->waitForDecodes(30.0));
+    h.step();
+    EXPECT_EQ(cache()->getTextureForKey(later + "pic2.png"), nullptr) << "not cached before its load";
+    EXPECT_EQ(cache()->getCachedPixelBytes(), 0u);
+    EXPECT_EQ(h.logLines(), std::vector<std::string>{}) << "nothing said ahead of the loads";
+
+    FileUtils::getInstance()->addSearchPath(later);
+    Texture* taken = cache()->addImage("pic2.png");
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->getContentSize(), Size(12, 7));
+    EXPECT_EQ(taken->getPixel(11, 6), Color4B(0, 0, 255, 128));
+    EXPECT_EQ(cache()->getTextureForKey("pic2.png"), taken);
+    EXPECT_EQ(cache()->addImage("pic2.png"), taken);
+    EXPECT_EQ(cache()->addImage("broken2.png"), nullptr);
+    EXPECT_EQ(h.logCount("broken2.png cannot be decoded"), 1u);
+    EXPECT_EQ(cache()->addImage("absent.png"), nullptr);
+    EXPECT_EQ(h.logCount("missing image: absent.png"), 1u);
 }
 
 } // namespace

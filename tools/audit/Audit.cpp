@@ -338,10 +338,10 @@ public:
             if (a["gameobject"]["imagename"].GetStringLength()) {
                 names.push_back(a["gameobject"]["imagename"].GetString());
             }
-            for (const char* k : {"gameCharacter", "gameObject", "gameButton1", "gameButton2", "gameButton3"}) {
-                std::string kx = std::string(k) + "X";
-                std::string ky = std::string(k) + (std::string(k) == "gameCharacter" ? "y" : "Y");
-                checkOnScreen(it.file, prof, a[kx.c_str()].GetInt(), a[ky.c_str()].GetInt());
+            for (const rules::AnchorKeys& k :
+                 {rules::kWordPictureAnchor, rules::kScoreStripAnchor, rules::kAnswerButtonAnchors[0],
+                  rules::kAnswerButtonAnchors[1], rules::kAnswerButtonAnchors[2]}) {
+                checkOnScreen(it.file, prof, a[k.x].GetInt(), a[k.y].GetInt());
             }
             for (const auto& n : names) {
                 ++res.checked;

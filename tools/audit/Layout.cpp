@@ -152,7 +152,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
         }
     }
     for (const auto& icon : rules::secondMenuIcons()) {
-        place(icon.name, icon.normal, a[icon.xKey].GetInt(), a[icon.yKey].GetInt(), icon.scale, 0, {});
+        place(icon.name, icon.normal, a[icon.anchor.x].GetInt(), a[icon.anchor.y].GetInt(), icon.scale, 0, {});
     }
     const rapidjson::Value& object = a["gameobject"];
     if (object["imagename"].GetStringLength()) {
@@ -217,7 +217,9 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     double w = 0, h = 0;
     if (frameSize(rules::kCharacterShadowFrame, w, h)) {
         layout.pieces.push_back(
-            {"word picture", sweptBox(a["gameCharacterX"].GetInt(), a["gameCharactery"].GetInt(), w, h), {}});
+            {"word picture",
+             sweptBox(a[rules::kWordPictureAnchor.x].GetInt(), a[rules::kWordPictureAnchor.y].GetInt(), w, h),
+             {}});
     }
     if (frameSize(rules::kBackButtonFrame, w, h)) {
         layout.pieces.push_back(
@@ -227,8 +229,8 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     }
     if (frameSize(rules::answerButtonFrame(0), w, h)) {
         for (int i = 1; i <= 3; ++i) {
-            const std::string k = "gameButton" + std::to_string(i);
-            const double x = a[(k + "X").c_str()].GetInt(), y = a[(k + "Y").c_str()].GetInt();
+            const rules::AnchorKeys& k = rules::kAnswerButtonAnchors[static_cast<std::size_t>(i - 1)];
+            const double x = a[k.x].GetInt(), y = a[k.y].GetInt();
             layout.pieces.push_back({"answer button " + std::to_string(i), sweptBox(x, y, w, h), {}});
             layout.answerX.push_back(x);
         }
@@ -236,7 +238,7 @@ GameplayLayout gameplayLayout(const rapidjson::Value& a, const std::string& edit
     double sw = 0, sh = 0;
     if (frameSize("scoreStrip0.png", sw, sh)) {
         // The strip stands on the middle of its bottom edge, centred on its anchor, and swings about that point.
-        const double px = a["gameObjectX"].GetInt(), py = a["gameObjectY"].GetInt() - sh / 2;
+        const double px = a[rules::kScoreStripAnchor.x].GetInt(), py = a[rules::kScoreStripAnchor.y].GetInt() - sh / 2;
         const double wobble = rules::kStripWobble;
         layout.pieces.push_back(
             {"score strip", sweptAbout({px - sw / 2, py, px + sw / 2, py + sh}, px, py, wobble), {}});

@@ -1,5 +1,8 @@
 #include "GameData.h"
 
+#include "rules/GameplayLayout.h"
+#include "rules/MenuLayout.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -21,6 +24,10 @@ void point(Writer& w, const char* kx, const char* ky, double x, double y) {
     w.Int(round(x));
     w.Key(ky);
     w.Int(round(y));
+}
+
+void point(Writer& w, const rules::AnchorKeys& keys, double x, double y) {
+    point(w, keys.x, keys.y, x, y);
 }
 
 } // namespace
@@ -94,22 +101,22 @@ bool gameDataJson(const Pack& pack, const Edition& ed, std::string& json, std::s
         // Gameplay: the word picture above the letter row; the score strip at the right edge, far enough in
         // that the character peeking out of it (tilted 45 degrees near its right edge in 1A) stays on the
         // screen while the strip wobbles; the three answer buttons centred along the bottom, below the strip.
-        point(w, "gameCharacterX", "gameCharactery", W / 2, H * 0.6);
-        point(w, "gameObjectX", "gameObjectY", W - 130 * s, H / 2);
+        point(w, rules::kWordPictureAnchor, W / 2, H * 0.6);
+        point(w, rules::kScoreStripAnchor, W - 130 * s, H / 2);
         double centre = W / 2;
-        point(w, "gameButton1X", "gameButton1Y", centre - 255 * s, 72 * s);
-        point(w, "gameButton2X", "gameButton2Y", centre, 72 * s);
-        point(w, "gameButton3X", "gameButton3Y", centre + 255 * s, 72 * s);
+        for (int i = 0; i < 3; ++i) {
+            point(w, rules::kAnswerButtonAnchors[static_cast<std::size_t>(i)], centre + (i - 1) * 255 * s, 72 * s);
+        }
         // The main menu, laid out for the narrowest screen (4:3, 853 units wide at this scale) with the
         // picture sizes of the manifest: a column of 90-unit icons at the left edge (the maker icon, drawn at
         // half its size, at the bottom), the name in the title area at the top centre, the main object at the
         // top right, and below them a row of four 150-unit level buttons 195 apart. Each button's number badge
         // sits above its glow (180 units), so neither its button nor a neighbour covers it; the glows stay
         // below the icon column. The audit checks that none of these pictures overlap on any screen.
-        point(w, "settingsx", "settingsy", 60 * s, H - 60 * s);
-        point(w, "guidex", "guidey", 60 * s, H - 160 * s);
-        point(w, "creditsx", "creditsy", 60 * s, H - 260 * s);
-        point(w, "kivx", "kivy", 60 * s, 60 * s);
+        point(w, rules::kSettingsAnchor, 60 * s, H - 60 * s);
+        point(w, rules::kGuideAnchor, 60 * s, H - 160 * s);
+        point(w, rules::kCreditsAnchor, 60 * s, H - 260 * s);
+        point(w, rules::kMakerAnchor, 60 * s, 60 * s);
         w.Key("levels");
         w.StartArray();
         for (size_t i = 0; i < ed.levels.size(); ++i) {

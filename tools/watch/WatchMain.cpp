@@ -172,9 +172,7 @@ public:
             return true;
         }
 
-        GameManger::addSearchPathsAndroid();
-        GameManger::readGameData();
-        GameManger::saveValues();
+        GameManger::readyContent();
         if (options_.level < 0 || options_.level >= static_cast<int>(GameManger::plevels.size())) {
             engine::log("lumo-watch: edition %s has no level %d", options_.edition.c_str(), options_.level);
             return false;

@@ -24,6 +24,10 @@ public:
 
     virtual ~AudioEngine();
 
+    /// Starts readying the sound device off the engine thread, so that the first sound need not wait for it
+    /// (opening a device can take a tenth of a second). Nothing for back ends without a device.
+    virtual void openInBackground() {}
+
     // ---- background music ----
     void preloadBackgroundMusic(const std::string& path); ///< Loads the music without playing it.
     /// Starts `path` as the background music (replacing what plays), looping or once.

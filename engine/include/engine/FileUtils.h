@@ -25,6 +25,10 @@ public:
     /// Absolute path of `filename` in the first folder that holds it; absolute names are taken as they are.
     /// Empty when no folder holds it (and the missing-file observer is told).
     std::string fullPathForFilename(const std::string& filename) const;
+    /// Where `filename` would be found once `moreFolders` were appended as search paths (taken as addSearchPath
+    /// takes them), without appending them; empty when nowhere (the missing-file observer is not told). For
+    /// work ahead of a change of the search paths.
+    std::string fullPathWithFolders(const std::string& filename, const std::vector<std::string>& moreFolders) const;
     bool isFileExist(const std::string& filename) const;
     /// Whole file as text (through the lookup); empty when missing or unreadable.
     std::string getStringFromFile(const std::string& filename) const;

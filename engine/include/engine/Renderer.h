@@ -41,9 +41,14 @@ public:
             drawQuad(texture, corners + 4 * i);
         }
     }
-    /// Makes the upload of `texture` now, so that the frame that first draws it does not (pictures loaded ahead
-    /// of their scene). Nothing by default.
-    virtual void prepareTexture(Texture* texture) { (void)texture; }
+    /// Makes up to `budgetBytes` more of the upload of `texture` now (taking what it used from the budget), so
+    /// that the frame that first draws it does not (pictures loaded ahead of their scene); true once the whole
+    /// upload is made, or when there is nothing to upload to. Nothing by default.
+    virtual bool prepareTexture(Texture* texture, std::size_t& budgetBytes) {
+        (void)texture;
+        (void)budgetBytes;
+        return true;
+    }
     /// Counts of the frame in progress since `beginFrame` (pending quads are sent first). None by default.
     virtual RenderCounts countFrameSoFar() { return RenderCounts(); }
 };

@@ -22,6 +22,9 @@ public:
     /// what the opening has to say (no device, playing silently) is logged at that first sound, as it would
     /// have been without this.
     void openAhead();
+    /// Starts opening the device on a thread of its own; the first operation that needs it (or openAhead)
+    /// takes the outcome, waiting for the rest of the open, and its notes come as they would without this.
+    void openInBackground() override;
     bool isOpen() const;
     /// Length in seconds of the decoded effect `name` (as requested), 0 when it is not loaded.
     double getLoadedEffectSeconds(const std::string& name) const;

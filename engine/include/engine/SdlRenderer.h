@@ -41,7 +41,7 @@ public:
     /// Sends the pending batch now (done before anything else is drawn and at the end of the frame).
     void flush();
     RenderCounts countFrameSoFar() override;
-    void prepareTexture(Texture* texture) override;
+    bool prepareTexture(Texture* texture, std::size_t& budgetBytes) override;
 
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     /// Unique for the life of the process: identifies this renderer's texture uploads.

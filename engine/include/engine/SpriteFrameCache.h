@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <functional>
 #include <map>
 #include <set>
@@ -55,7 +57,7 @@ private:
     bool loadList(const std::string& plist, Texture* texture, const std::string& textureFile);
     std::string keyFor(const std::string& plist) const;
 
-    std::map<std::string, SpriteFrame*> frames_;            // retained
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> lists_; // frame names by frame-list key
     std::function<void(const std::string&)> missing_;
 };

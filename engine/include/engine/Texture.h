@@ -3,7 +3,9 @@
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -12,17 +14,26 @@ struct SDL_Renderer;
 
 namespace engine {
 
+namespace sdl {
+class PendingPixels;
+} // namespace sdl
+
 /// A decoded picture (RGBA, 8 bits a channel), measured and readable without a renderer: the SDL renderer that
 /// draws it makes its upload on first use. A picture read from a file is held once: its decoded pixels are
 /// dropped after the upload and decoded again from the file when they are needed (another renderer, a pixel
 /// read). Other textures (labels, tests) keep their pixels. Textures come from the TextureCache, or from
-/// `createWithSurface`.
+/// `createWithSurface`. A picture the cache loads may still be decoding on a worker: its size (from the file's
+/// header) is known at once, and whatever first needs its pixels (the upload, a pixel read) takes them, waiting
+/// for the decode when it has not finished. A picture whose decode then fails says so once and draws nothing.
 class Texture : public Ref {
 public:
     /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
     static Texture* createWithSurface(SDL_Surface* surface, const std::string& key = std::string());
     bool init(SDL_Surface* surface, const std::string& key); ///< The same as initWithSurface.
     bool initWithSurface(SDL_Surface* surface, const std::string& key);
+    /// A picture read from the file `key` whose pixels `pixels` brings (the texture cache's loads).
+    bool init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
+    bool initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
     ~Texture() override;
 
     int getPixelsWide() const { return width_; }
@@ -37,13 +48,25 @@ public:
     /// The upload of this texture for `renderer` (made now when there is none). `serial` identifies the
     /// renderer for its whole life, so an upload to a destroyed renderer is never reused. Null on failure.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial);
+    /// Uploads up to `budgetBytes` more of the picture for `renderer` (whole rows, at least one), taking what it
+    /// used from the budget, so that a big picture's upload spreads over frames; true once all of it is there.
+    bool uploadPart(SDL_Renderer* renderer, std::uint64_t serial, std::size_t& budgetBytes);
+    /// Whether an upload for the renderer `serial` is begun and not finished.
+    bool hasPartialUpload(std::uint64_t serial) const {
+        return uploaded_ && serial_ == serial && uploadedRows_ < height_;
+    }
 
     /// Whether the pixels can be decoded again from the file at `getPath()` (the cache sets it for pictures it
     /// reads): then the decoded copy is dropped once uploaded.
     void setReloadableFromFile(bool reloadable);
     bool isReloadableFromFile() const { return reloadable_; }
-    /// Whether the decoded pixels are held now (false once dropped after an upload).
-    bool hasDecodedPixels() const { return surface_ != nullptr; }
+    /// Whether the decoded pixels are held now (false once dropped after an upload); waits for a decode still
+    /// running.
+    bool hasDecodedPixels() const;
+    /// Whether the pixels are still on their way (decoding), so that taking them now would wait. Never waits.
+    bool isDecodePending() const;
+    /// Whether its decode failed after its header was read: such a texture draws nothing.
+    bool isBroken() const;
 
     /// Whether labels and particles should sample it smoothly (linear) when scaled; on by default.
     void setAntiAliased(bool on) { antiAliased_ = on; }
@@ -54,10 +77,15 @@ public:
 private:
     /// The pixels decoded again from the file (owned by the caller), or null with one log line.
     SDL_Surface* decodeAgain() const;
+    /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
+    bool settlePixels() const;
 
-    SDL_Surface* surface_ = nullptr;  // owned, RGBA32; null once dropped after an upload
-    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
+    mutable std::shared_ptr<sdl::PendingPixels> pending_; // until the pixels are taken
+    mutable SDL_Surface* surface_ = nullptr;              // owned, RGBA32; null once dropped after an upload
+    mutable bool broken_ = false;                         // the decode failed (said once)
+    SDL_Texture* uploaded_ = nullptr;                     // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
+    int uploadedRows_ = 0;           // of `uploaded_`, from the top
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
     int width_ = 0;
     int height_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Ref.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -16,14 +18,22 @@ public:
     /// Waits for background loads, drops every texture and the instance (tests, shutdown).
     static void destroyInstance();
 
-    /// Loads `path` now (or returns the cached texture). Null and one log line when the file is missing or
-    /// cannot be decoded. The cache keeps a reference. A picture being decoded in the background is not
-    /// decoded again: this waits for that decode and takes its result (the background load's callbacks then
-    /// run on the next frame as usual).
+    /// Loads `path` now (or returns the cached texture): the texture is cached at once with the size its file's
+    /// header states, and its pixels are decoded on a worker (its first upload or pixel read takes them, waiting
+    /// when the decode has not finished); its upload is made ahead of its first draw, one picture a frame. Null
+    /// and one log line when the file is missing, unreadable, not a PNG or JPEG, or its header is refused, or
+    /// when a decode already finished failed; a decode that fails later says so once and the texture draws
+    /// nothing. The cache keeps a reference. A picture being decoded in the background is not decoded again:
+    /// this takes that decode over (the background load's callbacks then run on a later frame as usual).
     Texture* addImage(const std::string& path);
     /// Starts decoding `path` in the background so that a later `addImage` finds it ready (or waits for the one
     /// decode in flight); nothing when it is cached or already being loaded. For pictures a coming scene needs.
     void prefetchImage(const std::string& path);
+    /// Readies the picture at `fullPath` for a load still to come that will find it there (pictures whose search
+    /// paths are not registered yet): its texture is made now from the file's header, decoded in the background
+    /// and uploaded ahead, but cached only when that load asks for it, in its order. Nothing when it is cached
+    /// or readied already; a missing or refused file is left for the load to report.
+    void prepareImageFile(const std::string& fullPath);
     /// Decodes `path` on a worker thread; the texture is cached and `done` called on the engine thread
     /// (through the scheduler's hand-over queue, so never from inside this call). A request for a path
     /// already being loaded joins that load; a cached path completes on the next frame. `done` gets null
@@ -43,7 +53,7 @@ public:
     std::size_t getCachedPixelBytes() const;
     /// Background loads requested and not yet completed.
     std::size_t pendingAsyncLoads() const;
-    /// Blocks until the worker has decoded everything asked of it (completion still waits for the next
+    /// Blocks until the workers have decoded everything asked of them (completion still waits for the next
     /// frame), at most `timeoutSeconds`; false on time-out. For loading screens, tools and tests.
     bool waitForDecodes(double timeoutSeconds);
 
@@ -51,11 +61,13 @@ private:
     TextureCache();
     ~TextureCache();
     struct Async;
+    Async& async();
+    void schedulePoll();
     void completeAsync();
-    /// The background decode of `full` taken over by a synchronous load: waits for it; null when none runs.
-    Texture* takeOverAsync(const std::string& full, bool& wasInFlight);
-    std::map<std::string, Texture*> textures_;   // retained, by full path
-    std::map<std::string, std::string> aliases_; // name as asked for -> full path
+    void uploadNext();
+    std::map<std::string, RefPtr<Texture>> textures_; // by full path
+    std::map<std::string, std::string> aliases_;      // name as asked for -> full path
+    std::map<std::string, RefPtr<Texture>> readied_;  // by full path: made ahead of their load, not cached yet
     Async* async_ = nullptr;
 };
 

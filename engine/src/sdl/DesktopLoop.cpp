@@ -5,7 +5,6 @@
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
 #include "engine/Log.h"
-#include "engine/SdlAudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
@@ -84,14 +83,10 @@ void useDesktopMemoryPolicy() {
 #endif
 }
 
-// The window's icon, and the audio device opened before the first sound needs it (the intro's first
-// sounds come with its loads, in one frame).
+// The window's icon, once the first frame is up.
 void afterFirstFrame(const std::string& iconPath) {
     if (auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView())) {
         setWindowIcon(window->getWindow(), iconPath);
-    }
-    if (auto* mixer = dynamic_cast<SdlAudioEngine*>(AudioEngine::getInstance())) {
-        mixer->openAhead();
     }
 }
 
@@ -163,8 +158,8 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
         }
         window->attachToDirector();
         noteWindowBounds(window->getWindow());
-        // Neither is needed for the first frame, which is what the player waits for. Work posted now runs at
-        // the start of the first frame; posted again from there, it runs once that frame is up.
+        // Not needed for the first frame, which is what the player waits for. Work posted now runs at the
+        // start of the first frame; posted again from there, it runs once that frame is up.
         engine_thread::post([icon = options.iconPath] { engine_thread::post([icon] { afterFirstFrame(icon); }); });
     }
     return true;

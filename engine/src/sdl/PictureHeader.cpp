@@ -71,7 +71,7 @@ bool jpegSize(const std::string& b, std::uint32_t& w, std::uint32_t& h) {
 
 } // namespace
 
-std::string checkPictureHeader(const std::string& bytes) {
+std::string checkPictureHeader(const std::string& bytes, int* width, int* height) {
     static const unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::uint32_t w = 0;
     std::uint32_t h = 0;
@@ -90,6 +90,12 @@ std::string checkPictureHeader(const std::string& bytes) {
     if (w == 0 || h == 0 || w > limit || h > limit) {
         return "is refused: its header claims " + std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
                std::to_string(kMaxPictureSide) + " a side)";
+    }
+    if (width) {
+        *width = static_cast<int>(w);
+    }
+    if (height) {
+        *height = static_cast<int>(h);
     }
     return std::string();
 }

@@ -17,5 +17,8 @@ void ensureImageLibrary();
 
 /// Decodes a whole picture file (any thread); null (with `error` set) when it cannot be read or decoded.
 SDL_Surface* decodeFile(const std::string& fullPath, std::string& error);
+/// Decodes the bytes of a picture file whose header was checked (any thread) into RGBA32; null (with `error`
+/// set) when they cannot be decoded.
+SDL_Surface* decodeBytes(const std::string& bytes, std::string& error);
 
 } // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -40,20 +41,52 @@ struct SdlAudioEngine::Impl {
     std::vector<unsigned> channelIds;
     unsigned nextId = 1;
 
-    void note(const std::string& text) {
-        if (quiet) {
+    // A device being opened off the engine thread (openInBackground); the engine thread takes its outcome.
+    std::thread opener;
+    bool openerOk = false;
+    std::string openerReason;
+
+    void note(const std::string& text, bool hold = false) {
+        if (quiet || hold) {
             heldNotes.push_back(text);
         } else {
             log("%s", text.c_str());
         }
     }
 
+    void sayHeldNotes() {
+        for (const std::string& held : heldNotes) {
+            log("%s", held.c_str());
+        }
+        heldNotes.clear();
+    }
+
+    void startOpening() {
+        if (opened || failed || opener.joinable()) {
+            return;
+        }
+        opener = std::thread([this] {
+            // Logs nothing from here: what the open has to say is held for the engine thread.
+            openerOk = openDevice(openerReason, true);
+            // SDL keeps per-thread error text for threads it did not start; free it here.
+            SDL_TLSCleanup();
+        });
+    }
+
     bool open() {
-        if (!quiet) {
-            for (const std::string& held : heldNotes) {
-                log("%s", held.c_str());
+        std::string reason;
+        bool ok = opened;
+        if (!opened && !failed) {
+            if (opener.joinable()) {
+                opener.join();
+                ok = openerOk;
+                reason = openerReason;
+            } else {
+                ok = openDevice(reason, false);
             }
-            heldNotes.clear();
+        }
+        if (!quiet) {
+            sayHeldNotes();
         }
         if (opened) {
             return true;
@@ -61,10 +94,10 @@ struct SdlAudioEngine::Impl {
         if (failed) {
             return false;
         }
-        if (!openDevice()) {
+        if (!ok) {
             // No sound card (or no sound server): play on through SDL's dummy driver, which keeps every
-            // sound's timing, so the game behaves the same, only silently.
-            const std::string reason = SDL_GetError();
+            // sound's timing, so the game behaves the same, only silently. The hint is set here, on the
+            // engine thread, whichever thread tried the device first.
             const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
             if (chosen && SDL_strcasecmp(chosen, "dummy") == 0) {
                 note("AudioEngine: cannot open the audio device: " + reason);
@@ -72,7 +105,8 @@ struct SdlAudioEngine::Impl {
                 return false;
             }
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-            if (!openDevice()) {
+            std::string again;
+            if (!openDevice(again, false)) {
                 note("AudioEngine: cannot open the audio device: " + reason);
                 failed = true;
                 return false;
@@ -88,9 +122,10 @@ struct SdlAudioEngine::Impl {
     }
 
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
-    // again with SDL's error set.
-    bool openDevice() {
+    // again with `reason` set. With `hold` its notes wait for the engine thread (it may run off it).
+    bool openDevice(std::string& reason, bool hold) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+            reason = SDL_GetError();
             return false;
         }
         const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
@@ -98,20 +133,23 @@ struct SdlAudioEngine::Impl {
         if ((got & wanted) != wanted && !decodersWarned) {
             decodersWarned = true;
             note(std::string("AudioEngine: some decoders are unavailable (MP3 ") +
-                 ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
-                 "): " + Mix_GetError());
+                     ((got & MIX_INIT_MP3) ? "ok" : "missing") + ", OGG " + ((got & MIX_INIT_OGG) ? "ok" : "missing") +
+                     "): " + Mix_GetError(),
+                 hold);
         }
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) < 0) {
-            const std::string reason = Mix_GetError();
+            reason = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            SDL_SetError("%s", reason.c_str());
             return false;
         }
         return true;
     }
 
     void close() {
+        if (opener.joinable()) {
+            open(); // takes the outcome, so that a device opened in the background is closed below
+        }
         if (!opened) {
             return;
         }
@@ -193,6 +231,10 @@ SdlAudioEngine::~SdlAudioEngine() {
 
 bool SdlAudioEngine::open() {
     return impl_->open();
+}
+
+void SdlAudioEngine::openInBackground() {
+    impl_->startOpening();
 }
 
 void SdlAudioEngine::openAhead() {

@@ -84,10 +84,13 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
     quads_ += static_cast<unsigned>(quadCount);
 }
 
-void SdlRenderer::prepareTexture(Texture* texture) {
-    if (texture) {
-        texture->getSdlTexture(renderer_, serial_);
+bool SdlRenderer::prepareTexture(Texture* texture, std::size_t& budgetBytes) {
+    if (!texture) {
+        return true;
     }
+    texture->uploadPart(renderer_, serial_, budgetBytes);
+    // Finished, or not uploadable here (which its draws say): either way nothing more to do ahead.
+    return !texture->hasPartialUpload(serial_);
 }
 
 RenderCounts SdlRenderer::countFrameSoFar() {

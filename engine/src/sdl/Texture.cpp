@@ -1,11 +1,13 @@
 #include "engine/Texture.h"
 
 #include "engine/Log.h"
+#include "sdl/PendingPixels.h"
 #include "sdl/RendererRegistry.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -88,6 +90,48 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
     return true;
 }
 
+bool Texture::init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key) {
+    return initWithPendingPixels(std::move(pixels), key);
+}
+
+bool Texture::initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key) {
+    if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) {
+        log("Texture: no pixels for %s", key.c_str());
+        return false;
+    }
+    width_ = pixels->width();
+    height_ = pixels->height();
+    key_ = key;
+    pending_ = std::move(pixels);
+    return true;
+}
+
+bool Texture::settlePixels() const {
+    if (pending_) {
+        std::string error;
+        surface_ = pending_->take(error);
+        pending_.reset();
+        if (!surface_) {
+            broken_ = true;
+            log("TextureCache: image %s %s", key_.c_str(), error.c_str());
+        }
+    }
+    return !broken_;
+}
+
+bool Texture::hasDecodedPixels() const {
+    settlePixels();
+    return surface_ != nullptr;
+}
+
+bool Texture::isDecodePending() const {
+    return pending_ && !pending_->isDone();
+}
+
+bool Texture::isBroken() const {
+    return broken_;
+}
+
 Texture::~Texture() {
     if (uploaded_ && sdl::isRendererAlive(serial_)) {
         SDL_DestroyTexture(uploaded_);
@@ -99,7 +143,7 @@ Texture::~Texture() {
 
 void Texture::setReloadableFromFile(bool reloadable) {
     reloadable_ = reloadable && !key_.empty();
-    if (reloadable_ && uploaded_ && surface_) {
+    if (reloadable_ && uploaded_ && !pending_ && surface_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
@@ -133,6 +177,9 @@ Color4B Texture::getPixel(int x, int y) const {
         return Color4B(0, 0, 0, 0);
     }
     // Reading pixels is for tools and tests: a dropped copy is decoded again for the read.
+    if (!settlePixels()) {
+        return Color4B(0, 0, 0, 0);
+    }
     SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
     if (!pixels) {
         return Color4B(0, 0, 0, 0);
@@ -147,42 +194,75 @@ Color4B Texture::getPixel(int x, int y) const {
 }
 
 SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial) {
-    if (uploaded_ && serial_ == serial) {
-        return uploaded_;
+    std::size_t unlimited = static_cast<std::size_t>(-1);
+    return uploadPart(renderer, serial, unlimited) ? uploaded_ : nullptr;
+}
+
+bool Texture::uploadPart(SDL_Renderer* renderer, std::uint64_t serial, std::size_t& budgetBytes) {
+    if (uploaded_ && serial_ == serial && uploadedRows_ == height_) {
+        return true;
     }
     if (!uploaded_ && failedSerial_ == serial) {
-        return nullptr; // tried and said why; not again for every frame
+        return false; // tried and said why; not again for every frame
     }
-    if (uploaded_ && sdl::isRendererAlive(serial_)) {
-        SDL_DestroyTexture(uploaded_);
+    if (!settlePixels()) {
+        return false;
     }
-    uploaded_ = nullptr;
-    serial_ = serial;
-    if (!renderer) {
-        return nullptr;
-    }
-    // A renderer made after the first upload (a new window, a resized offscreen target) reads the file again.
-    SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
-    if (!pixels) {
-        failedSerial_ = serial;
-        return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, antiAliased_ ? "linear" : "nearest");
-    uploaded_ = SDL_CreateTextureFromSurface(renderer, pixels);
-    if (!uploaded_) {
-        log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
-        failedSerial_ = serial;
-    } else {
+    if (!uploaded_ || serial_ != serial) {
+        if (uploaded_ && sdl::isRendererAlive(serial_)) {
+            SDL_DestroyTexture(uploaded_);
+        }
+        uploaded_ = nullptr;
+        uploadedRows_ = 0;
+        serial_ = serial;
+        if (!renderer) {
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, antiAliased_ ? "linear" : "nearest");
+        uploaded_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!uploaded_) {
+            log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
+            failedSerial_ = serial;
+            return false;
+        }
         SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
     }
-    if (pixels != surface_) {
-        SDL_FreeSurface(pixels);
-    } else if (uploaded_ && reloadable_) {
+    // A renderer made after the first upload (a new window, a resized offscreen target) reads the file again.
+    if (!surface_) {
+        surface_ = decodeAgain();
+    }
+    if (!surface_) {
+        SDL_DestroyTexture(uploaded_);
+        uploaded_ = nullptr;
+        failedSerial_ = serial;
+        return false;
+    }
+    // Whole rows, at least one, as many as the budget allows.
+    const std::size_t pitch = static_cast<std::size_t>(surface_->pitch);
+    const int left = height_ - uploadedRows_;
+    const int rows = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(left), std::max<std::size_t>(1, budgetBytes / pitch)));
+    const SDL_Rect strip{0, uploadedRows_, width_, rows};
+    const auto* from =
+        static_cast<const std::uint8_t*>(surface_->pixels) + pitch * static_cast<std::size_t>(uploadedRows_);
+    if (SDL_UpdateTexture(uploaded_, &strip, from, surface_->pitch) != 0) {
+        log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
+        SDL_DestroyTexture(uploaded_);
+        uploaded_ = nullptr;
+        failedSerial_ = serial;
+        return false;
+    }
+    uploadedRows_ += rows;
+    budgetBytes -= std::min(budgetBytes, pitch * static_cast<std::size_t>(rows));
+    if (uploadedRows_ < height_) {
+        return false;
+    }
+    if (reloadable_) {
         // The renderer holds the picture now; the file is the other copy.
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }
-    return uploaded_;
+    return true;
 }
 
 } // namespace engine

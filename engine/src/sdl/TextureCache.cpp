@@ -7,6 +7,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Texture.h"
+#include "sdl/PendingPixels.h"
 #include "sdl/PictureHeader.h"
 #include "sdl/RendererRegistry.h"
 
@@ -28,87 +29,130 @@ namespace {
 
 TextureCache* instance = nullptr;
 
+// What one frame uploads ahead of first draws: a few milliseconds on a CPU renderer, a large sheet in a few
+// frames.
+constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
+
 } // namespace
 
 namespace sdl {
 
-/// Decodes a whole picture file; null (with `error` set) when it cannot be read or decoded.
-SDL_Surface* decodeFile(const std::string& fullPath, std::string& error) {
+SDL_Surface* decodeBytes(const std::string& bytes, std::string& error) {
     sdl::ensureImageLibrary();
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
-        return nullptr;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) {
-        error = "is empty";
-        return nullptr;
-    }
-    // A header claiming a huge size would have the decoder allocate gigabytes before it fails.
-    error = sdl::checkPictureHeader(bytes);
-    if (!error.empty()) {
-        return nullptr;
-    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         error = std::string("cannot be decoded (") + IMG_GetError() + ")";
+        return nullptr;
+    }
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            error = std::string("cannot be converted (") + SDL_GetError() + ")";
+        }
+        surface = converted;
     }
     return surface;
 }
 
+namespace {
+
+/// The file's bytes, read and header-checked here, ready to decode; or why it cannot be.
+std::shared_ptr<PendingPixels> readPicture(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) {
+        return std::make_shared<PendingPixels>(fullPath, "cannot be read");
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        return std::make_shared<PendingPixels>(fullPath, "is empty");
+    }
+    // A header claiming a huge size would have the decoder allocate gigabytes before it fails.
+    int width = 0;
+    int height = 0;
+    std::string error = sdl::checkPictureHeader(bytes, &width, &height);
+    if (!error.empty()) {
+        return std::make_shared<PendingPixels>(fullPath, std::move(error));
+    }
+    return std::make_shared<PendingPixels>(fullPath, std::move(bytes), width, height);
+}
+
+} // namespace
+
+SDL_Surface* decodeFile(const std::string& fullPath, std::string& error) {
+    return readPicture(fullPath)->take(error);
+}
+
 } // namespace sdl
 
-using sdl::decodeFile;
+using sdl::PendingPixels;
 
-/// Background loading. The worker only decodes; everything else (the cache, the callbacks, the scheduler)
-/// is touched on the engine thread, by a poll that the scheduler's hand-over queue runs once a frame while
-/// loads are outstanding. So the worker never needs the director, which tests replace freely.
+/// Decoding off the engine thread. Workers only decode; everything else (the cache, the callbacks, the
+/// scheduler) is touched on the engine thread, by a poll that the scheduler's hand-over queue runs once a frame
+/// while loads or uploads are outstanding. So the workers never need the director, which tests replace freely.
 struct TextureCache::Async {
-    struct Decoded {
-        std::string path;
-        SDL_Surface* surface = nullptr;
-        std::string error;
-    };
+    // Pictures decode side by side, so that a scene's sheets are ready together; a few workers are enough for
+    // the sheets any one scene loads, and leave the other cores to the renderer.
+    static constexpr std::size_t kWorkers = 3;
 
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::string> todo; // full paths, guarded
-    bool busy = false;            // guarded: a decode is in progress
-    std::vector<Decoded> decoded; // guarded
-    bool stopping = false;        // guarded
-    std::thread worker;
+    std::deque<std::shared_ptr<PendingPixels>> urgent; // guarded: synchronous loads, drawn soon, in load order
+    std::deque<std::shared_ptr<PendingPixels>> todo;   // guarded: background loads, in request order
+    std::size_t busy = 0;                              // guarded: decodes in progress
+    bool stopping = false;                             // guarded
+    std::vector<std::thread> workers;
 
-    // Engine thread only:
-    std::map<std::string, std::vector<std::function<void(Texture*)>>> waiting;    // by full path
+    // Engine thread only. A background load (addImageAsync, prefetchImage) until its decode completes; a
+    // synchronous load that takes it over keeps its texture here for the callbacks.
+    struct Load {
+        std::shared_ptr<PendingPixels> pixels;
+        std::vector<std::function<void(Texture*)>> waiters;
+        RefPtr<Texture> takenOver;
+    };
+    std::map<std::string, Load> loads;                                            // by full path
     std::vector<std::pair<RefPtr<Texture>, std::function<void(Texture*)>>> ready; // complete next poll
     unsigned long long pollGeneration = 0;
-    std::deque<RefPtr<Texture>> uploads; // decoded in the background, not drawn yet: one upload a frame
+    std::deque<RefPtr<Texture>> uploads; // loaded, not drawn yet: one upload a frame ahead of their first draw
+
+    /// Queues a decode; `soon` ones (a synchronous load, drawn soon) go before background loads.
+    void start(const std::shared_ptr<PendingPixels>& pixels, bool soon) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            (soon ? urgent : todo).push_back(pixels);
+            if (workers.size() < kWorkers && workers.size() < urgent.size() + todo.size() + busy) {
+                workers.emplace_back([this] { run(); });
+            }
+        }
+        wake.notify_one();
+    }
 
     void run() {
         for (;;) {
-            std::string path;
+            std::shared_ptr<PendingPixels> next;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return stopping || !todo.empty(); });
+                wake.wait(lock, [this] { return stopping || !urgent.empty() || !todo.empty(); });
                 if (stopping) {
                     // SDL keeps per-thread error text for threads it did not start; free it here.
                     SDL_TLSCleanup();
                     return;
                 }
-                path = std::move(todo.front());
-                todo.pop_front();
-                busy = true;
+                auto& queue = urgent.empty() ? todo : urgent;
+                next = std::move(queue.front());
+                queue.pop_front();
+                ++busy;
             }
-            Decoded result;
-            result.path = path;
-            result.surface = decodeFile(path, result.error);
+            // A picture whose texture went away before its turn is not decoded for nothing.
+            if (next.use_count() > 1) {
+                next->decode();
+            }
+            next.reset();
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                decoded.push_back(std::move(result));
-                busy = false;
+                --busy;
             }
             idle.notify_all();
         }
@@ -120,13 +164,8 @@ struct TextureCache::Async {
             stopping = true;
         }
         wake.notify_all();
-        if (worker.joinable()) {
+        for (std::thread& worker : workers) {
             worker.join();
-        }
-        for (Decoded& d : decoded) {
-            if (d.surface) {
-                SDL_FreeSurface(d.surface);
-            }
         }
     }
 };
@@ -151,6 +190,13 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
+TextureCache::Async& TextureCache::async() {
+    if (!async_) {
+        async_ = new Async();
+    }
+    return *async_;
+}
+
 Texture* TextureCache::addImage(const std::string& path) {
     // Resolved every time: the search paths may have changed since the name was last asked for.
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
@@ -161,33 +207,88 @@ Texture* TextureCache::addImage(const std::string& path) {
     aliases_[path] = full;
     auto hit = textures_.find(full);
     if (hit != textures_.end()) {
-        return hit->second;
+        return hit->second.get();
     }
-    bool inFlight = false;
-    Texture* taken = takeOverAsync(full, inFlight);
-    if (inFlight) {
-        return taken;
+    Async& a = async();
+    auto readied = readied_.find(full);
+    if (readied != readied_.end()) {
+        RefPtr<Texture> ahead = readied->second;
+        readied_.erase(readied);
+        if (!ahead->isDecodePending()) {
+            // Decoded already: its failure is said here and now, as for a picture decoded in this call.
+            ahead->hasDecodedPixels();
+            if (ahead->isBroken()) {
+                return nullptr;
+            }
+        }
+        addTexture(ahead.get(), full);
+        return ahead.get();
     }
-    std::string error;
-    SDL_Surface* surface = decodeFile(full, error);
-    if (!surface) {
-        log("TextureCache: image %s %s", full.c_str(), error.c_str());
-        return nullptr;
+    // A background decode of this picture is taken over rather than done again.
+    auto load = a.loads.find(full);
+    std::shared_ptr<PendingPixels> pixels = load != a.loads.end() ? load->second.pixels : sdl::readPicture(full);
+    RefPtr<Texture> texture;
+    if (pixels->isRefused()) {
+        log("TextureCache: image %s %s", full.c_str(), pixels->refusal().c_str());
+    } else if (pixels->isDone()) {
+        // Decoded already: its failure is said here and now, as for a picture decoded in this call.
+        std::string error;
+        SDL_Surface* surface = pixels->take(error);
+        if (surface) {
+            texture = RefPtr<Texture>(Texture::createWithSurface(surface, full));
+        } else {
+            log("TextureCache: image %s %s", full.c_str(), error.c_str());
+        }
+    } else {
+        // Measured from its header now; decoded off this thread and taken by its first upload or pixel read.
+        texture = RefPtr<Texture>(createAutoreleased<Texture>(pixels, full));
+        if (load == a.loads.end()) {
+            a.start(pixels, true);
+        }
     }
-    Texture* texture = Texture::createWithSurface(surface, full);
+    if (load != a.loads.end()) {
+        // The background load's callbacks still come on a later frame, with the texture made here.
+        load->second.takenOver = texture;
+        if (!texture || !texture->isDecodePending()) {
+            for (auto& done : load->second.waiters) {
+                a.ready.emplace_back(texture, std::move(done));
+            }
+            a.loads.erase(load);
+        }
+    }
     if (!texture) {
         return nullptr;
     }
     texture->setReloadableFromFile(true);
-    addTexture(texture, full);
-    return texture;
+    addTexture(texture.get(), full);
+    a.uploads.push_back(texture);
+    schedulePoll();
+    return texture.get();
+}
+
+void TextureCache::prepareImageFile(const std::string& fullPath) {
+    if (fullPath.empty() || textures_.count(fullPath) != 0 || readied_.count(fullPath) != 0 ||
+        (async_ && async_->loads.count(fullPath) != 0)) {
+        return;
+    }
+    std::shared_ptr<PendingPixels> pixels = sdl::readPicture(fullPath);
+    if (pixels->isRefused()) {
+        return; // the load says why
+    }
+    RefPtr<Texture> texture(createAutoreleased<Texture>(pixels, fullPath));
+    if (!texture) {
+        return;
+    }
+    texture->setReloadableFromFile(true);
+    Async& a = async();
+    a.start(pixels, false);
+    readied_[fullPath] = texture;
+    a.uploads.push_back(texture);
+    schedulePoll();
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
-    if (!async_) {
-        async_ = new Async();
-    }
-    Async& a = *async_;
+    Async& a = async();
     Texture* cached = nullptr;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
@@ -195,25 +296,26 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     } else {
         aliases_[path] = full;
         auto hit = textures_.find(full);
-        cached = hit != textures_.end() ? hit->second : nullptr;
+        cached = hit != textures_.end() ? hit->second.get() : nullptr;
     }
     if (cached || full.empty()) {
         a.ready.emplace_back(RefPtr<Texture>(cached), std::move(done));
     } else {
-        auto& waiters = a.waiting[full];
-        const bool first = waiters.empty();
-        waiters.push_back(std::move(done));
-        if (first) {
-            std::lock_guard<std::mutex> lock(a.mutex);
-            a.todo.push_back(full);
+        Async::Load& load = a.loads[full];
+        if (!load.pixels) {
+            load.pixels = sdl::readPicture(full);
+            if (!load.pixels->isRefused()) {
+                a.start(load.pixels, false);
+            }
         }
-        a.wake.notify_one();
-        if (!a.worker.joinable()) {
-            a.worker = std::thread([&a] { a.run(); });
-        }
+        load.waiters.push_back(std::move(done));
     }
+    schedulePoll();
+}
 
+void TextureCache::schedulePoll() {
     // A fresh poll each request: one posted to a director that has since gone away is simply never run.
+    Async& a = async();
     const unsigned long long generation = ++a.pollGeneration;
     struct Poll {
         static void post(unsigned long long gen) {
@@ -233,107 +335,86 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     Poll::post(generation);
 }
 
-Texture* TextureCache::takeOverAsync(const std::string& full, bool& wasInFlight) {
-    wasInFlight = false;
-    if (!async_) {
-        return nullptr;
-    }
-    Async& a = *async_;
-    auto waiters = a.waiting.find(full);
-    if (waiters == a.waiting.end()) {
-        return nullptr;
-    }
-    wasInFlight = true;
-    Async::Decoded result;
-    {
-        std::unique_lock<std::mutex> lock(a.mutex);
-        auto done = [&a, &full] {
-            for (const Async::Decoded& d : a.decoded) {
-                if (d.path == full) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        a.idle.wait(lock, done);
-        for (auto it = a.decoded.begin(); it != a.decoded.end(); ++it) {
-            if (it->path == full) {
-                result = std::move(*it);
-                a.decoded.erase(it);
-                break;
-            }
-        }
-    }
-    RefPtr<Texture> texture;
-    if (result.surface) {
-        texture = RefPtr<Texture>(Texture::createWithSurface(result.surface, full));
-        if (texture) {
-            texture->setReloadableFromFile(true);
-            addTexture(texture.get(), full);
-        }
-    } else {
-        log("TextureCache: image %s %s", full.c_str(), result.error.c_str());
-    }
-    // The background load's callbacks still come on a later frame, with the texture made here.
-    for (auto& done : waiters->second) {
-        a.ready.emplace_back(texture, std::move(done));
-    }
-    a.waiting.erase(waiters);
-    return texture.get();
-}
-
 void TextureCache::prefetchImage(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (full.empty() || textures_.count(full) != 0 || (async_ && async_->waiting.count(full) != 0)) {
+    if (full.empty() || textures_.count(full) != 0 || (async_ && async_->loads.count(full) != 0)) {
         return; // missing (the load that needs it says so), cached, or on its way
     }
     addImageAsync(path, nullptr);
 }
 
-void TextureCache::completeAsync() {
+void TextureCache::uploadNext() {
     Async& a = *async_;
-    // The upload of a picture decoded in an earlier frame, so that no frame carries more than one and the
-    // scene that draws it first pays none.
-    if (!a.uploads.empty()) {
-        RefPtr<Texture> next = a.uploads.front();
-        a.uploads.pop_front();
-        Director* director = Director::peekInstance();
-        if (director && director->getRenderer() && next->referenceCount() > 1) {
-            director->getRenderer()->prepareTexture(next.get());
-        }
-    }
-    std::vector<Async::Decoded> decoded;
-    {
-        std::lock_guard<std::mutex> lock(a.mutex);
-        decoded.swap(a.decoded);
-    }
-    std::vector<std::pair<RefPtr<Texture>, std::function<void(Texture*)>>> calls;
-    calls.swap(a.ready);
-    for (Async::Decoded& d : decoded) {
-        auto hit = textures_.find(d.path);
-        RefPtr<Texture> texture(hit != textures_.end() ? hit->second : nullptr);
-        if (texture) {
-            if (d.surface) {
-                SDL_FreeSurface(d.surface);
-            }
-        } else if (d.surface) {
-            texture = RefPtr<Texture>(Texture::createWithSurface(d.surface, d.path));
-            if (texture) {
-                texture->setReloadableFromFile(true);
-                addTexture(texture.get(), d.path);
-                a.uploads.push_back(texture);
-            }
-        } else {
-            log("TextureCache: image %s %s", d.path.c_str(), d.error.c_str());
-        }
-        auto it = a.waiting.find(d.path);
-        if (it == a.waiting.end()) {
+    // Uploads ahead of the first draw, in load order, a budget a frame: big sheets spread over several frames,
+    // so that neither a frame in between nor the scene that draws them first pays a whole upload. A picture
+    // still decoding waits for a later frame; one no one holds any more (or that cannot be drawn) is dropped.
+    Director* director = Director::peekInstance();
+    Renderer* renderer = director ? director->getRenderer() : nullptr;
+    std::size_t budget = kUploadBytesPerFrame;
+    for (auto it = a.uploads.begin(); it != a.uploads.end() && budget > 0;) {
+        Texture* texture = it->get();
+        if (texture->referenceCount() <= 1 || texture->isBroken()) {
+            it = a.uploads.erase(it);
             continue;
         }
-        for (auto& done : it->second) {
+        if (texture->isDecodePending()) {
+            ++it;
+            continue;
+        }
+        if (!renderer) {
+            texture->hasDecodedPixels(); // takes the pixels, and says once if they could not be decoded
+            it = a.uploads.erase(it);
+            continue;
+        }
+        if (!renderer->prepareTexture(texture, budget)) {
+            return; // the budget ran out inside this picture: it goes on next frame
+        }
+        it = a.uploads.erase(it);
+    }
+}
+
+void TextureCache::completeAsync() {
+    Async& a = *async_;
+    uploadNext();
+    std::vector<std::pair<RefPtr<Texture>, std::function<void(Texture*)>>> calls;
+    calls.swap(a.ready);
+    for (auto it = a.loads.begin(); it != a.loads.end();) {
+        Async::Load& load = it->second;
+        if (!load.pixels->isDone()) {
+            ++it;
+            continue;
+        }
+        const std::string& full = it->first;
+        RefPtr<Texture> texture = load.takenOver;
+        if (texture) {
+            texture->hasDecodedPixels(); // takes its pixels, saying so once when they could not be decoded
+            if (texture->isBroken()) {
+                texture.reset();
+            }
+        } else {
+            auto hit = textures_.find(full);
+            texture = hit != textures_.end() ? hit->second : RefPtr<Texture>();
+            std::string error;
+            SDL_Surface* surface = load.pixels->take(error);
+            if (texture) {
+                if (surface) {
+                    SDL_FreeSurface(surface);
+                }
+            } else if (surface) {
+                texture = RefPtr<Texture>(Texture::createWithSurface(surface, full));
+                if (texture) {
+                    texture->setReloadableFromFile(true);
+                    addTexture(texture.get(), full);
+                    a.uploads.push_back(texture);
+                }
+            } else {
+                log("TextureCache: image %s %s", full.c_str(), error.c_str());
+            }
+        }
+        for (auto& done : load.waiters) {
             calls.emplace_back(texture, std::move(done));
         }
-        a.waiting.erase(it);
+        it = a.loads.erase(it);
     }
     // Callbacks may ask for more loads or clear the cache; each keeps its texture alive while it runs.
     for (auto& call : calls) {
@@ -347,7 +428,7 @@ std::size_t TextureCache::pendingAsyncLoads() const {
     if (!async_) {
         return 0;
     }
-    return async_->waiting.size() + async_->ready.size();
+    return async_->loads.size() + async_->ready.size();
 }
 
 bool TextureCache::waitForDecodes(double timeoutSeconds) {
@@ -357,7 +438,7 @@ bool TextureCache::waitForDecodes(double timeoutSeconds) {
     Async& a = *async_;
     std::unique_lock<std::mutex> lock(a.mutex);
     return a.idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                           [&a] { return a.todo.empty() && !a.busy; });
+                           [&a] { return a.urgent.empty() && a.todo.empty() && a.busy == 0; });
 }
 
 std::size_t TextureCache::getCachedPixelBytes() const {
@@ -372,36 +453,27 @@ std::size_t TextureCache::getCachedPixelBytes() const {
 Texture* TextureCache::getTextureForKey(const std::string& key) const {
     auto it = textures_.find(key);
     if (it != textures_.end()) {
-        return it->second;
+        return it->second.get();
     }
     auto alias = aliases_.find(key);
     if (alias != aliases_.end()) {
         auto t = textures_.find(alias->second);
         if (t != textures_.end()) {
-            return t->second;
+            return t->second.get();
         }
     }
     return nullptr;
 }
 
 void TextureCache::addTexture(Texture* texture, const std::string& key) {
-    if (!texture) {
-        return;
-    }
-    texture->retain();
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second->release();
-        it->second = texture;
-    } else {
-        textures_.emplace(key, texture);
+    if (texture) {
+        textures_[key] = RefPtr<Texture>(texture);
     }
 }
 
 void TextureCache::removeTexture(Texture* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second == texture) {
-            it->second->release();
+        if (it->second.get() == texture) {
             it = textures_.erase(it);
         } else {
             ++it;
@@ -417,12 +489,12 @@ void TextureCache::removeTextureForKey(const std::string& key) {
 }
 
 void TextureCache::removeAllTextures() {
-    std::map<std::string, Texture*> old;
+    // Released after the maps are empty: a texture's destructor may reach the cache.
+    std::map<std::string, RefPtr<Texture>> old;
     old.swap(textures_);
+    std::map<std::string, RefPtr<Texture>> ahead;
+    ahead.swap(readied_);
     aliases_.clear();
-    for (auto& entry : old) {
-        entry.second->release();
-    }
 }
 
 } // namespace engine
