@@ -1,6 +1,7 @@
 #include "rules/GameDataCheck.h"
 
 #include "rules/GameplayLayout.h"
+#include "rules/MenuLayout.h"
 
 #include <rapidjson/error/en.h>
 
@@ -148,8 +149,9 @@ void checkAnchors(Checker& c, const rapidjson::Value& anchors, const std::string
     c.integers(anchors,
                {rules::kWordPictureAnchor.x, rules::kWordPictureAnchor.y, rules::kScoreStripAnchor.x,
                 rules::kScoreStripAnchor.y, buttonAnchors[0].x, buttonAnchors[0].y, buttonAnchors[1].x,
-                buttonAnchors[1].y, buttonAnchors[2].x, buttonAnchors[2].y, "settingsx", "settingsy", "guidex",
-                "guidey", "creditsx", "creditsy", "kivx", "kivy"},
+                buttonAnchors[1].y, buttonAnchors[2].x, buttonAnchors[2].y, rules::kSettingsAnchor.x,
+                rules::kSettingsAnchor.y, rules::kGuideAnchor.x, rules::kGuideAnchor.y, rules::kCreditsAnchor.x,
+                rules::kCreditsAnchor.y, rules::kMakerAnchor.x, rules::kMakerAnchor.y},
                path);
     if (const rapidjson::Value* buttons = c.array(anchors, "levels", path)) {
         const std::string buttonsPath = Checker::join(path, "levels");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/AnchorKeys.h"
+
 #include <array>
 #include <string>
 
@@ -8,11 +10,6 @@
 /// layout against the same numbers.
 namespace rules {
 
-/// The keys of an anchor's x and y in a screen entry of the game data.
-struct AnchorKeys {
-    const char* x;
-    const char* y;
-};
 /// Where the word picture stands (its y key in lower case, as the data has always spelled it), where the score
 /// strip stands, and the three answer buttons, left to right.
 constexpr AnchorKeys kWordPictureAnchor{"gameCharacterX", "gameCharactery"};

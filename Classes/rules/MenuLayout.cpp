@@ -28,10 +28,10 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode) {
 
 const std::vector<SecondMenuIcon>& secondMenuIcons() {
     static const std::vector<SecondMenuIcon> icons = {
-        {"settings icon", "settingicon.png", "settingicon-pressed.png", "settingsx", "settingsy", 1.f},
-        {"guide icon", "guideicon.png", "guideicon-pressed.png", "guidex", "guidey", 1.f},
-        {"credits icon", "crediticon.png", "crediticon-pressed.png", "creditsx", "creditsy", 1.f},
-        {"maker icon", "kivicon.png", "kivicon-pressed.png", "kivx", "kivy", 0.5f},
+        {"settings icon", "settingicon.png", "settingicon-pressed.png", kSettingsAnchor, 1.f},
+        {"guide icon", "guideicon.png", "guideicon-pressed.png", kGuideAnchor, 1.f},
+        {"credits icon", "crediticon.png", "crediticon-pressed.png", kCreditsAnchor, 1.f},
+        {"maker icon", "kivicon.png", "kivicon-pressed.png", kMakerAnchor, 0.5f},
     };
     return icons;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/AnchorKeys.h"
+
 #include <string>
 #include <vector>
 
@@ -37,13 +39,18 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode);
 /// How many level buttons the dinosaurs need.
 constexpr int kDinosaurButtons = 2;
 
-/// One icon of the second menu, placed at the anchors named `xKey`, `yKey` of the screen entry.
+/// Where the second menu's icons stand.
+constexpr AnchorKeys kSettingsAnchor{"settingsx", "settingsy"};
+constexpr AnchorKeys kGuideAnchor{"guidex", "guidey"};
+constexpr AnchorKeys kCreditsAnchor{"creditsx", "creditsy"};
+constexpr AnchorKeys kMakerAnchor{"kivx", "kivy"};
+
+/// One icon of the second menu, placed at `anchor`.
 struct SecondMenuIcon {
     const char* name;
     const char* normal;
     const char* selected;
-    const char* xKey;
-    const char* yKey;
+    AnchorKeys anchor;
     float scale;
 };
 /// Settings, guide, credits and maker information, in menu order.

@@ -4,6 +4,7 @@
 #include "host/JNIBridge.h"
 #include "rules/Editions.h"
 #include "rules/GameDataCheck.h"
+#include "rules/MenuLayout.h"
 #include "rules/SearchPaths.h"
 
 #include "engine/Director.h"
@@ -116,13 +117,13 @@ void GameManger::saveValues() {
         praises.emplace_back(praise.GetString(), praise.GetStringLength());
     }
     gameAnchors = std::make_unique<KIVGameAnchor>(anchors);
-    const auto anchor = [&anchors](const char* x, const char* y) {
-        return engine::Vec2(static_cast<float>(anchors[x].GetInt()), static_cast<float>(anchors[y].GetInt()));
+    const auto anchor = [&anchors](const rules::AnchorKeys& keys) {
+        return engine::Vec2(static_cast<float>(anchors[keys.x].GetInt()), static_cast<float>(anchors[keys.y].GetInt()));
     };
-    settingAnchor = anchor("settingsx", "settingsy");
-    guideAnchor = anchor("guidex", "guidey");
-    creditAnchor = anchor("creditsx", "creditsy");
-    kivAnchor = anchor("kivx", "kivy");
+    settingAnchor = anchor(rules::kSettingsAnchor);
+    guideAnchor = anchor(rules::kGuideAnchor);
+    creditAnchor = anchor(rules::kCreditsAnchor);
+    kivAnchor = anchor(rules::kMakerAnchor);
     for (const auto& button : anchors["levels"].GetArray()) {
         levels.push_back(std::make_unique<LSLevel>(button));
     }

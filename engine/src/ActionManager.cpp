@@ -9,27 +9,40 @@
 namespace engine {
 
 struct ActionManager::Entry {
-    Action* action = nullptr; // retained until the entry is released
-    Node* target = nullptr;   // retained until the entry is released
-    std::size_t slot = 0;     // index in `slots_`
+    RefPtr<Action> action; // both held until the entry is released; then only the empty slot is left
+    RefPtr<Node> target;
+    std::uint32_t previous = kNone; // neighbours in the target's list
+    std::uint32_t next = kNone;
     bool removed = false;
-    bool released = false; // the references above are dropped; only the empty slot is left
 };
+
+namespace {
+
+// Moves the references out first: what their release destroys may start or stop actions, and so move the entry.
+template <class E> void releaseEntry(E& entry) {
+    RefPtr<Action> action = std::move(entry.action);
+    RefPtr<Node> target = std::move(entry.target);
+    // The target last: it may be destroyed here, and its destructor asks the manager about its actions.
+    action.reset();
+    target.reset();
+}
+
+} // namespace
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    std::vector<Slot> all;
-    all.swap(slots_);
+    std::vector<Slot> slots;
+    slots.swap(slots_);
+    std::vector<Entry> all;
+    all.swap(entries_);
     targets_.clear();
-    for (Slot& s : all) {
-        Entry* e = s.entry;
-        if (!e->removed) {
-            e->removed = true;
-            e->action->stop();
+    for (Entry& e : all) {
+        if (!e.removed) {
+            e.removed = true;
+            e.action->stop();
         }
         releaseEntry(e);
-        delete e;
     }
 }
 
@@ -46,55 +59,65 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (paused && !state.paused) {
         setPaused(state, true);
     }
-    Entry* e = new Entry;
-    e->action = action;
-    e->target = target;
-    e->slot = slots_.size();
-    action->retain();
-    target->retain();
-    state.entries.push_back(e);
+    const auto index = static_cast<std::uint32_t>(slots_.size());
+    Entry entry;
+    entry.action = action;
+    entry.target = target;
+    entry.previous = state.last;
+    entries_.push_back(std::move(entry));
+    if (state.last != kNone) {
+        entries_[state.last].next = index;
+    } else {
+        state.first = index;
+    }
+    state.last = index;
+    ++state.count;
     Slot slot;
-    slot.action = action;
-    slot.entry = e;
-    slot.paused = state.paused;
+    slot.run = state.paused ? nullptr : action;
     slot.endless = dynamic_cast<RepeatForever*>(action) != nullptr;
     slots_.push_back(slot);
     action->startWithTarget(target);
 }
 
-void ActionManager::removeEntry(Entry* e) {
-    if (e->removed) {
+void ActionManager::unlink(TargetState& state, std::uint32_t index) {
+    Entry& e = entries_[index];
+    if (e.previous != kNone) {
+        entries_[e.previous].next = e.next;
+    } else {
+        state.first = e.next;
+    }
+    if (e.next != kNone) {
+        entries_[e.next].previous = e.previous;
+    } else {
+        state.last = e.previous;
+    }
+    e.previous = kNone;
+    e.next = kNone;
+    --state.count;
+}
+
+void ActionManager::removeEntry(std::uint32_t index) {
+    Entry& e = entries_[index];
+    if (e.removed) {
         return;
     }
-    e->removed = true;
-    slots_[e->slot].action = nullptr;
+    e.removed = true;
+    slots_[index].run = nullptr;
     ++removed_;
-    auto it = targets_.find(e->target);
+    auto it = targets_.find(e.target.get());
     if (it != targets_.end()) {
-        auto& list = it->second.entries;
-        list.erase(std::remove(list.begin(), list.end(), e), list.end());
-        if (list.empty() && !it->second.paused) {
+        unlink(it->second, index);
+        if (it->second.count == 0 && !it->second.paused) {
             targets_.erase(it);
         }
     }
-    e->action->stop();
+    // Stopping may start other actions and so move the entries: it is looked up again afterwards.
+    entries_[index].action->stop();
     // During a pass the entry's own references keep the action and its target alive until the pass is over,
     // so a step that removes either needs no references of its own. Outside a pass they go now.
     if (!updating_) {
-        releaseEntry(e);
+        releaseEntry(entries_[index]);
     }
-}
-
-void ActionManager::releaseEntry(Entry* e) {
-    if (e->released) {
-        return;
-    }
-    e->released = true;
-    Action* action = e->action;
-    Node* target = e->target;
-    // Releasing the target last: it may be destroyed here, and its destructor asks us about its actions.
-    action->release();
-    target->release();
 }
 
 void ActionManager::compact() {
@@ -102,38 +125,55 @@ void ActionManager::compact() {
         return;
     }
     removed_ = 0;
-    std::vector<Entry*> dead;
-    std::size_t kept = 0;
+    std::vector<std::uint32_t> moved(slots_.size(), kNone);
+    std::vector<Entry> dead;
+    std::uint32_t kept = 0;
     std::size_t keptBeforeFrame = 0;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        Slot& s = slots_[i];
-        if (!s.action) {
-            dead.push_back(s.entry);
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        if (entries_[i].removed) {
+            dead.push_back(std::move(entries_[i]));
             continue;
         }
         if (i < startedBeforeFrame_) {
             ++keptBeforeFrame;
         }
-        s.entry->slot = kept;
+        moved[i] = kept;
         if (kept != i) {
-            slots_[kept] = s;
+            slots_[kept] = slots_[i];
+            entries_[kept] = std::move(entries_[i]);
         }
         ++kept;
     }
     slots_.resize(kept);
+    entries_.resize(kept);
+    // Removed entries were unlinked when removed, so every link left points at a kept entry.
+    for (Entry& e : entries_) {
+        if (e.previous != kNone) {
+            e.previous = moved[e.previous];
+        }
+        if (e.next != kNone) {
+            e.next = moved[e.next];
+        }
+    }
+    for (auto& target : targets_) {
+        TargetState& state = target.second;
+        if (state.first != kNone) {
+            state.first = moved[state.first];
+            state.last = moved[state.last];
+        }
+    }
     startedBeforeFrame_ = keptBeforeFrame;
     // The slots are consistent before anything is released: a destructor run by a release may start or stop
     // actions (and so come back here).
-    for (Entry* e : dead) {
+    for (Entry& e : dead) {
         releaseEntry(e);
-        delete e;
     }
 }
 
 void ActionManager::setPaused(TargetState& state, bool paused) {
     state.paused = paused;
-    for (Entry* e : state.entries) {
-        slots_[e->slot].paused = paused;
+    for (std::uint32_t i = state.first; i != kNone; i = entries_[i].next) {
+        slots_[i].run = paused ? nullptr : entries_[i].action.get();
     }
 }
 
@@ -145,9 +185,9 @@ void ActionManager::removeAction(Action* action) {
     if (it == targets_.end()) {
         return;
     }
-    for (Entry* e : it->second.entries) {
-        if (e->action == action) {
-            removeEntry(e);
+    for (std::uint32_t i = it->second.first; i != kNone; i = entries_[i].next) {
+        if (entries_[i].action.get() == action) {
+            removeEntry(i);
             return;
         }
     }
@@ -155,14 +195,18 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = targets_.find(target);
-    if (it == targets_.end() || it->second.entries.empty()) {
+    if (it == targets_.end() || it->second.count == 0) {
         return;
     }
     // Stopping one action may stop others of the same target (a stop that calls back), so work on a copy;
-    // entries stay allocated until the next compaction.
-    std::vector<Entry*> list = it->second.entries;
-    for (Entry* e : list) {
-        removeEntry(e);
+    // indices hold until the next compaction.
+    std::vector<std::uint32_t> list;
+    list.reserve(it->second.count);
+    for (std::uint32_t i = it->second.first; i != kNone; i = entries_[i].next) {
+        list.push_back(i);
+    }
+    for (std::uint32_t i : list) {
+        removeEntry(i);
     }
 }
 
@@ -171,9 +215,9 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (it == targets_.end()) {
         return;
     }
-    for (Entry* e : it->second.entries) {
-        if (e->action->getTag() == tag) {
-            removeEntry(e);
+    for (std::uint32_t i = it->second.first; i != kNone; i = entries_[i].next) {
+        if (entries_[i].action->getTag() == tag) {
+            removeEntry(i);
             return;
         }
     }
@@ -184,9 +228,9 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (it == targets_.end()) {
         return nullptr;
     }
-    for (const Entry* e : it->second.entries) {
-        if (e->action->getTag() == tag) {
-            return e->action;
+    for (std::uint32_t i = it->second.first; i != kNone; i = entries_[i].next) {
+        if (entries_[i].action->getTag() == tag) {
+            return entries_[i].action.get();
         }
     }
     return nullptr;
@@ -194,7 +238,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     auto it = targets_.find(target);
-    return it == targets_.end() ? 0 : it->second.entries.size();
+    return it == targets_.end() ? 0 : it->second.count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -209,7 +253,7 @@ void ActionManager::resumeTarget(Node* target) {
         return;
     }
     setPaused(it->second, false);
-    if (it->second.entries.empty()) {
+    if (it->second.count == 0) {
         targets_.erase(it);
     }
 }
@@ -233,15 +277,18 @@ void ActionManager::update(float dt) {
     updating_ = true;
     // New actions are appended: within a frame, those started since it began take their first step in the next
     // one. A step may add slots (so the array may move): each slot is read by index, before its step.
+    // Removals meanwhile only empty slots, and slots keep their place until the pass is over.
     const std::size_t count = inFrame_ ? std::min(startedBeforeFrame_, slots_.size()) : slots_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Slot s = slots_[i];
-        if (!s.action || s.paused) {
+        const Slot& s = slots_[i];
+        Action* action = s.run;
+        if (!action) {
             continue;
         }
-        s.action->step(dt);
-        if (!s.endless && s.action->isDone() && slots_[i].action) {
-            removeEntry(s.entry);
+        const bool endless = s.endless;
+        action->step(dt);
+        if (!endless && action->isDone() && !entries_[i].removed) {
+            removeEntry(static_cast<std::uint32_t>(i));
         }
     }
     if (outer) {

@@ -31,11 +31,7 @@ void Action::stop() {
 }
 
 void FiniteTimeAction::updateSeconds(double seconds) {
-    double t = 1.0;
-    if (seconds < doneAt_) {
-        t = std::max(0.0, seconds / seconds_);
-    }
-    update(static_cast<float>(t));
+    update(progressAt(seconds));
 }
 
 bool ActionInterval::initWithDuration(float duration) {
@@ -43,7 +39,6 @@ bool ActionInterval::initWithDuration(float duration) {
         log("Actions: invalid duration %f", static_cast<double>(duration));
         return false;
     }
-    duration_ = duration;
     seconds_ = static_cast<double>(duration);
     doneAt_ = seconds_ - kTimeTolerance;
     return true;
@@ -52,18 +47,6 @@ bool ActionInterval::initWithDuration(float duration) {
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0.0;
-}
-
-void ActionInterval::step(float dt) {
-    // The first step counts in full: an action started before a frame has moved by that frame's time after it.
-    if (dt > 0.f) {
-        elapsed_ += static_cast<double>(dt);
-    }
-    updateSeconds(elapsed_ < seconds_ ? elapsed_ : seconds_);
-}
-
-bool ActionInterval::isDone() const {
-    return elapsed_ >= doneAt_;
 }
 
 void ActionInstant::startWithTarget(Node* target) {
@@ -102,6 +85,10 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1.f ? end_ : start_ + (end_ - start_) * t);
 }
 
+void MoveTo::updateSeconds(double seconds) {
+    MoveTo::update(progressAt(seconds));
+}
+
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return createAutoreleased<MoveBy>(duration, delta);
 }
@@ -126,9 +113,12 @@ void MoveBy::update(float t) {
     // Whatever moved the node since our previous update (another move-by, a set-up) is kept: move-bys add up.
     const Vec2 current = target_->getPosition();
     start_ += current - previous_;
-    const Vec2 next = start_ + delta_ * t;
-    target_->setPosition(next);
-    previous_ = next;
+    previous_ = start_ + delta_ * t;
+    target_->setPosition(previous_);
+}
+
+void MoveBy::updateSeconds(double seconds) {
+    MoveBy::update(progressAt(seconds));
 }
 
 // ---- scale ----
@@ -167,6 +157,10 @@ void ScaleTo::update(float t) {
     }
     target_->setScaleX(startX_ + (endX_ - startX_) * t);
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
+}
+
+void ScaleTo::updateSeconds(double seconds) {
+    ScaleTo::update(progressAt(seconds));
 }
 
 ScaleBy* ScaleBy::create(float duration, float factor) {
@@ -220,6 +214,10 @@ void RotateTo::update(float t) {
     }
 }
 
+void RotateTo::updateSeconds(double seconds) {
+    RotateTo::update(progressAt(seconds));
+}
+
 RotateBy* RotateBy::create(float duration, float degrees) {
     return createAutoreleased<RotateBy>(duration, degrees);
 }
@@ -241,6 +239,10 @@ void RotateBy::update(float t) {
     if (target_) {
         target_->setRotation(start_ + delta_ * t);
     }
+}
+
+void RotateBy::updateSeconds(double seconds) {
+    RotateBy::update(progressAt(seconds));
 }
 
 // ---- fade ----
@@ -270,6 +272,10 @@ void FadeTo::update(float t) {
     target_->setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.f, 255.f))));
 }
 
+void FadeTo::updateSeconds(double seconds) {
+    FadeTo::update(progressAt(seconds));
+}
+
 FadeIn* FadeIn::create(float duration) {
     return createAutoreleased<FadeIn>(duration, std::uint8_t{255});
 }
@@ -281,13 +287,11 @@ FadeOut* FadeOut::create(float duration) {
 // ---- delay, ease ----
 
 DelayTime* DelayTime::create(float duration) {
-    DelayTime* action = new DelayTime();
-    if (!action->initWithDuration(duration)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return createAutoreleased<DelayTime>(duration);
+}
+
+bool DelayTime::init(float duration) {
+    return initWithDuration(duration);
 }
 
 void DelayTime::update(float) {}
@@ -305,15 +309,8 @@ bool EaseIn::init(ActionInterval* inner, float rate) {
         return false;
     }
     inner_ = inner;
-    inner_->retain();
     rate_ = rate;
     return true;
-}
-
-EaseIn::~EaseIn() {
-    if (inner_) {
-        inner_->release();
-    }
 }
 
 void EaseIn::startWithTarget(Node* target) {
@@ -337,7 +334,7 @@ void EaseIn::update(float t) {
 // ---- sequence ----
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
-    return create(std::vector<FiniteTimeAction*>(actions));
+    return createAutoreleased<Sequence>(actions);
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -345,41 +342,38 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<Part> parts;
-    double total = 0.0;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) {
-            continue;
-        }
-        a->retain();
-        const double start = total;
-        total += static_cast<double>(a->getDuration());
-        parts.push_back(Part{a, start, total});
-    }
-    if (parts.empty()) {
+    return initParts(actions.data(), actions.size());
+}
+
+bool Sequence::init(std::initializer_list<FiniteTimeAction*> actions) {
+    return initParts(actions.begin(), actions.size());
+}
+
+bool Sequence::initParts(FiniteTimeAction* const* actions, std::size_t count) {
+    const auto given = static_cast<int>(std::count_if(actions, actions + count, [](FiniteTimeAction* a) { return a; }));
+    if (given == 0) {
         log("Actions: Sequence without actions");
         return false;
     }
-    count_ = static_cast<int>(parts.size());
-    if (count_ <= kInlineParts) {
-        std::copy(parts.begin(), parts.end(), inline_);
-    } else {
-        more_ = std::move(parts);
-        parts_ = more_.data();
+    if (given > kInlineParts) {
+        more_ = std::make_unique<Part[]>(static_cast<std::size_t>(given));
+        parts_ = more_.get();
+    }
+    double total = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (FiniteTimeAction* a = actions[i]) {
+            total += static_cast<double>(a->getDuration());
+            parts_[count_++] = Part{a, total};
+        }
     }
     return initWithDuration(static_cast<float>(total));
-}
-
-Sequence::~Sequence() {
-    for (int i = 0; i < count_; ++i) {
-        parts_[i].action->release();
-    }
 }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
+    active_ = nullptr;
 }
 
 void Sequence::stop() {
@@ -387,37 +381,38 @@ void Sequence::stop() {
         parts_[current_].action->stop();
     }
     currentStarted_ = false;
+    active_ = nullptr;
     current_ = count_;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
-    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+    updateSeconds(static_cast<double>(t) * seconds_);
 }
 
 void Sequence::updateSeconds(double seconds) {
     // Most frames move the part in progress and end nothing; the rest is kept out of this path.
-    if (currentStarted_ && target_ && current_ >= 0 && current_ < count_) {
-        const Part& current = parts_[current_];
-        if (seconds < current.end - kTimeTolerance) {
-            const double into = seconds - current.start;
-            current.action->updateSeconds(into > 0.0 ? into : 0.0);
-            return;
-        }
+    if (active_ && seconds < activeEndAt_) {
+        const double into = seconds - activeStart_;
+        active_->updateSeconds(into > 0.0 ? into : 0.0);
+        return;
     }
     advanceTo(seconds);
 }
 
 void Sequence::advanceTo(double seconds) {
     // Every part that ends by `seconds` is finished (instant ones fire), then the part in progress is set.
+    active_ = nullptr;
     while (target_ && current_ >= 0 && current_ < count_) {
         const Part& current = parts_[current_];
-        FiniteTimeAction* part = current.action;
+        FiniteTimeAction* part = current.action.get();
+        const double start = current_ > 0 ? parts_[current_ - 1].end : 0.0;
+        const double endAt = current.end - kTimeTolerance;
         if (!currentStarted_) {
             currentStarted_ = true;
             part->startWithTarget(target_);
         }
-        if (seconds >= current.end - kTimeTolerance) {
+        if (seconds >= endAt) {
             part->updateSeconds(static_cast<double>(part->getDuration()));
             if (!target_) {
                 return; // the part stopped us (a call that stopped the node's actions)
@@ -429,7 +424,11 @@ void Sequence::advanceTo(double seconds) {
             currentStarted_ = false;
             continue;
         }
-        part->updateSeconds(std::max(0.0, seconds - current.start));
+        // Set first: should the part stop this sequence, the stop clears it again.
+        active_ = part;
+        activeStart_ = start;
+        activeEndAt_ = endAt;
+        part->updateSeconds(std::max(0.0, seconds - start));
         return;
     }
 }
@@ -450,8 +449,7 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
         if (!a) {
             continue;
         }
-        a->retain();
-        actions_.push_back(a);
+        actions_.emplace_back(a);
         longest = std::max(longest, a->getDuration());
     }
     if (actions_.empty()) {
@@ -461,16 +459,10 @@ bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(longest);
 }
 
-Spawn::~Spawn() {
-    for (FiniteTimeAction* a : actions_) {
-        a->release();
-    }
-}
-
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     finished_.assign(actions_.size(), false);
-    for (FiniteTimeAction* a : actions_) {
+    for (const auto& a : actions_) {
         a->startWithTarget(target);
     }
 }
@@ -486,7 +478,7 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+    updateSeconds(static_cast<double>(t) * seconds_);
 }
 
 void Spawn::updateSeconds(double seconds) {
@@ -494,7 +486,7 @@ void Spawn::updateSeconds(double seconds) {
         if (finished_[i]) {
             continue;
         }
-        FiniteTimeAction* part = actions_[i];
+        FiniteTimeAction* part = actions_[i].get();
         const double length = static_cast<double>(part->getDuration());
         if (seconds >= length - kTimeTolerance) {
             finished_[i] = true;
@@ -523,15 +515,8 @@ bool Repeat::init(FiniteTimeAction* inner, unsigned times) {
         return false;
     }
     inner_ = inner;
-    inner_->retain();
     times_ = times;
     return true;
-}
-
-Repeat::~Repeat() {
-    if (inner_) {
-        inner_->release();
-    }
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -549,7 +534,7 @@ void Repeat::stop() {
 }
 
 void Repeat::update(float t) {
-    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+    updateSeconds(static_cast<double>(t) * seconds_);
 }
 
 void Repeat::updateSeconds(double seconds) {
@@ -585,14 +570,7 @@ bool RepeatForever::init(ActionInterval* inner) {
         return false;
     }
     inner_ = inner;
-    inner_->retain();
     return true;
-}
-
-RepeatForever::~RepeatForever() {
-    if (inner_) {
-        inner_->release();
-    }
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -648,14 +626,8 @@ void CallFunc::update(float) {
         return;
     }
     // The function may remove the node from its parent; it stays alive until the call returns.
-    Node* target = target_;
-    if (target) {
-        target->retain();
-    }
+    const RefPtr<Node> hold(target_);
     function_();
-    if (target) {
-        target->release();
-    }
 }
 
 FlipX* FlipX::create(bool flipped) {
@@ -688,26 +660,15 @@ bool Animate::init(Animation* animation) {
         return false;
     }
     animation_ = animation;
-    animation_->retain();
     return true;
 }
 
-Animate::~Animate() {
-    if (original_) {
-        original_->release();
-    }
-    if (animation_) {
-        animation_->release();
-    }
-}
+Animate::~Animate() = default;
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     lastFrame_ = -1;
-    if (original_) {
-        original_->release();
-        original_ = nullptr;
-    }
+    original_.reset();
     FrameTarget* frames = dynamic_cast<FrameTarget*>(target);
     if (!frames) {
         log("Actions: Animate on a node that cannot show sprite frames; nothing is shown");
@@ -715,25 +676,21 @@ void Animate::startWithTarget(Node* target) {
     }
     if (animation_->getRestoreOriginalFrame() && frames->getSpriteFrame()) {
         original_ = frames->getSpriteFrame();
-        original_->retain();
     }
 }
 
 void Animate::stop() {
     if (FrameTarget* frames = dynamic_cast<FrameTarget*>(target_)) {
         if (original_) {
-            frames->setSpriteFrame(original_);
+            frames->setSpriteFrame(original_.get());
         }
     }
-    if (original_) {
-        original_->release();
-        original_ = nullptr;
-    }
+    original_.reset();
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-    updateSeconds(static_cast<double>(t) * static_cast<double>(duration_));
+    updateSeconds(static_cast<double>(t) * seconds_);
 }
 
 void Animate::updateSeconds(double seconds) {

@@ -22,22 +22,62 @@ struct Scheduler::Timer {
     double due = 0.0;      // value of `elapsed` at which it fires next
     double lastFire = 0.0; // value of `elapsed` at the previous firing
     bool removed = false;
+    bool paused = false; // the target's pause, copied here when it changes
 };
 
 struct Scheduler::UpdateEntry {
     std::function<void(float)> update;
     Ref* target = nullptr;
     bool removed = false;
+    bool paused = false;
 };
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() {
-    for (Timer* t : timers_) {
-        delete t;
+Scheduler::~Scheduler() = default;
+
+namespace {
+template <class List> void dropRemoved(List& list, List& dead) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i]->removed) {
+            dead.push_back(std::move(list[i]));
+        } else {
+            if (kept != i) {
+                list[kept] = std::move(list[i]);
+            }
+            ++kept;
+        }
     }
-    for (UpdateEntry* u : updates_) {
-        delete u;
+    list.resize(kept);
+}
+} // namespace
+
+template <class E> void Scheduler::markRemoved(E& entry) {
+    if (!entry.removed) {
+        entry.removed = true;
+        ++removed_;
+    }
+}
+
+void Scheduler::setPaused(Ref* target, bool paused) {
+    if (!target) {
+        return;
+    }
+    if (paused) {
+        pausedTargets_.insert(target);
+    } else {
+        pausedTargets_.erase(target);
+    }
+    for (auto& t : timers_) {
+        if (t->target == target) {
+            t->paused = paused;
+        }
+    }
+    for (auto& u : updates_) {
+        if (u->target == target) {
+            u->paused = paused;
+        }
     }
 }
 
@@ -55,59 +95,59 @@ void Scheduler::schedule(Callback callback, Ref* target, float interval, unsigne
         delay = 0.f;
     }
     unschedule(key, target);
-    Timer* t = new Timer;
+    auto t = std::make_unique<Timer>();
     t->callback = std::move(callback);
     t->target = target;
     t->key = key;
     t->interval = interval;
     t->repeat = repeat;
     t->due = delay > 0.f ? static_cast<double>(delay) : static_cast<double>(interval);
-    timers_.push_back(t);
+    t->paused = pausedNow(target);
+    timers_.push_back(std::move(t));
     if (paused && target) {
-        pausedTargets_.insert(target);
+        setPaused(target, true);
     }
 }
 
 void Scheduler::scheduleOnce(Callback callback, Ref* target, float delay, const std::string& key) {
-    const bool paused = target && pausedTargets_.count(target) != 0;
-    schedule(std::move(callback), target, 0.f, 0, delay, paused, key);
+    schedule(std::move(callback), target, 0.f, 0, delay, pausedNow(target), key);
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
-    for (Timer* t : timers_) {
+    for (auto& t : timers_) {
         if (!t->removed && t->target == target && t->key == key) {
-            t->removed = true;
+            markRemoved(*t);
         }
     }
     sweep();
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    for (Timer* t : timers_) {
+    for (auto& t : timers_) {
         if (t->target == target) {
-            t->removed = true;
+            markRemoved(*t);
         }
     }
-    for (UpdateEntry* u : updates_) {
+    for (auto& u : updates_) {
         if (u->target == target) {
-            u->removed = true;
+            markRemoved(*u);
         }
     }
     sweep();
 }
 
 void Scheduler::unscheduleAll() {
-    for (Timer* t : timers_) {
-        t->removed = true;
+    for (auto& t : timers_) {
+        markRemoved(*t);
     }
-    for (UpdateEntry* u : updates_) {
-        u->removed = true;
+    for (auto& u : updates_) {
+        markRemoved(*u);
     }
     sweep();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
-    for (const Timer* t : timers_) {
+    for (const auto& t : timers_) {
         if (!t->removed && t->target == target && t->key == key) {
             return true;
         }
@@ -120,32 +160,33 @@ void Scheduler::scheduleUpdate(std::function<void(float)> update, Ref* target, b
         return;
     }
     unscheduleUpdate(target);
-    UpdateEntry* u = new UpdateEntry;
+    auto u = std::make_unique<UpdateEntry>();
     u->update = std::move(update);
     u->target = target;
-    updates_.push_back(u);
+    u->paused = pausedNow(target);
+    updates_.push_back(std::move(u));
     if (paused && target) {
-        pausedTargets_.insert(target);
+        setPaused(target, true);
     }
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
-    for (UpdateEntry* u : updates_) {
+    for (auto& u : updates_) {
         if (u->target == target) {
-            u->removed = true;
+            markRemoved(*u);
         }
     }
     sweep();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (target) {
-        pausedTargets_.insert(target);
-    }
+    setPaused(target, true);
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    pausedTargets_.erase(target);
+    if (pausedTargets_.count(target) != 0) {
+        setPaused(target, false);
+    }
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
@@ -163,49 +204,40 @@ void Scheduler::update(float dt) {
 
     // Entries added by callbacks during this pass sit beyond `count` and start with the next frame.
     const std::size_t updateCount = updates_.size();
+    // The target of a callback is held while it runs: the callback may destroy it (removing its own node).
     for (std::size_t i = 0; i < updateCount; ++i) {
-        UpdateEntry* u = updates_[i];
-        if (u->removed || (u->target && pausedTargets_.count(u->target))) {
+        UpdateEntry* u = updates_[i].get();
+        if (u->removed || u->paused) {
             continue;
         }
-        Ref* target = u->target;
-        if (target) {
-            target->retain();
-        }
+        const RefPtr<Ref> hold(u->target);
         u->update(dt);
-        if (target) {
-            target->release();
-        }
     }
 
     const std::size_t timerCount = timers_.size();
     for (std::size_t i = 0; i < timerCount; ++i) {
-        Timer* t = timers_[i];
-        if (t->removed || (t->target && pausedTargets_.count(t->target))) {
+        Timer* t = timers_[i].get();
+        if (t->removed || t->paused) {
             continue;
         }
         t->elapsed += dt;
         // A long frame may cover several periods; each is fired so that counts stay exact.
-        while (!t->removed && t->elapsed >= t->due - kDueTolerance && !(t->target && pausedTargets_.count(t->target))) {
+        while (!t->removed && t->elapsed >= t->due - kDueTolerance && !t->paused) {
             const double since = t->elapsed - t->lastFire;
             t->lastFire = t->elapsed;
             ++t->fired;
             const bool last = t->repeat != REPEAT_FOREVER && t->fired > t->repeat;
             if (last) {
                 // Marked before the call so that the callback may schedule the same key again.
-                t->removed = true;
+                markRemoved(*t);
             } else if (t->interval > 0.0) {
                 t->due += t->interval;
             } else {
                 t->due = t->elapsed; // every frame; the loop stops below so it fires again next frame
             }
-            Ref* target = t->target;
-            if (target) {
-                target->retain();
-            }
-            t->callback(static_cast<float>(since));
-            if (target) {
-                target->release();
+            {
+                const RefPtr<Ref> hold(t->target);
+                t->callback(static_cast<float>(since));
             }
             if (t->interval <= 0.0) {
                 break;
@@ -220,25 +252,16 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::sweep() {
-    if (updating_) {
+    if (updating_ || removed_ == 0) {
         return;
     }
-    auto deadTimer = [](Timer* t) {
-        if (t->removed) {
-            delete t;
-            return true;
-        }
-        return false;
-    };
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), deadTimer), timers_.end());
-    auto deadUpdate = [](UpdateEntry* u) {
-        if (u->removed) {
-            delete u;
-            return true;
-        }
-        return false;
-    };
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), deadUpdate), updates_.end());
+    removed_ = 0;
+    // The lists are whole again before a removed entry is destroyed: its callback's captures may release an object
+    // whose destructor comes back here.
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    dropRemoved(timers_, deadTimers);
+    dropRemoved(updates_, deadUpdates);
 }
 
 void Scheduler::performInEngineThread(std::function<void()> work) {

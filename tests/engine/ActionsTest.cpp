@@ -7,6 +7,8 @@
 #include "engine/SpriteFrame.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace engine;
 using engine::test::EngineTest;
@@ -525,4 +527,66 @@ TEST_F(ActionsTest, StoppedActionsLeaveTheOthersInStartOrderAndRemovedNodesGoInT
     h.advance(0.5);
     EXPECT_TRUE(aliveAfterRemoval);
     EXPECT_TRUE(gone);
+}
+
+// Each node's own actions stay findable by tag, counted, paused and stopped as their own, in start order, while the
+// manager drops stopped actions from between and around them (stops between frames and inside a pass).
+TEST_F(ActionsTest, ANodesActionsStayItsOwnInStartOrderAsOthersAreDroppedAround) {
+    std::vector<std::string> order;
+    std::function<void()> duringA1;
+    Node* nodes[3];
+    const char* names[3] = {"A", "B", "C"};
+    for (int n = 0; n < 3; ++n) {
+        nodes[n] = Node::create();
+        scene->addChild(nodes[n]);
+    }
+    // Started interleaved: A1 B1 C1 A2 B2 C2 A3 B3 C3.
+    for (int tag = 1; tag <= 3; ++tag) {
+        for (int n = 0; n < 3; ++n) {
+            const std::string name = names[n] + std::to_string(tag);
+            Action* a = nodes[n]->runAction(RepeatForever::create(
+                Sequence::create({DelayTime::create(0.f), CallFunc::create([&order, &duringA1, name] {
+                                      order.push_back(name);
+                                      if (name == "A1" && duringA1) {
+                                          duringA1();
+                                      }
+                                  })})));
+            a->setTag(tag);
+        }
+    }
+    Node *a = nodes[0], *b = nodes[1], *c = nodes[2];
+    auto frame = [&] {
+        order.clear();
+        h.step();
+        return order;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Names{"A1", "B1", "C1", "A2", "B2", "C2", "A3", "B3", "C3"}));
+
+    a->stopActionByTag(2);
+    c->stopActionByTag(1);
+    EXPECT_EQ(frame(), (Names{"A1", "B1", "B2", "C2", "A3", "B3", "C3"}));
+    EXPECT_EQ(a->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(b->getNumberOfRunningActions(), 3u);
+    EXPECT_EQ(c->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(a->getActionByTag(2), nullptr);
+    ASSERT_NE(a->getActionByTag(3), nullptr);
+    EXPECT_EQ(a->getActionByTag(3)->getTarget(), a);
+    ASSERT_NE(c->getActionByTag(3), nullptr);
+    EXPECT_EQ(c->getActionByTag(3)->getTarget(), c);
+
+    b->pause();
+    EXPECT_EQ(frame(), (Names{"A1", "C2", "A3", "C3"}));
+    b->resume();
+    b->stopActionByTag(3);
+    EXPECT_EQ(frame(), (Names{"A1", "B1", "B2", "C2", "A3", "C3"}));
+
+    duringA1 = [c] { c->stopActionByTag(3); };
+    EXPECT_EQ(frame(), (Names{"A1", "B1", "B2", "C2", "A3"}));
+    duringA1 = nullptr;
+    c->stopAction(c->getActionByTag(2));
+    EXPECT_EQ(c->getNumberOfRunningActions(), 0u);
+    b->stopAllActions();
+    EXPECT_EQ(frame(), (Names{"A1", "A3"}));
+    EXPECT_EQ(a->getNumberOfRunningActions(), 2u);
 }

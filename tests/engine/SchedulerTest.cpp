@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 using engine::Director;
@@ -231,6 +232,43 @@ TEST_F(SchedulerTest, TimerMayRemoveItsOwnNodeAndUnscheduleOthers) {
     EXPECT_EQ(seen, "detached");
     EXPECT_FALSE(laterFired);
     EXPECT_EQ(stage.layer->getChildrenCount(), 0u);
+}
+
+// Dropping a timer destroys its callback; when that held the last reference to a node with timers of its own, the
+// node's destructor unschedules them while the scheduler is still dropping. Each path that drops a timer is tried.
+TEST_F(SchedulerTest, DroppingATimerWhoseCallbackHoldsTheLastReferenceToANodeWithTimers) {
+    struct Watched : Node {
+        bool* gone = nullptr;
+        ~Watched() override { *gone = true; }
+    };
+    const std::pair<const char*, std::function<void(Node*)>> drops[] = {
+        {"unschedule", [](Node* layer) { layer->unschedule("holder"); }},
+        {"unschedule all", [](Node* layer) { layer->unscheduleAllCallbacks(); }},
+        {"a one-shot that fired", [](Node*) {}},
+    };
+    for (const auto& drop : drops) {
+        Stage stage(h.director());
+        bool gone = false;
+        int ownFired = 0;
+        RefPtr<Watched> held(engine::createAutoreleased<Watched>());
+        held->gone = &gone;
+        h.director()->getScheduler()->schedule([&ownFired](float) { ++ownFired; }, held.get(), 0.f,
+                                               Scheduler::REPEAT_FOREVER, 0.f, false, "own");
+        int holderFired = 0;
+        stage.layer->scheduleOnce([held, &holderFired](float) { ++holderFired; }, 0.5f, "holder");
+        held.reset();
+        h.advance(0.25);
+        EXPECT_FALSE(gone) << drop.first;
+        drop.second(stage.layer);
+        h.advance(1.0);
+        EXPECT_TRUE(gone) << drop.first << ": the node goes with the last timer that held it";
+        EXPECT_EQ(holderFired, std::string(drop.first) == "a one-shot that fired" ? 1 : 0) << drop.first;
+        // Its own timer ran on the frames before it went, and never after.
+        EXPECT_GT(ownFired, 0) << drop.first;
+        const int firedWhenGone = ownFired;
+        h.advance(0.5);
+        EXPECT_EQ(ownFired, firedWhenGone) << drop.first;
+    }
 }
 
 TEST_F(SchedulerTest, UpdateRunsEveryFrameBeforeTimers) {

@@ -25,7 +25,10 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 class GameTestFixture : public ::testing::Test {
 protected:
@@ -58,6 +61,12 @@ protected:
         director = h.director();
         resetGameState();
         failuresBefore_ = failuresSoFar();
+    }
+
+    /// The file `relative` under tests/fixtures, whole (empty when it cannot be read).
+    static std::string readFixture(const std::string& relative) {
+        std::ifstream in(std::string(LUMO_FIXTURES_DIR) + "/" + relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     /// The statics shared between scenes back at their process-start values.

@@ -21,9 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,11 +35,6 @@ using engine::Size;
 using engine::Sprite;
 using engine::Vec2;
 using Op = RecordingAudioEngine::Op;
-
-std::string fixture(const std::string& relative) {
-    std::ifstream in(std::string(LUMO_FIXTURES_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 /// The sizes of the logo's pieces that decide its fit on the panel.
 struct LogoSizes {
@@ -64,7 +57,7 @@ protected:
         GameApp::isExpansionLoaded.store(true);
         h.writeFile("assets/gamedata1.json",
                     std::string(R"({"screens": [{"width": 1024, "height": 768, "profile": ")") + profile + "\"}]}");
-        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+        h.writeFile("assets/gamedata.json", readFixture("startup/gamedata.json"));
     }
 
     /// A frame of `size` with no picture behind it.
@@ -194,7 +187,7 @@ TEST_F(IntroLogoTest, EachStepOfTheTimelineComesAtItsTime) {
 }
 
 TEST_F(IntroLogoTest, TheSplashFadesInHalfASecondAsTheLogoBegins) {
-    h.writeFile("assets/splash-ipad.png", fixture("startup/sheet.png"));
+    h.writeFile("assets/splash-ipad.png", readFixture("startup/sheet.png"));
     IntroLayer* layer = startLogo();
     ASSERT_NE(layer, nullptr);
     ASSERT_NE(layer->splash, nullptr);

@@ -15,14 +15,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 namespace {
-
-std::string fixture(const std::string& relative) {
-    std::ifstream in(std::string(LUMO_FIXTURES_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // No host: the intro waits for the flag the test sets.
 class IntroTest : public GameTestFixture {
@@ -34,7 +28,7 @@ protected:
         h.writeFile("assets/gamedata1.json",
                     R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
                                     {"width": 1280, "height": 720, "profile": "hd"}]})");
-        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+        h.writeFile("assets/gamedata.json", readFixture("startup/gamedata.json"));
     }
 
     void startIntro() { h.director()->runWithScene(IntroScene::create()); }
@@ -107,7 +101,7 @@ TEST_F(IntroTest, TheBackKeyEndsTheProcessWithStatusZeroInEveryState) {
         SCOPED_TRACE(c.state);
         restartWorld();
         h.writeFile("assets/gamedata1.json", R"({"screens": [{"width": 4, "height": 3, "profile": "a"}]})");
-        h.writeFile("assets/gamedata.json", fixture("startup/gamedata.json"));
+        h.writeFile("assets/gamedata.json", readFixture("startup/gamedata.json"));
         GameApp::isExpansionLoaded.store(c.flag);
         h.director()->runWithScene(IntroScene::create());
         h.advance(c.after);
@@ -125,11 +119,11 @@ TEST_F(IntroTest, TheSecondIntroSheetIsUsedOnlyWhereItsFrameListExists) {
     for (bool second : {false, true}) {
         SCOPED_TRACE(second ? "with Intro2.plist" : "without Intro2.plist");
         frames->removeSpriteFrames();
-        h.writeFile("assets/Intro1.plist", fixture("startup/Intro1.plist"));
-        h.writeFile("assets/Intro1.png", fixture("startup/sheet.png"));
+        h.writeFile("assets/Intro1.plist", readFixture("startup/Intro1.plist"));
+        h.writeFile("assets/Intro1.png", readFixture("startup/sheet.png"));
         if (second) {
-            h.writeFile("assets/Intro2.plist", fixture("startup/Intro2.plist"));
-            h.writeFile("assets/Intro2.png", fixture("startup/sheet.png"));
+            h.writeFile("assets/Intro2.plist", readFixture("startup/Intro2.plist"));
+            h.writeFile("assets/Intro2.png", readFixture("startup/sheet.png"));
         }
         {
             engine::RefPtr<IntroScene> scene(IntroScene::create());
@@ -151,7 +145,7 @@ TEST_F(IntroTest, TheSecondIntroSheetIsUsedOnlyWhereItsFrameListExists) {
 }
 
 TEST_F(IntroTest, TheSplashIsTheProfilesPictureAtTheCentreBehindEverything) {
-    h.writeFile("assets/splash-ipad.png", fixture("startup/sheet.png"));
+    h.writeFile("assets/splash-ipad.png", readFixture("startup/sheet.png"));
     startIntro();
     h.step();
     auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());

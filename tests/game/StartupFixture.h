@@ -50,11 +50,6 @@ protected:
         return path;
     }
 
-    static std::string readFixture(const std::string& relative) {
-        std::ifstream in(std::string(LUMO_FIXTURES_DIR) + "/" + relative, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     /// "gamedata1.json" with one entry per (width, height), named "p0", "p1", ...
     void writeProfiles(const std::vector<std::pair<int, int>>& sizes, const std::string& relative = "gamedata1.json") {
         std::string text = "{\"screens\": [";

@@ -152,7 +152,7 @@ MenuLayout menuLayout(const rapidjson::Value& a, const std::string& edition, int
         }
     }
     for (const auto& icon : rules::secondMenuIcons()) {
-        place(icon.name, icon.normal, a[icon.xKey].GetInt(), a[icon.yKey].GetInt(), icon.scale, 0, {});
+        place(icon.name, icon.normal, a[icon.anchor.x].GetInt(), a[icon.anchor.y].GetInt(), icon.scale, 0, {});
     }
     const rapidjson::Value& object = a["gameobject"];
     if (object["imagename"].GetStringLength()) {

@@ -1,6 +1,7 @@
 #include "GameData.h"
 
 #include "rules/GameplayLayout.h"
+#include "rules/MenuLayout.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
@@ -112,10 +113,10 @@ bool gameDataJson(const Pack& pack, const Edition& ed, std::string& json, std::s
         // top right, and below them a row of four 150-unit level buttons 195 apart. Each button's number badge
         // sits above its glow (180 units), so neither its button nor a neighbour covers it; the glows stay
         // below the icon column. The audit checks that none of these pictures overlap on any screen.
-        point(w, "settingsx", "settingsy", 60 * s, H - 60 * s);
-        point(w, "guidex", "guidey", 60 * s, H - 160 * s);
-        point(w, "creditsx", "creditsy", 60 * s, H - 260 * s);
-        point(w, "kivx", "kivy", 60 * s, 60 * s);
+        point(w, rules::kSettingsAnchor, 60 * s, H - 60 * s);
+        point(w, rules::kGuideAnchor, 60 * s, H - 160 * s);
+        point(w, rules::kCreditsAnchor, 60 * s, H - 260 * s);
+        point(w, rules::kMakerAnchor, 60 * s, 60 * s);
         w.Key("levels");
         w.StartArray();
         for (size_t i = 0; i < ed.levels.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -36,25 +37,30 @@ public:
     void endFrame();
 
 private:
-    struct Entry;
-    struct TargetState {
-        bool paused = false;
-        std::vector<Entry*> entries; // live entries of the target, in start order
-    };
+    static constexpr std::uint32_t kNone = 0xffffffffu;
     /// What a frame's pass reads of each action, kept in one array in start order so that the pass walks
     /// memory in sequence. A removed action leaves an empty slot until `compact` drops it.
     struct Slot {
-        Action* action = nullptr; // null once removed
-        Entry* entry = nullptr;
-        bool paused = false;  // the target's pause, copied here when it changes
-        bool endless = false; // never done: not asked after each step
+        Action* run = nullptr; // the action; null while its target is paused, and once removed
+        bool endless = false;  // never done: not asked after each step
     };
-    void removeEntry(Entry* entry);
-    void releaseEntry(Entry* entry);
+    /// The rest of what is kept of an action, at the same index as its slot (defined with the code).
+    struct Entry;
+    struct TargetState {
+        bool paused = false;
+        std::uint32_t first = kNone; // the target's live entries in start order, linked through the entries
+        std::uint32_t last = kNone;
+        std::size_t count = 0;
+    };
+    void removeEntry(std::uint32_t index);
+    void unlink(TargetState& state, std::uint32_t index);
     void setPaused(TargetState& state, bool paused);
-    /// Drops the empty slots (and frees their entries, releasing what a pass kept alive); only when there are any.
+    /// Drops the empty slots (and their entries, releasing what a pass kept alive); only when there are any.
     void compact();
+    // Slots and entries are parallel arrays: the manager allocates nothing per action, and a frame's pass reads
+    // only the slots.
     std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
     std::size_t removed_ = 0; // empty slots still in `slots_`
     std::unordered_map<const Node*, TargetState> targets_;
     bool updating_ = false;
@@ -62,6 +68,7 @@ private:
     bool inFrame_ = false;
 };
 
-// Ownership: retains each action and its target until the action ends or is removed.
+// Ownership: holds each action and its target (`RefPtr` in its entry) until the action ends or is removed; a
+// removal during a pass lets go of them once the pass is over.
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -25,14 +26,14 @@ public:
     int getTag() const { return tag_; }
 
 protected:
+    int tag_ = -1; // first, so that it packs beside the reference count: actions are many and stepped every frame
     Node* target_ = nullptr;
-    int tag_ = -1;
 };
 
 /// An action with a duration (instant actions have duration 0).
 class FiniteTimeAction : public Action {
 public:
-    float getDuration() const { return duration_; }
+    float getDuration() const { return static_cast<float>(seconds_); }
     /// Sets the state for normalised time `t` in 0..1.
     virtual void update(float t) = 0;
     /// Sets the state for `seconds` into the action (composites drive their parts in seconds, in double
@@ -40,17 +41,32 @@ public:
     virtual void updateSeconds(double seconds);
 
 protected:
-    float duration_ = 0.f;
-    double seconds_ = 0.0;  // the duration in double precision, as the steps count it
+    /// The normalised time that `updateSeconds` hands to `update` for `seconds` into the action.
+    float progressAt(double seconds) const {
+        double t = 1.0;
+        if (seconds < doneAt_) {
+            t = seconds / seconds_;
+            t = t > 0.0 ? t : 0.0;
+        }
+        return static_cast<float>(t);
+    }
+    double seconds_ = 0.0;  // the duration (a float widened), as the steps count it
     double doneAt_ = -1e-6; // the duration less the tolerance within which an action counts as finished
 };
 
 /// Base of timed actions: `step` accumulates elapsed time and calls `update(elapsed / duration)`.
+/// `step` and `isDone` are final so that composites stepping an interval call them directly.
 class ActionInterval : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
-    void step(float dt) override;
-    bool isDone() const override;
+    void step(float dt) final {
+        // The first step counts in full: an action started before a frame has moved by that frame's time after it.
+        if (dt > 0.f) {
+            elapsed_ += static_cast<double>(dt);
+        }
+        updateSeconds(elapsed_ < seconds_ ? elapsed_ : seconds_);
+    }
+    bool isDone() const final { return elapsed_ >= doneAt_; }
     double getElapsed() const { return elapsed_; }
 
 protected:
@@ -77,7 +93,8 @@ public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     Vec2 start_, end_;
@@ -89,7 +106,8 @@ public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     Vec2 delta_, previous_, start_;
@@ -101,7 +119,8 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float startX_ = 1, startY_ = 1, endX_ = 1, endY_ = 1;
@@ -124,7 +143,8 @@ public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float start_ = 0, target_angle_ = 0, delta_ = 0;
@@ -136,7 +156,8 @@ public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     float start_ = 0, delta_ = 0;
@@ -148,7 +169,8 @@ public:
     static FadeTo* create(float duration, std::uint8_t opacity);
     bool init(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
-    void update(float t) override;
+    void update(float t) final;
+    void updateSeconds(double seconds) final; ///< One call a frame, not two.
 
 protected:
     std::uint8_t from_ = 0, to_ = 0;
@@ -167,7 +189,9 @@ public:
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
-    void update(float t) override;
+    bool init(float duration);
+    void update(float t) final;
+    void updateSeconds(double) final {} // nothing to set
 };
 
 /// Progress t^rate of the inner action.
@@ -175,13 +199,12 @@ class EaseIn : public ActionInterval {
 public:
     static EaseIn* create(ActionInterval* inner, float rate);
     bool init(ActionInterval* inner, float rate);
-    ~EaseIn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 protected:
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
     float rate_ = 1.f;
 };
 
@@ -191,28 +214,33 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
+    bool init(std::initializer_list<FiniteTimeAction*> actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
 
 protected:
+    bool initParts(FiniteTimeAction* const* actions, std::size_t count);
     /// Finishes every part that ends by `seconds` and sets the one in progress.
     void advanceTo(double seconds);
     struct Part {
-        FiniteTimeAction* action = nullptr;
-        double start = 0.0; // from the start of the sequence
-        double end = 0.0;
+        RefPtr<FiniteTimeAction> action;
+        double end = 0.0; // from the start of the sequence; a part starts where the one before ends
     };
     // Short sequences (nearly all) keep their parts inside the object: a frame's step touches no other memory.
     static constexpr int kInlineParts = 4;
+    // The part in progress once started, while the sequence runs, copied beside the sequence's own clock: a
+    // frame's step reads no other memory of the sequence and takes one branch. Null otherwise.
+    FiniteTimeAction* active_ = nullptr;
+    double activeStart_ = 0.0;
+    double activeEndAt_ = 0.0;
     Part* parts_ = inline_;
     int count_ = 0;
     int current_ = -1;
     bool currentStarted_ = false;
     Part inline_[kInlineParts];
-    std::vector<Part> more_; // the parts of a longer sequence
+    std::unique_ptr<Part[]> more_; // the parts of a longer sequence
 };
 
 /// Runs its actions together; lasts as long as the longest.
@@ -221,14 +249,13 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
 
 protected:
-    std::vector<FiniteTimeAction*> actions_;
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
 };
 
@@ -237,14 +264,13 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* inner, unsigned times);
     bool init(FiniteTimeAction* inner, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
     void updateSeconds(double seconds) override;
 
 protected:
-    FiniteTimeAction* inner_ = nullptr;
+    RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned done_ = 0;
 };
@@ -254,7 +280,6 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* inner);
     bool init(ActionInterval* inner);
-    ~RepeatForever() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
@@ -263,7 +288,7 @@ public:
 protected:
     /// Starts the inner action again for as many cycles as its last step ran past its end.
     void startNextCycles();
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
 };
 
 /// Calls a function once. The target is kept alive while the function runs.
@@ -300,11 +325,11 @@ public:
     void updateSeconds(double seconds) override;
 
 protected:
-    Animation* animation_ = nullptr;
+    RefPtr<Animation> animation_;
     int lastFrame_ = -1;
-    SpriteFrame* original_ = nullptr; // retained while running when the animation restores it
+    RefPtr<SpriteFrame> original_; // held while running when the animation restores it
 };
 
-// Ownership: composite actions retain their inner actions.
+// Ownership: composite actions hold their inner actions (`RefPtr`); `Animate` holds its animation.
 
 } // namespace engine

@@ -195,8 +195,8 @@ protected:
     bool cascadeColor_ = true;
     bool visible_ = true;
     int tag_ = INVALID_TAG;
+    int localZ_ = 0; // beside the tag: no padding either side
     std::string name_;
-    int localZ_ = 0;
     std::uint64_t orderOfArrival_ = 0;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -62,9 +63,15 @@ public:
 private:
     struct Timer;
     struct UpdateEntry;
-    std::vector<Timer*> timers_;
-    std::vector<UpdateEntry*> updates_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;
     std::unordered_set<Ref*> pausedTargets_;
+    std::size_t removed_ = 0; // entries marked removed and not swept yet
+    template <class E> void markRemoved(E& entry);
+    /// Records the pause of `target` and copies it into its entries, so that a frame reads a flag, not the set.
+    void setPaused(Ref* target, bool paused);
+    bool pausedNow(Ref* target) const { return target && pausedTargets_.count(target) != 0; }
+    /// Drops the removed entries; only when there are any, and not during a pass.
     void sweep();
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
@@ -72,7 +79,7 @@ private:
     bool updating_ = false;
 };
 
-// Ownership: timers keep a non-owning pointer to their target (retained only while a callback runs);
+// Ownership: owns its timers; they keep a non-owning pointer to their target (held only while a callback runs);
 // nodes unschedule themselves on cleanup and destruction.
 
 } // namespace engine

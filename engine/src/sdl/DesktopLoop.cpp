@@ -83,14 +83,11 @@ void useDesktopMemoryPolicy() {
 #endif
 }
 
-// The window's icon, and the audio device opening before the first sound needs it (the intro's first
-// sounds come with its loads, in one frame). It opens on a thread of its own: opened here it would cost this
-// frame its whole opening, a tenth of a second on some machines.
+// The window's icon, once the first frame is up.
 void afterFirstFrame(const std::string& iconPath) {
     if (auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView())) {
         setWindowIcon(window->getWindow(), iconPath);
     }
-    AudioEngine::getInstance()->openInBackground();
 }
 
 } // namespace
@@ -161,8 +158,8 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
         }
         window->attachToDirector();
         noteWindowBounds(window->getWindow());
-        // Neither is needed for the first frame, which is what the player waits for. Work posted now runs at
-        // the start of the first frame; posted again from there, it runs once that frame is up.
+        // Not needed for the first frame, which is what the player waits for. Work posted now runs at the
+        // start of the first frame; posted again from there, it runs once that frame is up.
         engine_thread::post([icon = options.iconPath] { engine_thread::post([icon] { afterFirstFrame(icon); }); });
     }
     return true;
