@@ -57,8 +57,9 @@ struct Options {
     bool intro = false;
     std::vector<Shot> shots;
     std::string finalShot;
-    int overlay = -1;  // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
-    int accent = -100; // stored before the menu opens, when given
+    long long frames = 0; // --frames, also read by the desktop loop: the final shot is taken in the last one
+    int overlay = -1;     // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
+    int accent = -100;    // stored before the menu opens, when given
     int music = -1;
     std::vector<double> flips;
 };
@@ -118,7 +119,7 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (arg == "--screenshot" && hasValue) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
-            ++i; // read by the desktop loop
+            o.frames = std::atoll(argv[++i]); // read by the desktop loop too
         } else if (arg == "--stats") {
             // read by the desktop loop
         } else {
@@ -194,7 +195,8 @@ public:
     void applicationWillEnterForeground() override {}
 
     void finish() {
-        if (!options_.finalShot.empty()) {
+        // Without --frames the loop ends with the view already gone; the shot then says so.
+        if (!options_.finalShot.empty() && !finalTaken_) {
             save(options_.finalShot);
         }
     }
@@ -203,6 +205,9 @@ private:
     void watch() {
         engine::Director* director = engine::Director::getInstance();
         const double now = director->getTotalTime();
+        if (++framesRun_ == options_.frames && !options_.finalShot.empty()) {
+            finalTaken_ = save(options_.finalShot) || true; // while the view is still there
+        }
         for (Shot& shot : options_.shots) {
             if (!shot.taken && now >= shot.at) {
                 shot.taken = save(shot.path) || true;
@@ -285,6 +290,8 @@ private:
     engine::Node* watcher_ = nullptr;
     double answerDue_ = -1;
     bool overlayOpened_ = false;
+    long long framesRun_ = 0;
+    bool finalTaken_ = false;
     std::size_t flipsDone_ = 0;
 };
 
