@@ -29,6 +29,7 @@
 #include "engine/Menu.h"
 #include "engine/Node.h"
 #include "engine/OffscreenView.h"
+#include "engine/Ref.h"
 #include "engine/Scheduler.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
@@ -163,9 +164,8 @@ public:
             director->getView()->setDesignResolutionSize(design.width, design.height,
                                                          engine::ResolutionPolicy::ExactFit);
         }
-        watcher_ = engine::Node::create();
-        watcher_->retain();
-        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_, false);
+        watcher_ = engine::RefPtr<engine::Node>(engine::Node::create());
+        director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_.get(), false);
         if (options_.intro) {
             // The intro adds the search paths and reads the game data itself once the content is ready.
             GameApp::isExpansionLoaded.store(true);
@@ -287,7 +287,7 @@ private:
 
     Options options_;
     std::unique_ptr<GameplayFakeHost> host_;
-    engine::Node* watcher_ = nullptr;
+    engine::RefPtr<engine::Node> watcher_; // the target of the per-frame watch; kept until the viewer ends
     double answerDue_ = -1;
     bool overlayOpened_ = false;
     long long framesRun_ = 0;
