@@ -104,8 +104,8 @@ void IntroLayer::loadSheets(float) {
     }
 
     engine::log("Starting LOADING...");
-    // Loaded now, behind the splash, so that the menus open without waiting: the pictures decode off this
-    // thread and upload over the frames of the logo animation, ahead of their first draw.
+    // Loaded now, behind the splash, so that the menus open without waiting. Readied since the content was
+    // there, the pictures are decoded (or decoding) off this thread and uploaded ahead of their first draw.
     MainMenuScene::addMenuSheets();
     beginIntro();
 }

@@ -2,6 +2,10 @@
 // each figure beside a floor measured in the same run.
 //
 //   bench_scenes [--quick]          (under a display, e.g. xvfb-run -a build/release/bench/scenes/bench_scenes)
+//   bench_scenes --paced            the intro and the main menu in real time, 60 frames a second as the game's
+//                                   own loop waits them out, so that work handed to other threads gets the time
+//                                   it has in the game (in fixed steps as fast as the machine goes, a wait for it
+//                                   shows as main-thread work)
 //   bench_scenes --startup [ROUNDS] (only the start-up figures)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
@@ -240,6 +244,7 @@ int runFloor(const std::string& picture, int frames, bool startOnly) {
 struct GameRun {
     std::string edition;
     bool quick = false;
+    bool paced = false;
 
     GameApp app;
     std::unique_ptr<GameplayFakeHost> host;
@@ -308,9 +313,13 @@ struct GameRun {
     }
 
     void frame() {
+        const auto start = Clock::now();
         pumpEvents();
         engine::Director::getInstance()->mainLoop(kFrame);
         peakPictureBytes = std::max(peakPictureBytes, engine::TextureCache::getInstance()->getCachedPixelBytes());
+        if (paced) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        }
     }
 
     // Plays intro, main menu, level 0, one pass and the end scene; per scene its frame statistics.
@@ -339,7 +348,7 @@ struct GameRun {
                           : name == "GamePlayScene" ? (n == 1 ? "level" : "levelAgain")
                           : name == "EndGameScene"  ? "ending"
                                                     : name;
-                if (segment == "menuAgain" || segment == "levelAgain") {
+                if (segment == "menuAgain" || segment == "levelAgain" || (paced && segment == "level")) {
                     break;
                 }
             }
@@ -632,6 +641,21 @@ int parent(const std::string& self, bool quick) {
     return 0;
 }
 
+// The intro and the main menu of each edition in real time, each beside a floor measured just before it.
+int pacedParent(const std::string& self) {
+    const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
+    std::printf("Scene benchmark, paced at 60 frames a second (each figure against a floor measured in this run)\n");
+    for (const char* edition : {"1A", "1B", "1C", "1D"}) {
+        const auto floor = runChild(self, "--floor '" + picture + "'");
+        const auto game = runChild(self, std::string("--play ") + edition + " --paced");
+        std::printf("edition %s (floor: frame median %.2f ms, p99 %.2f ms, worst %.2f ms)\n", edition,
+                    get(floor, "floor.median"), get(floor, "floor.p99"), get(floor, "floor.worst"));
+        printScene("intro", game, "intro", floor);
+        printScene("main menu", game, "menu", floor);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -653,6 +677,7 @@ int main(int argc, char** argv) {
         GameRun run;
         run.edition = argv[2];
         run.quick = argc > 3 && std::strcmp(argv[3], "--quick") == 0;
+        run.paced = argc > 3 && std::strcmp(argv[3], "--paced") == 0;
         return run.play();
     }
     if (mode == "--idle" && argc > 3) {
@@ -667,6 +692,9 @@ int main(int argc, char** argv) {
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
         measureStartup(argv[0], std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png", rounds);
         return 0;
+    }
+    if (mode == "--paced") {
+        return pacedParent(argv[0]);
     }
     return parent(argv[0], mode == "--quick");
 }

@@ -303,6 +303,29 @@ TEST_F(TextureCacheTest, APictureReadiedAheadIsCachedOnlyByTheLoadThatAsksForIt)
     EXPECT_EQ(h.logCount("broken2.png cannot be decoded"), 1u);
     EXPECT_EQ(cache()->addImage("absent.png"), nullptr);
     EXPECT_EQ(h.logCount("missing image: absent.png"), 1u);
+
+    // A background load takes a readied picture too, rather than decode it again; one whose pixels failed
+    // after a good header is said once, by the load that asks for it.
+    std::string damaged = readAll(h.tempDir() + "assets/pic.png");
+    ASSERT_GT(damaged.size(), 45u);
+    for (std::size_t i = 41; i < damaged.size() - 4; ++i) {
+        damaged[i] = static_cast<char>(0xFF); // inside the pixel data, past the signature and header
+    }
+    h.writeFile("later/damaged.png", damaged);
+    h.writeFile("later/pic3.png", readAll(h.tempDir() + "assets/pic.png"));
+    cache()->prepareImageFile(later + "damaged.png");
+    cache()->prepareImageFile(later + "pic3.png");
+    ASSERT_TRUE(cache()->waitForDecodes(30.0));
+    h.clearLog();
+    Texture* announced = reinterpret_cast<Texture*>(1);
+    cache()->addImageAsync("pic3.png", [&announced](Texture* t) { announced = t; });
+    EXPECT_EQ(cache()->pendingAsyncLoads(), 1u) << "only the callback to come, no second decode";
+    h.step();
+    EXPECT_EQ(announced, cache()->getTextureForKey("pic3.png"));
+    ASSERT_NE(announced, nullptr);
+    EXPECT_EQ(cache()->addImage("damaged.png"), nullptr);
+    EXPECT_EQ(h.logCount("damaged.png cannot be decoded"), 1u);
+    EXPECT_EQ(h.logCount("TextureCache: "), 1u);
 }
 
 } // namespace

@@ -65,6 +65,9 @@ private:
     void schedulePoll();
     void completeAsync();
     void uploadNext();
+    /// The texture readied ahead for `full`, now cached; null when none, or when its decode failed already
+    /// (said then; it stays readied for the caller to drop).
+    RefPtr<Texture> takeReadied(const std::string& full);
     std::map<std::string, RefPtr<Texture>> textures_; // by full path
     std::map<std::string, std::string> aliases_;      // name as asked for -> full path
     std::map<std::string, RefPtr<Texture>> readied_;  // by full path: made ahead of their load, not cached yet

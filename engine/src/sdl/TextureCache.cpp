@@ -210,19 +210,12 @@ Texture* TextureCache::addImage(const std::string& path) {
         return hit->second.get();
     }
     Async& a = async();
-    auto readied = readied_.find(full);
-    if (readied != readied_.end()) {
-        RefPtr<Texture> ahead = readied->second;
-        readied_.erase(readied);
-        if (!ahead->isDecodePending()) {
-            // Decoded already: its failure is said here and now, as for a picture decoded in this call.
-            ahead->hasDecodedPixels();
-            if (ahead->isBroken()) {
-                return nullptr;
-            }
-        }
-        addTexture(ahead.get(), full);
+    if (RefPtr<Texture> ahead = takeReadied(full)) {
         return ahead.get();
+    }
+    if (readied_.count(full) != 0) {
+        readied_.erase(full);
+        return nullptr; // its decode failed, and said so
     }
     // A background decode of this picture is taken over rather than done again.
     auto load = a.loads.find(full);
@@ -266,6 +259,24 @@ Texture* TextureCache::addImage(const std::string& path) {
     return texture.get();
 }
 
+RefPtr<Texture> TextureCache::takeReadied(const std::string& full) {
+    auto readied = readied_.find(full);
+    if (readied == readied_.end()) {
+        return RefPtr<Texture>();
+    }
+    RefPtr<Texture> ahead = readied->second;
+    if (!ahead->isDecodePending()) {
+        // Decoded already: its failure is said here and now, as for a picture decoded in this call.
+        ahead->hasDecodedPixels();
+        if (ahead->isBroken()) {
+            return RefPtr<Texture>(); // left in readied_ for the caller to drop
+        }
+    }
+    readied_.erase(readied);
+    addTexture(ahead.get(), full);
+    return ahead;
+}
+
 void TextureCache::prepareImageFile(const std::string& fullPath) {
     if (fullPath.empty() || textures_.count(fullPath) != 0 || readied_.count(fullPath) != 0 ||
         (async_ && async_->loads.count(fullPath) != 0)) {
@@ -290,15 +301,22 @@ void TextureCache::prepareImageFile(const std::string& fullPath) {
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
     Async& a = async();
     Texture* cached = nullptr;
+    bool settled = false; // readied ahead: the outcome is known now
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
         log("TextureCache: missing image: %s", path.c_str());
     } else {
         aliases_[path] = full;
         auto hit = textures_.find(full);
-        cached = hit != textures_.end() ? hit->second.get() : nullptr;
+        if (hit != textures_.end()) {
+            cached = hit->second.get();
+        } else if (readied_.count(full) != 0) {
+            settled = true;
+            cached = takeReadied(full).get(); // null when its decode failed, which it said
+            readied_.erase(full);
+        }
     }
-    if (cached || full.empty()) {
+    if (cached || settled || full.empty()) {
         a.ready.emplace_back(RefPtr<Texture>(cached), std::move(done));
     } else {
         Async::Load& load = a.loads[full];
@@ -337,7 +355,8 @@ void TextureCache::schedulePoll() {
 
 void TextureCache::prefetchImage(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (full.empty() || textures_.count(full) != 0 || (async_ && async_->loads.count(full) != 0)) {
+    if (full.empty() || textures_.count(full) != 0 || readied_.count(full) != 0 ||
+        (async_ && async_->loads.count(full) != 0)) {
         return; // missing (the load that needs it says so), cached, or on its way
     }
     addImageAsync(path, nullptr);
