@@ -8,7 +8,7 @@
 #include "engine/UserSettings.h"
 
 #include <cstdio>
-#include <thread>
+#include <functional>
 
 namespace {
 
@@ -16,7 +16,18 @@ using Op = engine::RecordingAudioEngine::Op;
 // Every step lands on its own frame; the tolerance only absorbs rounding of times to whole frames.
 constexpr double kTol = 0.5 / 60;
 
-class GamePlayLayerTest : public GamePlayFixture {};
+class GamePlayLayerTest : public GamePlayFixture {
+protected:
+    // The scene's background loads run as a chain, each one asked for when the one before completes: let the
+    // workers finish what is asked, then a frame completes it and asks for the next.
+    void decodeChainUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 50 && !done(); ++frame) {
+            ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0)) << "the decoders did not finish";
+            director->mainLoop(0);
+        }
+        ASSERT_TRUE(done()) << "the background chain stopped short";
+    }
+};
 
 struct TurnCase {
     int speed;
@@ -297,11 +308,7 @@ TEST_F(GamePlayLayerTest, SceneLoadsItsSheetsAndPreparesTheEndScreen) {
     EXPECT_TRUE(frames->isSpriteFramesWithFileLoaded("Words1.plist"));
     EXPECT_EQ(frames->findSpriteFrame("rocket.png"), nullptr) << "loaded in the background, not at once";
     runScene(scene);
-    // The worker thread decodes at its own pace; the frames keep coming meanwhile (no clock is asserted).
-    for (long i = 0; i < 200000 && !frames->findSpriteFrame("praise0.png"); ++i) {
-        director->mainLoop(0);
-        std::this_thread::yield();
-    }
+    decodeChainUntil([&] { return frames->findSpriteFrame("praise0.png") != nullptr; });
     EXPECT_NE(frames->findSpriteFrame("rocket.png"), nullptr);
     EXPECT_NE(frames->findSpriteFrame("praise0.png"), nullptr);
 }
@@ -320,10 +327,7 @@ TEST_F(GamePlayLayerTest, TheEndScenesOwnPicturesAreDecodedInTheBackgroundAfterI
     auto* textures = engine::TextureCache::getInstance();
     EXPECT_EQ(textures->getTextureForKey("endScreenCloud-2.png"), nullptr);
     runScene(scene);
-    for (long i = 0; i < 200000 && !textures->getTextureForKey("endScreenCloud-2.png"); ++i) {
-        director->mainLoop(0);
-        std::this_thread::yield();
-    }
+    decodeChainUntil([&] { return textures->getTextureForKey("endScreenCloud-2.png") != nullptr; });
     for (const char* picture : {"endScreenBackground-2.jpg", "endScreenCloud-1.png", "endScreenCloud-2.png"}) {
         EXPECT_NE(textures->getTextureForKey(picture), nullptr) << picture;
     }

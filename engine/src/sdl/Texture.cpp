@@ -56,6 +56,14 @@ void ensureImageLibrary() {
         if ((IMG_Init(wanted) & wanted) != wanted) {
             log("TextureCache: SDL2_image could not start PNG and JPEG support: %s", IMG_GetError());
         }
+        // SDL shares one format description among all surfaces of a format, behind a lock that a race checker
+        // cannot see into. Made here once and held for good, the descriptions decoders on several threads get
+        // are never written again after this point, which every decode passes first.
+        for (Uint32 format :
+             {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_BGRA32, SDL_PIXELFORMAT_ARGB32, SDL_PIXELFORMAT_ABGR32,
+              SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+            SDL_AllocFormat(format);
+        }
     });
 }
 
