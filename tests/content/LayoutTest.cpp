@@ -13,6 +13,19 @@
 
 namespace {
 
+using FrameSizes = std::map<std::string, std::pair<double, double>>;
+
+// A frame's size from a test's table, as the layouts ask for it: false when the table lacks the frame.
+bool sizeIn(const FrameSizes& sizes, const std::string& frame, double& w, double& h) {
+    auto it = sizes.find(frame);
+    if (it == sizes.end()) {
+        return false;
+    }
+    w = it->second.first;
+    h = it->second.second;
+    return true;
+}
+
 pack::Area box(double l, double b, double r, double t) {
     return {l, b, r, t};
 }
@@ -191,15 +204,7 @@ protected:
         ASSERT_FALSE(doc.HasParseError());
     }
     audit::MenuLayout layout(const std::string& edition = "1A") {
-        auto size = [this](const std::string& frame, double& w, double& h) {
-            auto it = sizes.find(frame);
-            if (it == sizes.end()) {
-                return false;
-            }
-            w = it->second.first;
-            h = it->second.second;
-            return true;
-        };
+        auto size = [this](const std::string& frame, double& w, double& h) { return sizeIn(sizes, frame, w, h); };
         return audit::menuLayout(doc["anchors"], edition, 960, 640, size, ink);
     }
     std::vector<std::string> problems(const std::string& edition = "1A") {
@@ -209,7 +214,7 @@ protected:
 
     rapidjson::Document doc;
     audit::InkLookup ink;
-    std::map<std::string, std::pair<double, double>> sizes = {
+    FrameSizes sizes = {
         {"levelButton0.png", {150, 150}}, {"levelButton1.png", {150, 150}}, {"levelGlow0.png", {180, 180}},
         {"levelGlow1.png", {180, 180}},   {"levelNumber1.png", {56, 56}},   {"levelNumber2.png", {56, 56}},
         {"settingicon.png", {90, 90}},    {"guideicon.png", {90, 90}},      {"crediticon.png", {90, 90}},
@@ -342,25 +347,17 @@ protected:
         ASSERT_FALSE(doc.HasParseError());
     }
     std::vector<std::string> problems(const std::string& edition) {
-        auto size = [this](const std::string& frame, double& w, double& h) {
-            auto it = sizes.find(frame);
-            if (it == sizes.end()) {
-                return false;
-            }
-            w = it->second.first;
-            h = it->second.second;
-            return true;
-        };
+        auto size = [this](const std::string& frame, double& w, double& h) { return sizeIn(sizes, frame, w, h); };
         return audit::gameplayProblems(audit::gameplayLayout(doc["anchors"], edition, 960, 640, size));
     }
     rapidjson::Value& anchors() { return doc["anchors"]; }
 
     rapidjson::Document doc;
-    std::map<std::string, std::pair<double, double>> sizes = {{"characterShadow.png", {300, 280}},
-                                                              {"backButton.png", {90, 90}},
-                                                              {"gameButton0.png", {240, 124}},
-                                                              {"scoreStrip0.png", {90, 360}},
-                                                              {"gameCharacter0.png", {110, 110}}};
+    FrameSizes sizes = {{"characterShadow.png", {300, 280}},
+                        {"backButton.png", {90, 90}},
+                        {"gameButton0.png", {240, 124}},
+                        {"scoreStrip0.png", {90, 360}},
+                        {"gameCharacter0.png", {110, 110}}};
 };
 
 TEST_F(GameplayLayoutTest, ACentredRowAndAStripWithRoomForItsCharacterPassInEveryEdition) {

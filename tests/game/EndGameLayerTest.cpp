@@ -84,15 +84,7 @@ TEST_P(EndGameExitTest, AnotherPassWhileMoreThanFourWordsAreLeftElseTheMenuThrou
     h.advance(0.2);
     engine::TransitionFade* fade = currentFade();
     ASSERT_NE(fade, nullptr) << "no fade by 13.1 s";
-    if (c.anotherPass) {
-        EXPECT_NE(dynamic_cast<GamePlayScene*>(fade->getIncomingScene()), nullptr);
-        EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
-        EXPECT_EQ(fade->getColor(), engine::Color3B::BLACK);
-    } else {
-        EXPECT_NE(dynamic_cast<MainMenuScene*>(fade->getIncomingScene()), nullptr);
-        EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
-        EXPECT_EQ(fade->getColor(), engine::Color3B::WHITE);
-    }
+    expectEndSceneExit(fade, c.anotherPass);
     EXPECT_EQ(static_cast<int>(GameManger::unAnsweredIndexes.size()), c.unanswered)
         << "the end scene changed the play order";
 }

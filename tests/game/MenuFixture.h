@@ -5,6 +5,7 @@
 
 #include "GameTestFixture.h"
 
+#include "gameplay/GamePlayScene.h"
 #include "input/KIVControllerLayer.h"
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuScene.h"
@@ -154,6 +155,21 @@ protected:
     template <class T> T* fadingTo() const {
         engine::TransitionFade* fade = currentFade();
         return fade ? dynamic_cast<T*>(fade->getIncomingScene()) : nullptr;
+    }
+
+    /// How an end scene leaves: another pass of the level through a 0.5 s black fade, else the main menu
+    /// through a 1.5 s white one.
+    static void expectEndSceneExit(engine::TransitionFade* fade, bool anotherPass) {
+        ASSERT_NE(fade, nullptr);
+        if (anotherPass) {
+            EXPECT_NE(dynamic_cast<GamePlayScene*>(fade->getIncomingScene()), nullptr);
+            EXPECT_FLOAT_EQ(fade->getDuration(), 0.5f);
+            EXPECT_EQ(fade->getColor(), engine::Color3B::BLACK);
+        } else {
+            EXPECT_NE(dynamic_cast<MainMenuScene*>(fade->getIncomingScene()), nullptr);
+            EXPECT_FLOAT_EQ(fade->getDuration(), 1.5f);
+            EXPECT_EQ(fade->getColor(), engine::Color3B::WHITE);
+        }
     }
 
     std::vector<std::string> effectsPlayed() const {
