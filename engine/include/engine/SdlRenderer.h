@@ -77,7 +77,7 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
-    bool software_ = false;           // SDL's software rasteriser: big quads are drawn in pieces
+    bool software_ = false; // SDL's software rasteriser: big quads are drawn in pieces
     Look batch_;
     std::vector<sdl::PixelCorner> vertices_;
     std::vector<int> indices_;

@@ -87,9 +87,9 @@ private:
     /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
     bool settlePixels() const;
 
-    mutable std::shared_ptr<sdl::PendingPixels> pending_; // until the pixels are taken
-    mutable SDL_Surface* surface_ = nullptr;              // owned, RGBA32; null once dropped after an upload
-    mutable bool broken_ = false;                         // the decode failed (said once)
+    mutable std::shared_ptr<sdl::PendingPixels> pending_;    // until the pixels are taken
+    mutable SDL_Surface* surface_ = nullptr;                 // owned, RGBA32; null once dropped after an upload
+    mutable bool broken_ = false;                            // the decode failed (said once)
     mutable std::shared_ptr<const sdl::OpaqueSpans> opaque_; // kept when the pixels are dropped
     struct OpaqueAnswer {
         std::uint64_t region;
@@ -97,7 +97,7 @@ private:
     };
     mutable std::vector<OpaqueAnswer> opaqueAnswers_; // the regions drawn lately, asked every frame
     mutable std::size_t nextAnswer_ = 0;
-    SDL_Texture* uploaded_ = nullptr;                     // owned by the renderer `serial_`
+    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
     int uploadedRows_ = 0;           // of `uploaded_`, from the top
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed

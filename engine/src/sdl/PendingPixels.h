@@ -52,7 +52,7 @@ private:
     std::string bytes_; // guarded; emptied when the decode starts
     bool started_ = false;
     bool done_ = false;
-    SDL_Surface* surface_ = nullptr; // guarded; owned until taken
+    SDL_Surface* surface_ = nullptr;            // guarded; owned until taken
     std::shared_ptr<const OpaqueSpans> opaque_; // guarded
     std::string error_;
 };

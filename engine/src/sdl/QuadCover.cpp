@@ -21,7 +21,8 @@ bool whole(double a) {
 bool sameLength(double px, double py, double tx, double ty) {
     const bool pixelAxis = (near(px, 0) && !near(py, 0)) || (near(py, 0) && !near(px, 0));
     const bool texelAxis = (near(tx, 0) && !near(ty, 0)) || (near(ty, 0) && !near(tx, 0));
-    return pixelAxis && texelAxis && whole(px) && whole(py) && near(std::fabs(px) + std::fabs(py), std::fabs(tx) + std::fabs(ty));
+    return pixelAxis && texelAxis && whole(px) && whole(py) &&
+           near(std::fabs(px) + std::fabs(py), std::fabs(tx) + std::fabs(ty));
 }
 
 } // namespace

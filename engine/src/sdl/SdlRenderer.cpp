@@ -104,6 +104,10 @@ void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_
     const float h = static_cast<float>(outH_);
     const int textureWide = texture ? texture->getPixelsWide() : 0;
     const int textureHigh = texture ? texture->getPixelsHigh() : 0;
+    if (texture && texture != batch_.texture) {
+        // Made now rather than when the batch goes out: the upload settles what is known of its pixels' opacity.
+        texture->getSdlTexture(renderer_, serial_);
+    }
     for (std::size_t q = 0; q < quadCount; ++q) {
         sdl::PixelCorner quad[4];
         bool solidColour = true, clear = true;
@@ -164,8 +168,8 @@ void SdlRenderer::flush() {
         return;
     }
     const SDL_BlendMode mode = batch_.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                               : batch_.opaque                      ? SDL_BLENDMODE_NONE
-                                                                    : SDL_BLENDMODE_BLEND;
+                               : batch_.opaque                     ? SDL_BLENDMODE_NONE
+                                                                   : SDL_BLENDMODE_BLEND;
     SDL_Texture* sdlTexture = nullptr;
     if (batch_.texture) {
         sdlTexture = batch_.texture->getSdlTexture(renderer_, serial_);
@@ -178,8 +182,8 @@ void SdlRenderer::flush() {
         }
         SDL_SetTextureBlendMode(sdlTexture, mode);
         if (!software_) {
-            const SDL_ScaleMode wanted = batch_.nearest || !batch_.texture->isAntiAliased() ? SDL_ScaleModeNearest
-                                                                                            : SDL_ScaleModeLinear;
+            const SDL_ScaleMode wanted =
+                batch_.nearest || !batch_.texture->isAntiAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
             SDL_ScaleMode current = SDL_ScaleModeLinear;
             if (SDL_GetTextureScaleMode(sdlTexture, &current) == 0 && current != wanted) {
                 // SDL applies a texture's sampling at once, not in its queue, and binds the texture as it does: what
