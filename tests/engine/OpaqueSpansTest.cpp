@@ -68,7 +68,8 @@ TEST(OpaqueSpans, NothingIsKeptForPicturesWithoutOpaqueRunsOrInAnotherFormat) {
     EXPECT_EQ(OpaqueSpans::measure(nullptr), nullptr);
     const Surface clear = makeSurface(32, 4, [](int, int) { return std::uint8_t(128); });
     EXPECT_EQ(OpaqueSpans::measure(clear.get()), nullptr);
-    const Surface other = makeSurface(32, 4, [](int, int) { return std::uint8_t(255); }, SDL_PIXELFORMAT_ARGB8888);
+    const Surface other = makeSurface(
+        32, 4, [](int, int) { return std::uint8_t(255); }, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_EQ(OpaqueSpans::measure(other.get()), nullptr);
 }
 
