@@ -249,6 +249,8 @@ TEST_F(IntroTest, AMissingOrDamagedSplashSaysTheSameReadiedAheadOrNot) {
                 ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
             }
             startIntro();
+            // A decode that fails is said when its picture is taken: by the first frames once it has finished.
+            ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
             h.advance(0.3);
             EXPECT_TRUE(loaded());
             for (const std::string& line : h.logLines()) {
