@@ -249,6 +249,8 @@ struct GameRun {
     GameApp app;
     std::unique_ptr<GameplayFakeHost> host;
     std::size_t peakPictureBytes = 0;
+    std::string segment = "intro"; // the scene the frames are counted for
+    long long segmentFrame = 0;    // frames into that scene, from 0
 
     // The desktop start as the host's runner does it (content root, settings file, then the engine's desktop
     // start), phase by phase.
@@ -315,7 +317,15 @@ struct GameRun {
     void frame() {
         const auto start = Clock::now();
         pumpEvents();
-        engine::Director::getInstance()->mainLoop(kFrame);
+        engine::Director* director = engine::Director::getInstance();
+        director->mainLoop(kFrame);
+        // Which frames are over, and where: the parent lists them under their scene.
+        const engine::FrameStatistics& stats = director->getFrameStatistics();
+        if (stats.lastWorkMs() > kBudgetMs) {
+            std::printf("OVER %s %lld %.3f %.2f %s\n", segment.c_str(), segmentFrame, director->getTotalTime(),
+                        stats.lastWorkMs(), director->wasLastFrameDrawn() ? "drawn" : "not-drawn");
+        }
+        ++segmentFrame;
         peakPictureBytes = std::max(peakPictureBytes, engine::TextureCache::getInstance()->getCachedPixelBytes());
         if (paced) {
             std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
@@ -330,7 +340,6 @@ struct GameRun {
         engine::Director* director = engine::Director::getInstance();
         std::string scene = "IntroScene";
         std::map<std::string, int> seen;
-        std::string segment = "intro";
         bool menuReady = false;
         double menuSince = -1, answerAt = -1;
         for (long long i = 0; i < 60LL * 60 * 5; ++i) {
@@ -344,6 +353,7 @@ struct GameRun {
                 director->resetFrameStatistics();
                 scene = name;
                 const int n = ++seen[name];
+                segmentFrame = 0;
                 segment = name == "MainMenuScene"   ? (n == 1 ? "menu" : "menuAgain")
                           : name == "GamePlayScene" ? (n == 1 ? "level" : "levelAgain")
                           : name == "EndGameScene"  ? "ending"
@@ -448,6 +458,8 @@ struct GameRun {
 // The drivers each kind of child drew with ("floor", "game"); every child of a kind must have used the same.
 std::map<std::string, std::string> drivers;
 bool driversDiffer = false;
+// The frames over budget the last child reported, by scene: "frame N at T s: W ms (drawn)".
+std::map<std::string, std::vector<std::string>> framesOver;
 
 std::map<std::string, double> runChild(const std::string& self, const std::string& args) {
     std::map<std::string, double> values;
@@ -456,11 +468,18 @@ std::map<std::string, double> runChild(const std::string& self, const std::strin
     if (!pipe) {
         return values;
     }
+    framesOver.clear();
     char line[512];
     while (std::fgets(line, sizeof line, pipe)) {
         char key[256];
-        double value = 0;
-        if (std::sscanf(line, "RESULT %255s %lf", key, &value) == 2) {
+        char drawn[32];
+        double value = 0, at = 0;
+        long long index = 0;
+        if (std::sscanf(line, "OVER %255s %lld %lf %lf %31s", key, &index, &at, &value, drawn) == 5) {
+            char text[160];
+            std::snprintf(text, sizeof text, "frame %lld at %.3f s: %.2f ms (%s)", index, at, value, drawn);
+            framesOver[key].push_back(text);
+        } else if (std::sscanf(line, "RESULT %255s %lf", key, &value) == 2) {
             values[key] = value;
         } else if (std::sscanf(line, "DRIVER %255s", key) == 1) {
             const std::string who = key;
@@ -499,6 +518,9 @@ void printScene(const std::string& label, const std::map<std::string, double>& g
                 label.c_str(), frames, get(game, key + ".median"), get(game, key + ".median") / fm,
                 get(game, key + ".p99"), get(game, key + ".p99") / fp, get(game, key + ".worst"),
                 get(game, key + ".worst") / fw, get(game, key + ".over"));
+    for (const std::string& over : framesOver[key]) {
+        std::printf("    over: %s\n", over.c_str());
+    }
 }
 
 // A sample's median and spread.

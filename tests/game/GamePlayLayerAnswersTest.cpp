@@ -30,7 +30,7 @@ protected:
 
     double nextTurnAfter(double limit) {
         const double from = now();
-        const std::size_t before = countLogged("GamePlayLayer presentWordSequence");
+        const long before = countLogged("GamePlayLayer presentWordSequence");
         const double at =
             advanceUntil([&] { return countLogged("GamePlayLayer presentWordSequence") > before; }, limit);
         return at < 0 ? -1 : at - from;

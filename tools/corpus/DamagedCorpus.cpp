@@ -261,7 +261,8 @@ void settingsDamage(std::vector<Variant>& out, const std::string& good) {
                                  "ACCENT==1",
                                  " ACCENT=1",
                                  "ACCENT=1 ",
-                                 "ACC\xffENT=1",
+                                 "ACC\xff"
+                                 "ENT=1",
                                  "ACCENT=\xff",
                                  std::string(100000, 'K') + "=1"};
     for (const std::string& line : lines) {

@@ -238,8 +238,8 @@ public:
             ++totals_.gameExits;
             if (status_ != 0) {
                 ++totals_.badContent;
-                std::fprintf(stderr, "lumo-soak: edition %s stopped with status %d:\n", rules::editionName(edition_),
-                             status_);
+                std::fprintf(stderr, "lumo-soak: edition %s stopped with status %d:\n",
+                             rules::editionName(edition_).c_str(), status_);
                 printRecent();
             }
         }
@@ -289,7 +289,7 @@ private:
         ++totals_.stalls;
         std::fprintf(stderr,
                      "lumo-soak: STALL in edition %s: no scene change or turn for %.0f game minutes (scene %s)\n",
-                     rules::editionName(edition_), options_.stallMinutes, scene_.c_str());
+                     rules::editionName(edition_).c_str(), options_.stallMinutes, scene_.c_str());
         printRecent();
     }
 

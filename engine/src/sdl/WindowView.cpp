@@ -10,6 +10,42 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// What a renderer does the first time it draws a kind of quad (a CPU renderer compiles the drawing code for
+// it) and the first time it shows a frame, done once before the game's first frame: a blended picture and a
+// blended fill (the sprites, the fades), drawn and cleared again, and a black frame shown, as a bare window
+// shows its first. So the first frame costs what any frame does.
+void warmUp(SDL_Renderer* renderer) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+    if (texture) {
+        const Uint32 pixels[16] = {};
+        SDL_UpdateTexture(texture, nullptr, pixels, 4 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        const SDL_Color white{255, 255, 255, 255};
+        const SDL_Vertex corners[4] = {{{0.f, 0.f}, white, {0.f, 0.f}},
+                                       {{4.f, 0.f}, white, {1.f, 0.f}},
+                                       {{4.f, 4.f}, white, {1.f, 1.f}},
+                                       {{0.f, 4.f}, white, {0.f, 1.f}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer, texture, corners, 4, indices, 6);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);
+    const SDL_Rect corner{0, 0, 4, 4};
+    SDL_RenderFillRect(renderer, &corner);
+    SDL_RenderFlush(renderer);
+    if (texture) {
+        SDL_DestroyTexture(texture);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
+} // namespace
 
 WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
     return createAutoreleased<WindowView>(title, frameSize);
@@ -43,6 +79,7 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         return false;
     }
     sdlRenderer_ = r;
+    warmUp(r);
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setView(this);
     renderer_->setPresents(true);
