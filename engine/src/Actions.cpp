@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-// A part of a composite, or a whole action, that has reached its end within this much counts as finished:
-// sums of float frame steps land a hair short of round durations.
-constexpr double kTimeTolerance = 1e-6;
-
 bool validDuration(float duration) {
     return std::isfinite(duration) && duration >= 0.f;
 }
@@ -40,7 +36,6 @@ bool ActionInterval::initWithDuration(float duration) {
         return false;
     }
     seconds_ = static_cast<double>(duration);
-    doneAt_ = seconds_ - kTimeTolerance;
     return true;
 }
 
@@ -603,7 +598,7 @@ void RepeatForever::startNextCycles() {
             inner_->stop();
         }
         inner_->startWithTarget(target_);
-        if (static_cast<double>(inner_->getDuration()) <= kTimeTolerance) {
+        if (static_cast<double>(inner_->getDuration()) <= FiniteTimeAction::kTimeTolerance) {
             break; // zero-length cycles: one per frame
         }
         inner_->step(static_cast<float>(over));

@@ -1,10 +1,34 @@
 #include "engine/Ref.h"
 
 #include "engine/Log.h"
+#include "engine/ObjectPool.h"
 
 #include <algorithm>
 
 namespace engine {
+
+void* Ref::operator new(std::size_t size) {
+    if constexpr (ObjectPool::servesEngineObjects()) {
+        return ObjectPool::shared().allocate(size);
+    }
+    return ::operator new(size);
+}
+
+void Ref::operator delete(void* object, std::size_t size) noexcept {
+    if constexpr (ObjectPool::servesEngineObjects()) {
+        ObjectPool::shared().deallocate(object, size);
+        return;
+    }
+    ::operator delete(object);
+}
+
+void* Ref::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Ref::operator delete(void* object, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(object, alignment);
+}
 
 Ref::~Ref() = default;
 

@@ -40,18 +40,23 @@ public:
     /// precision, so that the boundaries between parts fall on the exact frame). The base maps to `update`.
     virtual void updateSeconds(double seconds);
 
+    /// An action, or a part of a composite, that has come this close to its end counts as finished: sums of float
+    /// frame steps land a hair short of round durations.
+    static constexpr double kTimeTolerance = 1e-6;
+
 protected:
+    /// Where the action counts as finished (worked out when asked: one field less in every action).
+    double doneAt() const { return seconds_ - kTimeTolerance; }
     /// The normalised time that `updateSeconds` hands to `update` for `seconds` into the action.
     float progressAt(double seconds) const {
         double t = 1.0;
-        if (seconds < doneAt_) {
+        if (seconds < doneAt()) {
             t = seconds / seconds_;
             t = t > 0.0 ? t : 0.0;
         }
         return static_cast<float>(t);
     }
-    double seconds_ = 0.0;  // the duration (a float widened), as the steps count it
-    double doneAt_ = -1e-6; // the duration less the tolerance within which an action counts as finished
+    double seconds_ = 0.0; // the duration (a float widened), as the steps count it
 };
 
 /// Base of timed actions: `step` accumulates elapsed time and calls `update(elapsed / duration)`.
@@ -66,7 +71,7 @@ public:
         }
         updateSeconds(elapsed_ < seconds_ ? elapsed_ : seconds_);
     }
-    bool isDone() const final { return elapsed_ >= doneAt_; }
+    bool isDone() const final { return elapsed_ >= doneAt(); }
     double getElapsed() const { return elapsed_; }
 
 protected:
@@ -228,8 +233,9 @@ protected:
         RefPtr<FiniteTimeAction> action;
         double end = 0.0; // from the start of the sequence; a part starts where the one before ends
     };
-    // Short sequences (nearly all) keep their parts inside the object: a frame's step touches no other memory.
-    static constexpr int kInlineParts = 4;
+    // Sequences of two keep their parts inside the object, longer ones in an array of their own. A frame's step
+    // reads neither (only the part in progress, below), so the object stays at two cache lines.
+    static constexpr int kInlineParts = 2;
     // The part in progress once started, while the sequence runs, copied beside the sequence's own clock: a
     // frame's step reads no other memory of the sequence and takes one branch. Null otherwise.
     FiniteTimeAction* active_ = nullptr;

@@ -179,12 +179,13 @@ protected:
     void updateDisplayedColor(const Color3B& parentColor);
     void sortChildrenIfNeeded() const;
 
+    // What actions set every frame comes first, beside the reference count: in the first 32 bytes of the node.
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
+    float rotation_ = 0.f;
     float scaleX_ = 1.f;
     float scaleY_ = 1.f;
-    float rotation_ = 0.f;
+    Vec2 anchor_;
+    Size contentSize_;
     bool flippedX_ = false;
     bool flippedY_ = false;
     std::uint8_t opacity_ = 255;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,12 @@ public:
     void release();                                   ///< Drops one reference; deletes the object at zero.
     Ref* autorelease();                               ///< Queues one release for the next pool drain.
     unsigned referenceCount() const { return refs_; } ///< The current count.
+
+    // Engine objects live in the object pool (see ObjectPool.h), packed by size; over-aligned ones on the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* object, std::size_t size, std::align_val_t alignment) noexcept;
 
 protected:
     Ref() = default;
