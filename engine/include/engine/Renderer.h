@@ -24,6 +24,7 @@ struct RenderCounts {
     unsigned quads = 0;        ///< Quads and filled rectangles drawn.
     unsigned opaqueQuads = 0;  ///< Of the quads, those drawn without blending (only fully opaque pixels).
     unsigned skippedQuads = 0; ///< Quads not drawn: wholly outside the output, without area, or fully transparent.
+    unsigned trimmedQuads = 0; ///< Quads drawn in pieces that leave out their fully transparent cells.
 };
 
 /// What nodes draw with. The SDL renderer implements it; a headless engine has none and draws nothing.

@@ -14,14 +14,17 @@ namespace engine {
 class View;
 namespace sdl {
 struct PixelCorner;
-}
+struct QuadCover;
+struct TexelRect;
+} // namespace sdl
 
 /// engine::Renderer on an SDL_Renderer: every quad goes through SDL_RenderGeometry with its full affine
 /// transform; consecutive quads of one texture and way of drawing are sent as one batch. The design area
 /// (`setDesignSize`) is stretched to the output with the exact-fit policy, y flipped to SDL's top-left origin.
 ///
 /// Each quad is drawn at the lowest cost that shows the same picture: not at all when it lies wholly outside
-/// the output or is fully transparent; without blending when every pixel it can read is fully opaque (and its
+/// the output or is fully transparent; without its fully transparent cells when its texels fall one to one on
+/// pixels; without blending when every pixel it can read is fully opaque (and its
 /// colour too); with nearest sampling when its texels fall one to one on pixels (on a graphics library that
 /// samples smoothly; SDL's software rasteriser always samples the nearest texel).
 class SdlRenderer : public Renderer {
@@ -68,6 +71,7 @@ private:
         }
     };
     void append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend);
+    void appendQuad(Texture* texture, const sdl::PixelCorner quad[4], const sdl::QuadCover& cover, BlendMode blend);
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
@@ -85,6 +89,8 @@ private:
     unsigned quads_ = 0;
     unsigned opaqueQuads_ = 0;
     unsigned skippedQuads_ = 0;
+    unsigned trimmedQuads_ = 0;
+    std::vector<sdl::TexelRect> parts_;
 };
 
 } // namespace engine

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 namespace engine {
 
 namespace sdl {
+class ClearCells;
 class OpaqueSpans;
 class PendingPixels;
 } // namespace sdl
@@ -75,6 +76,10 @@ public:
     /// (which the measure leaves out). Quads showing only such pixels need no blending.
     bool isRegionOpaque(int x0, int y0, int x1, int y1) const;
 
+    /// Its fully transparent cells, as measured when the pixels were decoded (for the renderer, which leaves them
+    /// out of quads showing texels one to one); null while not known, or when it has none.
+    const sdl::ClearCells* getClearCells() const { return clearCells_.get(); }
+
     /// Whether labels and particles should sample it smoothly (linear) when scaled; on by default.
     void setAntiAliased(bool on) { antiAliased_ = on; }
     bool isAntiAliased() const { return antiAliased_; }
@@ -87,10 +92,11 @@ private:
     /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
     bool settlePixels() const;
 
-    mutable std::shared_ptr<sdl::PendingPixels> pending_;    // until the pixels are taken
-    mutable SDL_Surface* surface_ = nullptr;                 // owned, RGBA32; null once dropped after an upload
-    mutable bool broken_ = false;                            // the decode failed (said once)
-    mutable std::shared_ptr<const sdl::OpaqueSpans> opaque_; // kept when the pixels are dropped
+    mutable std::shared_ptr<sdl::PendingPixels> pending_;       // until the pixels are taken
+    mutable SDL_Surface* surface_ = nullptr;                    // owned, RGBA32; null once dropped after an upload
+    mutable bool broken_ = false;                               // the decode failed (said once)
+    mutable std::shared_ptr<const sdl::OpaqueSpans> opaque_;    // kept when the pixels are dropped
+    mutable std::shared_ptr<const sdl::ClearCells> clearCells_; // likewise
     struct OpaqueAnswer {
         std::uint64_t region;
         bool opaque;

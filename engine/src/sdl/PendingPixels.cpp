@@ -1,5 +1,6 @@
 #include "sdl/PendingPixels.h"
 
+#include "sdl/ClearCells.h"
 #include "sdl/OpaqueSpans.h"
 #include "sdl/RendererRegistry.h"
 
@@ -40,10 +41,12 @@ void PendingPixels::decode() {
         error = "cannot be decoded (its pixels do not match the size in its header)";
     }
     std::shared_ptr<const OpaqueSpans> opaque = OpaqueSpans::measure(surface);
+    std::shared_ptr<const ClearCells> clear = ClearCells::measure(surface);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         surface_ = surface;
         opaque_ = std::move(opaque);
+        clear_ = std::move(clear);
         error_ = std::move(error);
         done_ = true;
     }
@@ -66,6 +69,11 @@ SDL_Surface* PendingPixels::take(std::string& error) {
 std::shared_ptr<const OpaqueSpans> PendingPixels::opaqueSpans() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return opaque_;
+}
+
+std::shared_ptr<const ClearCells> PendingPixels::clearCells() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clear_;
 }
 
 } // namespace engine::sdl

@@ -9,6 +9,7 @@ struct SDL_Surface;
 
 namespace engine::sdl {
 
+class ClearCells;
 class OpaqueSpans;
 
 /// The pixels of one picture file on their way: the file's bytes go in (read and header-checked on the engine
@@ -41,6 +42,8 @@ public:
     /// Where the decoded picture is fully opaque (measured by the decode, off the engine thread when a worker
     /// decodes); null before the decode finished, when it failed, or when nothing is opaque.
     std::shared_ptr<const OpaqueSpans> opaqueSpans() const;
+    /// Its fully transparent cells (measured by the decode as well); null as above, or when there are none.
+    std::shared_ptr<const ClearCells> clearCells() const;
 
 private:
     const std::string path_;
@@ -54,6 +57,7 @@ private:
     bool done_ = false;
     SDL_Surface* surface_ = nullptr;            // guarded; owned until taken
     std::shared_ptr<const OpaqueSpans> opaque_; // guarded
+    std::shared_ptr<const ClearCells> clear_;   // guarded
     std::string error_;
 };
 

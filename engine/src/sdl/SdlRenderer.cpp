@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/View.h"
+#include "sdl/ClearCells.h"
 #include "sdl/QuadCover.h"
 #include "sdl/RendererRegistry.h"
 #include "sdl/SoftwareQuads.h"
@@ -38,6 +39,7 @@ void SdlRenderer::beginFrame() {
     quads_ = 0;
     opaqueQuads_ = 0;
     skippedQuads_ = 0;
+    trimmedQuads_ = 0;
     vertices_.clear();
     indices_.clear();
     batch_ = Look();
@@ -97,26 +99,62 @@ RenderCounts SdlRenderer::countFrameSoFar() {
     counts.quads = quads_;
     counts.opaqueQuads = opaqueQuads_;
     counts.skippedQuads = skippedQuads_;
+    counts.trimmedQuads = trimmedQuads_;
     return counts;
 }
+
+namespace {
+
+// The piece of `quad` (texels one to one on pixels) that shows the texels `part`.
+void cutQuad(const sdl::PixelCorner quad[4], const sdl::TexelRect& part, int textureWide, int textureHigh,
+             sdl::PixelCorner piece[4]) {
+    const double u0 = static_cast<double>(quad[0].u) * textureWide, v0 = static_cast<double>(quad[0].v) * textureHigh;
+    const double du1 = static_cast<double>(quad[1].u) * textureWide - u0;
+    const double dv1 = static_cast<double>(quad[1].v) * textureHigh - v0;
+    const double du3 = static_cast<double>(quad[3].u) * textureWide - u0;
+    const double dv3 = static_cast<double>(quad[3].v) * textureHigh - v0;
+    // Corner 0 to 1 runs along the texture's rows or along its columns; corner 0 to 3 along the other.
+    const bool alongRows = std::fabs(du1) > std::fabs(dv1);
+    const double sA = alongRows ? (part.x0 - u0) / du1 : (part.y0 - v0) / dv1;
+    const double sB = alongRows ? (part.x1 - u0) / du1 : (part.y1 - v0) / dv1;
+    const double tA = alongRows ? (part.y0 - v0) / dv3 : (part.x0 - u0) / du3;
+    const double tB = alongRows ? (part.y1 - v0) / dv3 : (part.x1 - u0) / du3;
+    const double s[4] = {sA, sB, sB, sA}, t[4] = {tA, tA, tB, tB};
+    for (int i = 0; i < 4; ++i) {
+        piece[i] = quad[0];
+        piece[i].x = static_cast<float>(quad[0].x + s[i] * (static_cast<double>(quad[1].x) - quad[0].x) +
+                                        t[i] * (static_cast<double>(quad[3].x) - quad[0].x));
+        piece[i].y = static_cast<float>(quad[0].y + s[i] * (static_cast<double>(quad[1].y) - quad[0].y) +
+                                        t[i] * (static_cast<double>(quad[3].y) - quad[0].y));
+        const double u = u0 + s[i] * du1 + t[i] * du3, v = v0 + s[i] * dv1 + t[i] * dv3;
+        piece[i].u = static_cast<float>(std::round(u) / textureWide);
+        piece[i].v = static_cast<float>(std::round(v) / textureHigh);
+    }
+}
+
+bool sameColour(const sdl::PixelCorner& a, const sdl::PixelCorner& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+} // namespace
 
 void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) {
     const float h = static_cast<float>(outH_);
     const int textureWide = texture ? texture->getPixelsWide() : 0;
     const int textureHigh = texture ? texture->getPixelsHigh() : 0;
     if (texture && texture != batch_.texture) {
-        // Made now rather than when the batch goes out: the upload settles what is known of its pixels' opacity.
+        // Made now rather than when the batch goes out: the upload settles what is known of its pixels.
         texture->getSdlTexture(renderer_, serial_);
     }
+    const sdl::ClearCells* clearCells = texture ? texture->getClearCells() : nullptr;
     for (std::size_t q = 0; q < quadCount; ++q) {
         sdl::PixelCorner quad[4];
-        bool solidColour = true, clear = true;
+        bool clear = true;
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = corners[4 * q + static_cast<std::size_t>(i)];
             quad[i] = sdl::PixelCorner{
                 c.position.x * sx_, h - c.position.y * sy_, c.texCoord.x, c.texCoord.y, c.color.r, c.color.g, c.color.b,
                 c.color.a};
-            solidColour = solidColour && c.color.a == 255;
             clear = clear && c.color.a == 0;
         }
         const sdl::QuadCover cover = sdl::coverOfQuad(quad, textureWide, textureHigh, outW_, outH_);
@@ -125,42 +163,73 @@ void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_
             ++skippedQuads_;
             continue;
         }
-        Look look;
-        look.texture = texture;
-        look.blend = blend;
-        look.opaque = blend == BlendMode::Alpha && solidColour &&
-                      (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
-        // SDL's software rasteriser samples the nearest texel whatever the texture says.
-        look.nearest = !software_ && texture && cover.texelExact;
-        if (!vertices_.empty() && !(look == batch_)) {
-            flush();
-        }
-        batch_ = look;
-        ++quads_;
-        if (look.opaque) {
-            ++opaqueQuads_;
-        }
-        if (software_) {
-            const sdl::QuadFit fit =
-                sdl::fitQuadForSoftwareRaster(quad, textureWide, textureHigh, outW_, outH_, vertices_, indices_);
-            if (fit == sdl::QuadFit::Split) {
+        const bool oneColour =
+            sameColour(quad[0], quad[1]) && sameColour(quad[0], quad[2]) && sameColour(quad[0], quad[3]);
+        if (clearCells && cover.texelExact && oneColour) {
+            // Texels one to one on pixels: the pieces without the clear cells show the same pixels.
+            const sdl::TexelRect region{cover.x0, cover.y0, cover.x1, cover.y1};
+            clearCells->visibleParts(region, parts_);
+            if (parts_.empty()) {
+                ++skippedQuads_;
                 continue;
             }
-            if (fit == sdl::QuadFit::Unusable) {
-                static bool reported = false;
-                if (!reported) {
-                    reported = true;
-                    log("SdlRenderer: skipped a quad that cannot be drawn (corners (%g, %g) (%g, %g) (%g, %g))",
-                        quad[0].x, quad[0].y, quad[1].x, quad[1].y, quad[2].x, quad[2].y);
+            if (parts_.size() > 1 || !(parts_[0] == region)) {
+                ++trimmedQuads_;
+                for (const sdl::TexelRect& part : parts_) {
+                    sdl::PixelCorner piece[4];
+                    cutQuad(quad, part, textureWide, textureHigh, piece);
+                    const sdl::QuadCover pieceCover = sdl::coverOfQuad(piece, textureWide, textureHigh, outW_, outH_);
+                    if (pieceCover.reachesOutput) {
+                        appendQuad(texture, piece, pieceCover, blend);
+                    }
                 }
                 continue;
             }
         }
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.insert(vertices_.end(), quad, quad + 4);
-        const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-        indices_.insert(indices_.end(), indices, indices + 6);
+        appendQuad(texture, quad, cover, blend);
     }
+}
+
+void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], const sdl::QuadCover& cover,
+                             BlendMode blend) {
+    const bool fullColour = quad[0].a == 255 && quad[1].a == 255 && quad[2].a == 255 && quad[3].a == 255;
+    Look look;
+    look.texture = texture;
+    look.blend = blend;
+    look.opaque = blend == BlendMode::Alpha && fullColour &&
+                  (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
+    // SDL's software rasteriser samples the nearest texel whatever the texture says.
+    look.nearest = !software_ && texture && cover.texelExact;
+    if (!vertices_.empty() && !(look == batch_)) {
+        flush();
+    }
+    batch_ = look;
+    ++quads_;
+    if (look.opaque) {
+        ++opaqueQuads_;
+    }
+    if (software_) {
+        const int textureWide = texture ? texture->getPixelsWide() : 0;
+        const int textureHigh = texture ? texture->getPixelsHigh() : 0;
+        const sdl::QuadFit fit =
+            sdl::fitQuadForSoftwareRaster(quad, textureWide, textureHigh, outW_, outH_, vertices_, indices_);
+        if (fit == sdl::QuadFit::Split) {
+            return;
+        }
+        if (fit == sdl::QuadFit::Unusable) {
+            static bool reported = false;
+            if (!reported) {
+                reported = true;
+                log("SdlRenderer: skipped a quad that cannot be drawn (corners (%g, %g) (%g, %g) (%g, %g))", quad[0].x,
+                    quad[0].y, quad[1].x, quad[1].y, quad[2].x, quad[2].y);
+            }
+            return;
+        }
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    indices_.insert(indices_.end(), indices, indices + 6);
 }
 
 void SdlRenderer::flush() {

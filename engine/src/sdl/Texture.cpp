@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include "engine/Log.h"
+#include "sdl/ClearCells.h"
 #include "sdl/OpaqueSpans.h"
 #include "sdl/PendingPixels.h"
 #include "sdl/RendererRegistry.h"
@@ -97,6 +98,7 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
     height_ = surface->h;
     key_ = key;
     opaque_ = sdl::OpaqueSpans::measure(surface_);
+    clearCells_ = sdl::ClearCells::measure(surface_);
     return true;
 }
 
@@ -121,6 +123,7 @@ bool Texture::settlePixels() const {
         std::string error;
         surface_ = pending_->take(error);
         opaque_ = pending_->opaqueSpans();
+        clearCells_ = pending_->clearCells();
         pending_.reset();
         if (!surface_) {
             broken_ = true;
