@@ -23,10 +23,10 @@ struct TexelRect;
 /// (`setDesignSize`) is stretched to the output with the exact-fit policy, y flipped to SDL's top-left origin.
 ///
 /// Each quad is drawn at the lowest cost that shows the same picture: not at all when it lies wholly outside
-/// the output or is fully transparent; without its fully transparent cells when its texels fall one to one on
-/// pixels; without blending when every pixel it can read is fully opaque (and its
-/// colour too); with nearest sampling when its texels fall one to one on pixels (on a graphics library that
-/// samples smoothly; SDL's software rasteriser always samples the nearest texel).
+/// the output or is fully transparent; without blending when every pixel it can read is fully opaque (and its
+/// colour too). When its texels fall one to one on pixels, also without its texture's fully transparent cells
+/// and with nearest sampling (on a graphics library that samples smoothly; SDL's software rasteriser always
+/// samples the nearest texel). What is known of a texture's pixels is measured where they are decoded.
 class SdlRenderer : public Renderer {
 public:
     /// Draws through `renderer` (not owned: its window or surface owner destroys it after this object).
