@@ -71,7 +71,8 @@ TEST(ClearCells, NothingIsKeptWithoutAClearCellOrInAnotherFormat) {
     EXPECT_EQ(ClearCells::measure(nullptr), nullptr);
     const Surface seen = makeSurface(2 * C, C, [](int x, int y) { return x % C == 3 && y == 5; });
     EXPECT_EQ(ClearCells::measure(seen.get()), nullptr);
-    const Surface other = makeSurface(2 * C, C, [](int, int) { return false; }, SDL_PIXELFORMAT_ARGB8888);
+    const Surface other = makeSurface(
+        2 * C, C, [](int, int) { return false; }, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_EQ(ClearCells::measure(other.get()), nullptr);
 }
 

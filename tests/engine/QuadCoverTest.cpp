@@ -98,6 +98,43 @@ TEST(QuadCover, SolidQuadsReadNoTexelsAndCornersAtNoNumberAreLeftToTheDrawer) {
     EXPECT_FALSE(broken.texelExact);
 }
 
+// The texel the whole quad shows at output point (x, y).
+void texelAt(const PixelCorner q[4], double x, double y, double& u, double& v) {
+    const double e1x = q[1].x - q[0].x, e1y = q[1].y - q[0].y, e2x = q[3].x - q[0].x, e2y = q[3].y - q[0].y;
+    const double det = e1x * e2y - e1y * e2x;
+    const double s = ((x - q[0].x) * e2y - (y - q[0].y) * e2x) / det,
+                 t = (e1x * (y - q[0].y) - e1y * (x - q[0].x)) / det;
+    u = (q[0].u + s * (q[1].u - q[0].u) + t * (q[3].u - q[0].u)) * kTexW;
+    v = (q[0].v + s * (q[1].v - q[0].v) + t * (q[3].v - q[0].v)) * kTexH;
+}
+
+TEST(QuadCover, APieceShowsItsTexelsWhereTheWholeQuadShowsThem) {
+    for (const CoverCase& c : kCases) {
+        if (!c.exact) {
+            continue;
+        }
+        PixelCorner q[4];
+        makeQuad(c, q);
+        q[0].r = q[1].r = q[2].r = q[3].r = 30;
+        const TexelRect part{c.x0 + 3, c.y0 + 2, c.x1 - 5, c.y1 - 1};
+        PixelCorner piece[4];
+        cutQuad(q, part, kTexW, kTexH, piece);
+        const QuadCover cover = coverOfQuad(piece, kTexW, kTexH, kOutW, kOutH);
+        EXPECT_TRUE(cover.texelExact) << c.name;
+        EXPECT_EQ(cover.x0, part.x0) << c.name;
+        EXPECT_EQ(cover.y0, part.y0) << c.name;
+        EXPECT_EQ(cover.x1, part.x1) << c.name;
+        EXPECT_EQ(cover.y1, part.y1) << c.name;
+        for (const PixelCorner& corner : piece) {
+            double u = 0, v = 0;
+            texelAt(q, corner.x, corner.y, u, v);
+            EXPECT_NEAR(corner.u * kTexW, u, 1e-3) << c.name;
+            EXPECT_NEAR(corner.v * kTexH, v, 1e-3) << c.name;
+            EXPECT_EQ(corner.r, 30) << c.name;
+        }
+    }
+}
+
 } // namespace
 } // namespace sdl
 } // namespace engine

@@ -24,9 +24,10 @@ struct TexelRect;
 ///
 /// Each quad is drawn at the lowest cost that shows the same picture: not at all when it lies wholly outside
 /// the output or is fully transparent; without blending when every pixel it can read is fully opaque (and its
-/// colour too). When its texels fall one to one on pixels, also without its texture's fully transparent cells
-/// and with nearest sampling (on a graphics library that samples smoothly; SDL's software rasteriser always
-/// samples the nearest texel). What is known of a texture's pixels is measured where they are decoded.
+/// colour too). When its texels fall one to one on pixels, a graphics library (not SDL's software rasteriser,
+/// which always samples the nearest texel and steps texels from each triangle's corners) also samples it at the
+/// nearest texel and leaves out its texture's fully transparent cells. What is known of a texture's pixels is
+/// measured where they are decoded.
 class SdlRenderer : public Renderer {
 public:
     /// Draws through `renderer` (not owned: its window or surface owner destroys it after this object).

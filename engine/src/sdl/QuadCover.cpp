@@ -69,4 +69,29 @@ QuadCover coverOfQuad(const PixelCorner quad[4], int textureWide, int textureHig
     return cover;
 }
 
+void cutQuad(const PixelCorner quad[4], const TexelRect& part, int textureWide, int textureHigh, PixelCorner piece[4]) {
+    const double u0 = static_cast<double>(quad[0].u) * textureWide, v0 = static_cast<double>(quad[0].v) * textureHigh;
+    const double du1 = static_cast<double>(quad[1].u) * textureWide - u0;
+    const double dv1 = static_cast<double>(quad[1].v) * textureHigh - v0;
+    const double du3 = static_cast<double>(quad[3].u) * textureWide - u0;
+    const double dv3 = static_cast<double>(quad[3].v) * textureHigh - v0;
+    // Corner 0 to 1 runs along the texture's rows or along its columns; corner 0 to 3 along the other.
+    const bool alongRows = std::fabs(du1) > std::fabs(dv1);
+    const double sA = alongRows ? (part.x0 - u0) / du1 : (part.y0 - v0) / dv1;
+    const double sB = alongRows ? (part.x1 - u0) / du1 : (part.y1 - v0) / dv1;
+    const double tA = alongRows ? (part.y0 - v0) / dv3 : (part.x0 - u0) / du3;
+    const double tB = alongRows ? (part.y1 - v0) / dv3 : (part.x1 - u0) / du3;
+    const double s[4] = {sA, sB, sB, sA}, t[4] = {tA, tA, tB, tB};
+    for (int i = 0; i < 4; ++i) {
+        piece[i] = quad[0];
+        piece[i].x = static_cast<float>(quad[0].x + s[i] * (static_cast<double>(quad[1].x) - quad[0].x) +
+                                        t[i] * (static_cast<double>(quad[3].x) - quad[0].x));
+        piece[i].y = static_cast<float>(quad[0].y + s[i] * (static_cast<double>(quad[1].y) - quad[0].y) +
+                                        t[i] * (static_cast<double>(quad[3].y) - quad[0].y));
+        const double u = u0 + s[i] * du1 + t[i] * du3, v = v0 + s[i] * dv1 + t[i] * dv3;
+        piece[i].u = static_cast<float>(std::round(u) / textureWide);
+        piece[i].v = static_cast<float>(std::round(v) / textureHigh);
+    }
+}
+
 } // namespace engine::sdl

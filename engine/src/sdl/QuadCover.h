@@ -3,6 +3,7 @@
 // fall one to one on pixels, and which texels its samples can read. The renderer draws by it at the lowest cost
 // that shows the same picture.
 
+#include "sdl/ClearCells.h"
 #include "sdl/SoftwareQuads.h"
 
 namespace engine::sdl {
@@ -23,5 +24,9 @@ struct QuadCover {
 /// x `textureHigh` texture, 0 x 0 for none) in a `outputWide` x `outputHigh` target. Corners that are not all
 /// finite numbers are said to reach the output, so that whoever draws decides what to do with them.
 QuadCover coverOfQuad(const PixelCorner quad[4], int textureWide, int textureHigh, int outputWide, int outputHigh);
+
+/// The piece of `quad` (texels one to one on pixels: `coverOfQuad` says texelExact) that shows the texels `part`
+/// where the whole quad shows them, in the same colour (taken from its first corner: the quad has one colour).
+void cutQuad(const PixelCorner quad[4], const TexelRect& part, int textureWide, int textureHigh, PixelCorner piece[4]);
 
 } // namespace engine::sdl

@@ -105,33 +105,6 @@ RenderCounts SdlRenderer::countFrameSoFar() {
 
 namespace {
 
-// The piece of `quad` (texels one to one on pixels) that shows the texels `part`.
-void cutQuad(const sdl::PixelCorner quad[4], const sdl::TexelRect& part, int textureWide, int textureHigh,
-             sdl::PixelCorner piece[4]) {
-    const double u0 = static_cast<double>(quad[0].u) * textureWide, v0 = static_cast<double>(quad[0].v) * textureHigh;
-    const double du1 = static_cast<double>(quad[1].u) * textureWide - u0;
-    const double dv1 = static_cast<double>(quad[1].v) * textureHigh - v0;
-    const double du3 = static_cast<double>(quad[3].u) * textureWide - u0;
-    const double dv3 = static_cast<double>(quad[3].v) * textureHigh - v0;
-    // Corner 0 to 1 runs along the texture's rows or along its columns; corner 0 to 3 along the other.
-    const bool alongRows = std::fabs(du1) > std::fabs(dv1);
-    const double sA = alongRows ? (part.x0 - u0) / du1 : (part.y0 - v0) / dv1;
-    const double sB = alongRows ? (part.x1 - u0) / du1 : (part.y1 - v0) / dv1;
-    const double tA = alongRows ? (part.y0 - v0) / dv3 : (part.x0 - u0) / du3;
-    const double tB = alongRows ? (part.y1 - v0) / dv3 : (part.x1 - u0) / du3;
-    const double s[4] = {sA, sB, sB, sA}, t[4] = {tA, tA, tB, tB};
-    for (int i = 0; i < 4; ++i) {
-        piece[i] = quad[0];
-        piece[i].x = static_cast<float>(quad[0].x + s[i] * (static_cast<double>(quad[1].x) - quad[0].x) +
-                                        t[i] * (static_cast<double>(quad[3].x) - quad[0].x));
-        piece[i].y = static_cast<float>(quad[0].y + s[i] * (static_cast<double>(quad[1].y) - quad[0].y) +
-                                        t[i] * (static_cast<double>(quad[3].y) - quad[0].y));
-        const double u = u0 + s[i] * du1 + t[i] * du3, v = v0 + s[i] * dv1 + t[i] * dv3;
-        piece[i].u = static_cast<float>(std::round(u) / textureWide);
-        piece[i].v = static_cast<float>(std::round(v) / textureHigh);
-    }
-}
-
 bool sameColour(const sdl::PixelCorner& a, const sdl::PixelCorner& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -165,8 +138,10 @@ void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_
         }
         const bool oneColour =
             sameColour(quad[0], quad[1]) && sameColour(quad[0], quad[2]) && sameColour(quad[0], quad[3]);
-        if (clearCells && cover.texelExact && oneColour) {
-            // Texels one to one on pixels: the pieces without the clear cells show the same pixels.
+        // Texels one to one on pixels, sampled at the nearest texel: the pieces without the clear cells show the same
+        // pixels. (SDL's software rasteriser steps texels from each triangle's corners, so a piece of a picture may
+        // land a texel beside where the whole would have put it.)
+        if (clearCells && cover.texelExact && oneColour && !software_) {
             const sdl::TexelRect region{cover.x0, cover.y0, cover.x1, cover.y1};
             clearCells->visibleParts(region, parts_);
             if (parts_.empty()) {
@@ -177,7 +152,7 @@ void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_
                 ++trimmedQuads_;
                 for (const sdl::TexelRect& part : parts_) {
                     sdl::PixelCorner piece[4];
-                    cutQuad(quad, part, textureWide, textureHigh, piece);
+                    sdl::cutQuad(quad, part, textureWide, textureHigh, piece);
                     const sdl::QuadCover pieceCover = sdl::coverOfQuad(piece, textureWide, textureHigh, outW_, outH_);
                     if (pieceCover.reachesOutput) {
                         appendQuad(texture, piece, pieceCover, blend);
