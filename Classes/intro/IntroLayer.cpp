@@ -30,6 +30,33 @@ using namespace engine;
 
 bool adjustForLogoAndKIV = false;
 
+namespace {
+
+// The profile `readyAhead` readied the pictures for, until the intro layer starts.
+std::string& profileReadiedAhead() {
+    static std::string profile;
+    return profile;
+}
+
+} // namespace
+
+std::string IntroLayer::splashFileName(const std::string& profile) {
+    return "splash-" + profile + ".png";
+}
+
+void IntroLayer::readyAhead(const std::string& profile) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    profileReadiedAhead() = profile;
+    // In the order the intro draws them: the splash in its first frame, the logo's sheet from its loading on.
+    for (const std::string& picture : {splashFileName(profile), std::string("Intro1.png")}) {
+        textures->prepareImageFile(files->fullPathForFilename(picture));
+    }
+    if (GameApp::isExpansionLoaded.load()) {
+        readySheetsAhead(profile);
+    }
+}
+
 IntroLayer* IntroLayer::create() {
     return engine::createAutoreleased<IntroLayer>();
 }
@@ -46,7 +73,12 @@ bool IntroLayer::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     profile_ = GameManger::getProfileName();
-    splash = engine::Sprite::create("splash-" + profile_ + ".png");
+    if (!profileReadiedAhead().empty() && profileReadiedAhead() != profile_) {
+        // The window came out another shape than it was asked for: what was readied for it would never be drawn.
+        engine::TextureCache::getInstance()->dropPreparedImages();
+    }
+    profileReadiedAhead().clear();
+    splash = engine::Sprite::create(splashFileName(profile_));
     if (splash) {
         splash->setPosition(visible.width / 2, visible.height / 2);
         addChild(splash, -2);
@@ -61,7 +93,7 @@ bool IntroLayer::init() {
 
 void IntroLayer::wiatForExapnsionFile() {
     if (GameApp::isExpansionLoaded.load()) {
-        readySheetsAhead();
+        readySheetsAhead(profile_);
         scheduleOnce([this](float elapsed) { loadSheets(elapsed); }, 0.25f, "loadSheets");
         return;
     }
@@ -70,14 +102,14 @@ void IntroLayer::wiatForExapnsionFile() {
         {engine::DelayTime::create(0.5f), engine::CallFunc::create([this] { wiatForExapnsionFile(); })}));
 }
 
-void IntroLayer::readySheetsAhead() {
+void IntroLayer::readySheetsAhead(const std::string& profile) {
     // The folders the loading step's search paths will add, from the rules it adds them by; the loads there
     // then take these pictures over, in their own order.
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string& root = files->getDefaultResourceRootPath();
-    std::vector<std::string> folders = rules::archiveFolders(JNIBridge::getMountedObbPath(), profile_, root);
+    std::vector<std::string> folders = rules::archiveFolders(JNIBridge::getMountedObbPath(), profile, root);
     for (const std::string& folder : rules::editionFolders(
-             GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant()), profile_, root)) {
+             GameManger::editionTitle(ActivityController::getSharedInstance()->getBuildConstant()), profile, root)) {
         folders.push_back(folder);
     }
     std::vector<std::string> pictures;

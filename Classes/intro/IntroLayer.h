@@ -20,6 +20,15 @@ public:
     static IntroLayer* create();
     bool init() override;
 
+    /// The splash picture of the screen profile `profile`: "splash-<profile>.png".
+    static std::string splashFileName(const std::string& profile);
+    /// Readies what the intro's first frames draw for the screen profile `profile`, before the intro is made
+    /// (even before the window opens): the splash and the intro's first sheet, and, when the expansion content is
+    /// there already, the loading step's pictures. Each is decoded in the background and taken by its own load
+    /// later, in that load's order; what is missing or damaged is left for that load to report. Readied for a
+    /// profile the intro then does not use, they are dropped when it starts.
+    static void readyAhead(const std::string& profile);
+
     /// One check of the expansion flag: schedules the loading, or itself again 0.5 s later.
     void wiatForExapnsionFile();
     /// Search paths, game data and the menus' sheets; then the logo animation.
@@ -62,8 +71,9 @@ public:
 
 private:
     void onKeyReleased(int keyCode, engine::Event* event);
-    /// Starts decoding the pictures the loading step will load, found where its search paths will find them.
-    void readySheetsAhead();
+    /// Starts decoding the pictures the loading step will load for `profile`, found where its search paths will
+    /// find them.
+    static void readySheetsAhead(const std::string& profile);
     /// The left margin of the three letters side by side on the panel.
     float letterMargin() const;
 

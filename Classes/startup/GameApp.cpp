@@ -1,10 +1,12 @@
 #include "startup/GameApp.h"
 
 #include "host/ActivityController.h"
+#include "intro/IntroLayer.h"
 #include "intro/IntroScene.h"
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/View.h"
 
@@ -21,6 +23,15 @@ void GameApp::initContextAttributes() {
     attributes.depth = 24;
     attributes.stencil = 8;
     setContextAttributes(attributes);
+}
+
+void GameApp::readyFirstFrames(const engine::Size& windowPixels) {
+    // The logo's beat is the first sound; the device takes up to a tenth of a second to open.
+    engine::AudioEngine::getInstance()->openInBackground();
+    const std::string profile = GameManger::profileNameForWindow(windowPixels);
+    if (!profile.empty()) {
+        IntroLayer::readyAhead(profile);
+    }
 }
 
 bool GameApp::applicationDidFinishLaunching() {

@@ -28,25 +28,58 @@ void stopForBadContent(const std::string& message) {
     engine::platform::exitProcessWithMessage(kBadContentStatus, line);
 }
 
-/// Reads and checks "gamedata1.json" into `document`; false (after stopping the game) when it cannot be used.
-bool readProfiles(rapidjson::Document& document) {
+/// Reads and checks "gamedata1.json" into `document`; false (after stopping the game, unless `quiet`) when it
+/// cannot be used.
+bool readProfiles(rapidjson::Document& document, bool quiet = false) {
+    const auto stop = [quiet](const std::string& message) {
+        if (!quiet) {
+            stopForBadContent(message);
+        }
+        return false;
+    };
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(kProfileFile);
     if (path.empty()) {
-        stopForBadContent(std::string("\"") + kProfileFile + "\" was not found in any asset search path");
-        return false;
+        return stop(std::string("\"") + kProfileFile + "\" was not found in any asset search path");
     }
     const std::string unreadable = GameDataCheck::parse(document, files->getStringFromFile(path), "\"" + path + "\"");
     if (!unreadable.empty()) {
-        stopForBadContent(unreadable);
-        return false;
+        return stop(unreadable);
     }
     const std::string problem = GameDataCheck::checkProfiles(document);
     if (!problem.empty()) {
-        stopForBadContent("\"" + path + "\": " + problem);
-        return false;
+        return stop("\"" + path + "\": " + problem);
     }
     return true;
+}
+
+/// The entry of `screens` that fits a window of `window` pixels (height above 0): the first whose aspect ratio
+/// equals the window's exactly, else the nearest (a tie keeps the earlier entry).
+int chooseProfile(const rapidjson::Value& screens, const engine::Size& window) {
+    const float aspect = window.width / window.height;
+    const auto ratio = [&screens](rapidjson::SizeType i) {
+        return static_cast<float>(screens[i]["width"].GetInt()) / static_cast<float>(screens[i]["height"].GetInt());
+    };
+    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
+        if (ratio(i) == aspect) {
+            return static_cast<int>(i);
+        }
+    }
+    int chosen = 0;
+    float best = 100000.0f;
+    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
+        const float distance = std::fabs(aspect - ratio(i));
+        if (distance < best) { // strict: a tie keeps the earlier entry
+            best = distance;
+            chosen = static_cast<int>(i);
+        }
+    }
+    return chosen;
+}
+
+std::string profileNameOf(const rapidjson::Document& profiles, int chosen) {
+    const rapidjson::Value& entry = profiles["screens"][static_cast<rapidjson::SizeType>(chosen)];
+    return std::string(entry["profile"].GetString(), entry["profile"].GetStringLength());
 }
 
 } // namespace
@@ -149,26 +182,16 @@ int GameManger::getProfileIndex() {
         engine::log("GameManger: window has no height yet; using the first screen profile");
         return index;
     }
-    const rapidjson::Value& screens = profiles["screens"];
-    const float aspect = window.width / window.height;
-    const auto ratio = [&screens](rapidjson::SizeType i) {
-        return static_cast<float>(screens[i]["width"].GetInt()) / static_cast<float>(screens[i]["height"].GetInt());
-    };
-    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
-        if (ratio(i) == aspect) {
-            index = static_cast<int>(i);
-            return index;
-        }
-    }
-    float best = 100000.0f;
-    for (rapidjson::SizeType i = 0; i < screens.Size(); ++i) {
-        const float distance = std::fabs(aspect - ratio(i));
-        if (distance < best) { // strict: a tie keeps the earlier entry
-            best = distance;
-            index = static_cast<int>(i);
-        }
-    }
+    index = chooseProfile(profiles["screens"], window);
     return index;
+}
+
+std::string GameManger::profileNameForWindow(const engine::Size& pixels) {
+    rapidjson::Document profiles;
+    if (!(pixels.height > 0.f) || !readProfiles(profiles, true)) {
+        return std::string();
+    }
+    return profileNameOf(profiles, chooseProfile(profiles["screens"], pixels));
 }
 
 std::string GameManger::getProfileName() {
@@ -176,9 +199,7 @@ std::string GameManger::getProfileName() {
     if (!readProfiles(profiles)) {
         return std::string();
     }
-    const int chosen = getProfileIndex();
-    const rapidjson::Value& entry = profiles["screens"][static_cast<rapidjson::SizeType>(chosen)];
-    std::string name(entry["profile"].GetString(), entry["profile"].GetStringLength());
+    const std::string name = profileNameOf(profiles, getProfileIndex());
     engine::log("using proifle: %s", name.c_str());
     return name;
 }

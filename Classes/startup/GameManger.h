@@ -35,6 +35,10 @@ public:
     static std::string getProfileName();
     /// Design width and height of the chosen profile.
     static engine::Size getDesignSize();
+    /// The name of the profile that a window of `pixels` gets at start-up, chosen as `getProfileIndex` chooses,
+    /// for work done before the window exists: nothing is logged, `index` is left alone, and an unreadable
+    /// profile file gives an empty name (the start-up says what is wrong with it).
+    static std::string profileNameForWindow(const engine::Size& pixels);
 
     // ---- editions and search paths ----
     /// Folder title of an edition code: "Lumo Sprint 1A" .. "Lumo Sprint 1D"; empty for any other code.

@@ -259,6 +259,9 @@ struct GameRun {
         host = std::make_unique<GameplayFakeHost>();
         host->setEdition(rules::editionCodeForName(edition));
         host->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        // The desktop host mounts the expansion content on a thread it starts before the game, which has it
+        // ready long before the window is open.
+        GameApp::isExpansionLoaded.store(true);
         // Written by the parent before any child starts: a game start reads its settings, it does not write them.
         engine::UserSettings::getInstance()->setFilePath(benchSettingsPath());
         result("game.phase.setup", sinceStartMs());
@@ -267,6 +270,7 @@ struct GameRun {
         options.appName = "lumosprint";
         options.iconPath = std::string(LUMO_CONTENT_DIR) + "/assets/lumosprint-icon.png";
         options.windowSize = engine::Size(1024, 768);
+        options.beforeWindow = GameApp::readyFirstFrames;
         if (!engine::beginDesktop(app, options)) {
             return false;
         }
@@ -290,7 +294,6 @@ struct GameRun {
             return false;
         }
         engine::Director* director = engine::Director::getInstance();
-        GameApp::isExpansionLoaded.store(true);
         if (!app.applicationDidFinishLaunching()) {
             return false;
         }

@@ -352,6 +352,31 @@ TEST_F(SdlAudioEngineTest, Mp3MusicPlaysPausesResumesAndStops) {
     EXPECT_EQ(logged(), std::vector<std::string>{});
 }
 
+// A preload decodes off the engine thread; the effect's first use (or a query) takes the decode, so it plays
+// as a loaded one. A damaged one is said as before: a line for the preload (when its decode is taken) and one
+// for each use.
+TEST_F(SdlAudioEngineTest, PreloadedEffectsAreTakenByTheirFirstUse) {
+    touch("effects/broken.mp3");
+    engine->preloadEffect("effects/tone.wav");
+    engine->preloadEffect("effects/broken.mp3");
+    engine->preloadEffect("effects/tone.ogg");
+    engine->preloadEffect("effects/tone.wav"); // once is enough
+    EXPECT_EQ(logged(), std::vector<std::string>{}) << "a preload says nothing until the effect is used";
+
+    const unsigned id = engine->playEffect("effects/tone.wav");
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(engine->isEffectPlaying(id));
+    EXPECT_EQ(engine->playEffect("effects/broken.mp3"), 0u);
+    EXPECT_EQ(linesNaming("effects/broken.mp3"), 2u) << "the preload's line and the use's";
+    EXPECT_EQ(engine->playEffect("effects/broken.mp3"), 0u);
+    EXPECT_EQ(linesNaming("effects/broken.mp3"), 3u);
+    EXPECT_NEAR(engine->getLoadedEffectSeconds("effects/tone.wav"), 0.5, 0.1);
+
+    engine->unloadEffect("effects/tone.ogg"); // still decoding, or decoded and not used yet
+    EXPECT_EQ(engine->getLoadedEffectSeconds("effects/tone.ogg"), 0.0);
+    EXPECT_NE(engine->playEffect("effects/tone.ogg"), 0u) << "loaded again when asked for";
+}
+
 TEST_F(SdlAudioEngineTest, DamagedFileLogsAndPlaysNothing) {
     touch("effects/broken.mp3");
     EXPECT_EQ(engine->playEffect("effects/broken.mp3"), 0u);

@@ -7,6 +7,7 @@
 #include "engine/EngineThread.h"
 #include "engine/OffscreenView.h"
 #include "engine/Scene.h"
+#include "engine/WindowView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -128,6 +129,48 @@ TEST_F(DesktopLoopTest, BeginKeepsTheGivenViewAndClaimsTheThreadAndEndTearsDown)
     endDesktop();
     EXPECT_FALSE(engine_thread::isRunning());
     EXPECT_EQ(Director::peekInstance(), nullptr);
+}
+
+// Work the first frame needs and the window does not (the game's first pictures, the sound device) runs once SDL
+// is up and before the window opens, with the size the window is asked for; not at all beside a given view.
+TEST_F(DesktopLoopTest, WorkBeforeTheWindowRunsBeforeTheLoopOpensItsWindowAndOnlyThen) {
+    LoopApp app;
+    std::vector<Size> asked;
+    bool hadView = true;
+    bool sdlUp = false;
+    DesktopLoopOptions options;
+    options.windowSize = Size(320, 200);
+    options.beforeWindow = [&](const Size& pixels) {
+        asked.push_back(pixels);
+        hadView = Director::getInstance()->getView() != nullptr;
+        sdlUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    };
+    ASSERT_TRUE(beginDesktop(app, options));
+    EXPECT_TRUE(asked.empty()) << "the offscreen view was given";
+    endDesktop();
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the system's window libraries keep a few allocations for good, which the leak checker blames on "
+                    "the test";
+#endif
+    // SDL's dummy display and its own drawing: a window anywhere, the same.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    const bool began = beginDesktop(app, options);
+    const bool windowMade = began && dynamic_cast<WindowView*>(Director::getInstance()->getView()) != nullptr;
+    if (began) {
+        endDesktop();
+    }
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (!began) {
+        GTEST_SKIP() << "no window can be opened here";
+    }
+    EXPECT_TRUE(windowMade);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], Size(320, 200));
+    EXPECT_FALSE(hadView);
+    EXPECT_TRUE(sdlUp);
 }
 
 TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {

@@ -202,6 +202,96 @@ TEST_F(SdlRendererTest, QuadWithCornersAtNoNumberIsSkippedWithALogLineAndTheRest
     EXPECT_TRUE(h.logContains("SdlRenderer: skipped a quad that cannot be drawn"));
 }
 
+// A sheet of two 32 x 32 frames with a transparent gap between them: "solid.png" is opaque, "holed.png" has
+// one transparent pixel (picture (10, 10)).
+class SdlRendererCostTest : public SdlRendererTest {
+protected:
+    void SetUp() override {
+        SdlRendererTest::SetUp();
+        h.view()->setDesignResolutionSize(96, 64, ResolutionPolicy::ExactFit);
+        useTarget(Size(96, 64));
+        writePng(h.tempDir() + "assets/parts.png", 80, 32, [](int x, int y) {
+            if (x >= 32 && x < 40) {
+                return Color4B(0, 0, 0, 0);
+            }
+            if (x == 50 && y == 10) {
+                return Color4B(255, 255, 255, 0);
+            }
+            return blockColour(x, y);
+        });
+        h.writeFile("assets/parts.plist",
+                    plistFormat2({PlistFrame{"solid.png", Rect(0, 0, 32, 32), false, Vec2(), Size(32, 32)},
+                                  PlistFrame{"holed.png", Rect(40, 0, 32, 32), false, Vec2(), Size(32, 32)}},
+                                 "parts.png"));
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("parts.plist");
+    }
+
+    Sprite* add(const char* frame, float x, float y, std::uint8_t opacity = 255) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
+        sprite->setPosition(x, y);
+        sprite->setOpacity(opacity);
+        scene->addChild(sprite);
+        return sprite;
+    }
+
+    RenderCounts counts() const { return target->getRenderer()->countFrameSoFar(); }
+};
+
+TEST_F(SdlRendererCostTest, OnlyQuadsShowingFullyOpaquePixelsInFullColourAreDrawnWithoutBlending) {
+    add("solid.png", 16, 16);
+    add("holed.png", 48, 16);
+    add("solid.png", 16, 48, 128);
+    // Turned and scaled, a frame is sampled smoothly and may read a texel beyond it: here the transparent gap.
+    Sprite* turned = add("solid.png", 70, 40);
+    turned->setRotation(30);
+    turned->setScale(0.5f);
+    // A whole picture has no texel beyond its edge (a read past it repeats the edge): opaque however turned.
+    writeSolidPng(h.tempDir() + "assets/opaque.png", 16, 16, kWhite);
+    Sprite* whole = Sprite::create("opaque.png");
+    whole->setPosition(80, 16);
+    whole->setRotation(30);
+    whole->setScale(0.7f);
+    scene->addChild(whole);
+    h.step();
+    EXPECT_EQ(counts().quads, 5u);
+    EXPECT_EQ(counts().opaqueQuads, 2u);
+    EXPECT_EQ(counts().skippedQuads, 0u);
+    // Drawn without blending or not, each shows what blending shows.
+    EXPECT_EQ(pixelAt(Vec2(5.5f, 20.5f)), blockColour(5, 11));
+    EXPECT_EQ(pixelAt(Vec2(32 + 20.5f, 20.5f)), blockColour(60, 11));
+    EXPECT_EQ(pixelAt(Vec2(32 + 10.5f, 32 - 10.5f)), kBlack) << "the transparent pixel shows what lies below";
+    const Color4B half = pixelAt(Vec2(5.5f, 32 + 20.5f)), full = blockColour(5, 11);
+    EXPECT_TRUE(near(half, Color4B(full.r / 2, full.g / 2, full.b / 2, 255), 2)) << describe(half);
+    EXPECT_EQ(pixelAt(Vec2(80.5f, 16.5f)), kWhite);
+}
+
+TEST_F(SdlRendererCostTest, QuadsThatCannotShowAnythingAreNotDrawnAndTheRestIs) {
+    add("solid.png", -40, 16); // left of the output
+    add("solid.png", 16, 200); // above it
+    add("holed.png", 48, 16);  // on it
+    Sprite* flat = add("solid.png", 16, 48);
+    flat->setScaleY(0); // without area
+    h.step();
+    EXPECT_EQ(counts().skippedQuads, 3u);
+    EXPECT_EQ(counts().quads, 1u);
+    EXPECT_EQ(pixelAt(Vec2(32 + 20.5f, 20.5f)), blockColour(60, 11));
+
+    // A fully transparent colour leaves what is below as it is, added or blended.
+    SdlRenderer* renderer = target->getRenderer();
+    renderer->beginFrame();
+    QuadVertex corners[4];
+    const Vec2 at[4] = {Vec2(0, 0), Vec2(32, 0), Vec2(32, 32), Vec2(0, 32)};
+    for (int i = 0; i < 4; ++i) {
+        corners[i].position = at[i];
+        corners[i].color = Color4B(255, 255, 255, 0);
+    }
+    renderer->drawQuads(nullptr, corners, 1, BlendMode::Alpha);
+    renderer->drawQuads(nullptr, corners, 1, BlendMode::Additive);
+    renderer->endFrame();
+    EXPECT_EQ(counts().skippedQuads, 2u);
+    EXPECT_EQ(counts().quads, 0u);
+}
+
 } // namespace
 } // namespace test
 } // namespace engine

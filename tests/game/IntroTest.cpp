@@ -1,4 +1,5 @@
 #include "GameTestFixture.h"
+#include "MediaFixtures.h"
 
 #include "intro/IntroLayer.h"
 #include "intro/IntroScene.h"
@@ -12,6 +13,7 @@
 #include "engine/RecordingAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +27,10 @@ protected:
 
     void SetUp() override {
         GameTestFixture::SetUp();
+        writeStartupFiles();
+    }
+
+    void writeStartupFiles() {
         h.writeFile("assets/gamedata1.json",
                     R"({"screens": [{"width": 1024, "height": 768, "profile": "ipad"},
                                     {"width": 1280, "height": 720, "profile": "hd"}]})");
@@ -154,6 +160,108 @@ TEST_F(IntroTest, TheSplashIsTheProfilesPictureAtTheCentreBehindEverything) {
     EXPECT_EQ(layer->splash->getContentSize(), engine::Size(4, 4)) << "the file splash-ipad.png";
     EXPECT_EQ(layer->splash->getPosition(), engine::Vec2(512, 384));
     EXPECT_EQ(layer->splash->getLocalZOrder(), -2);
+}
+
+// ---- what the first frames show, readied before the window opens ----
+
+// The profile a window of a given size will get, chosen before the window exists: the start-up's own choice,
+// only quiet (no line, `index` untouched) and empty when the window has no size or the profile file is unusable.
+TEST_F(IntroTest, TheProfileOfAWindowToComeIsTheStartUpsChoiceMadeQuietly) {
+    const struct {
+        engine::Size pixels;
+        const char* profile;
+    } cases[] = {{{1024, 768}, "ipad"}, {{2048, 1536}, "ipad"}, {{1280, 720}, "hd"},
+                 {{1280, 800}, "hd"},   {{800, 600}, "ipad"},   {{0, 0}, ""}};
+    GameManger::index = 7;
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameManger::profileNameForWindow(c.pixels), c.profile) << c.pixels.width << "x" << c.pixels.height;
+    }
+    EXPECT_EQ(GameManger::index, 7);
+    EXPECT_EQ(h.logCount("using proifle"), 0u);
+
+    h.writeFile("assets/gamedata1.json", "{ not json");
+    EXPECT_EQ(GameManger::profileNameForWindow(engine::Size(1024, 768)), "");
+    EXPECT_TRUE(h.exitStatuses().empty()) << "the start-up itself stops for it, with its message";
+    EXPECT_TRUE(h.logLines().empty());
+}
+
+// The splash decoded before the window opens is the one the intro shows: read then, it is what shows even when
+// its file has changed by the time the intro starts.
+TEST_F(IntroTest, TheSplashReadiedBeforeTheWindowIsTheOneShown) {
+    engine::test::writeSolidPng(h.tempDir() + "assets/splash-ipad.png", 8, 6, engine::Color4B(0, 0, 255, 255));
+    GameApp::readyFirstFrames(engine::Size(1024, 768));
+    ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
+    h.writeFile("assets/splash-ipad.png", readFixture("startup/sheet.png"));
+    startIntro();
+    h.step();
+    auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->splash, nullptr);
+    EXPECT_EQ(layer->splash->getContentSize(), engine::Size(8, 6)) << "the picture read before the window";
+    EXPECT_EQ(h.logCount("splash-ipad.png"), 0u);
+}
+
+// A window that opens in another shape than asked gets its own profile's splash; what was readied for the
+// other shape is not kept.
+TEST_F(IntroTest, ASplashReadiedForAnotherWindowShapeIsDroppedForTheProfilesOwn) {
+    h.writeFile("assets/splash-hd.png", readFixture("startup/sheet.png"));
+    h.writeFile("assets/splash-ipad.png", readFixture("startup/sheet.png"));
+    GameApp::readyFirstFrames(engine::Size(1280, 720));
+    ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
+    startIntro(); // the harness's window is 1024 x 768
+    h.step();
+    auto* layer = dynamic_cast<IntroLayer*>(h.director()->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->splash, nullptr);
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    EXPECT_NE(textures->getTextureForKey("splash-ipad.png"), nullptr);
+    std::remove((h.tempDir() + "assets/splash-hd.png").c_str());
+    EXPECT_EQ(textures->addImage("splash-hd.png"), nullptr) << "read afresh, not taken from what was readied";
+    EXPECT_EQ(h.logCount("missing image: splash-hd.png"), 1u);
+}
+
+// A missing or damaged splash says the same, readied ahead or not, and the intro goes on to its loading.
+TEST_F(IntroTest, AMissingOrDamagedSplashSaysTheSameReadiedAheadOrNot) {
+    std::string corrupt = readFixture("startup/sheet.png");
+    ASSERT_GT(corrupt.size(), 60u);
+    for (std::size_t i = 41; i < 60; ++i) {
+        corrupt[i] = static_cast<char>(0xFF); // inside the pixel data, past the signature and the header
+    }
+    const struct {
+        const char* kind;
+        const char* bytes; // null: no file
+    } cases[] = {{"missing", nullptr}, {"not a picture", "not a picture"}, {"pixels damaged", corrupt.c_str()}};
+    for (const auto& c : cases) {
+        std::vector<std::string> said[2];
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind) + (ahead ? ", readied ahead" : ""));
+            restartWorld();
+            writeStartupFiles();
+            std::remove((h.tempDir() + "assets/splash-ipad.png").c_str());
+            if (c.bytes == corrupt.c_str()) {
+                h.writeFile("assets/splash-ipad.png", corrupt);
+            } else if (c.bytes) {
+                h.writeFile("assets/splash-ipad.png", c.bytes);
+            }
+            GameApp::isExpansionLoaded.store(true);
+            if (ahead) {
+                GameApp::readyFirstFrames(engine::Size(1024, 768));
+                ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
+            }
+            startIntro();
+            // A decode that fails is said when its picture is taken: by the first frames once it has finished.
+            ASSERT_TRUE(engine::TextureCache::getInstance()->waitForDecodes(30.0));
+            h.advance(0.3);
+            EXPECT_TRUE(loaded());
+            for (const std::string& line : h.logLines()) {
+                if (line.find("splash-ipad.png") != std::string::npos) {
+                    said[ahead ? 1 : 0].push_back(line.substr(line.find("splash-ipad.png")));
+                }
+            }
+        }
+        EXPECT_FALSE(said[0].empty()) << c.kind;
+        EXPECT_EQ(said[1], said[0]) << c.kind;
+    }
 }
 
 TEST_F(IntroTest, LeavingStopsAndReleasesTheMusicBeforeTheMenuAndThenFreesTheIntroEffects) {

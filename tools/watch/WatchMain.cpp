@@ -167,8 +167,10 @@ public:
         watcher_ = engine::RefPtr<engine::Node>(engine::Node::create());
         director->getScheduler()->scheduleUpdate([this](float) { watch(); }, watcher_.get(), false);
         if (options_.intro) {
-            // The intro adds the search paths and reads the game data itself once the content is ready.
+            // The intro adds the search paths and reads the game data itself once the content is ready; what it
+            // shows first is readied as the desktop start readies it before its window.
             GameApp::isExpansionLoaded.store(true);
+            GameApp::readyFirstFrames(director->getWinSizeInPixels());
             director->runWithScene(IntroScene::create());
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,10 @@ struct DesktopLoopOptions {
     /// Shows the director's statistics display from the first frame on (after launching, which may set the
     /// flag itself) and writes its summary when the loop ends.
     bool showStats = false;
+    /// Called once SDL has started and before the window opens (only when the loop makes the window), with the
+    /// window's size in pixels as it is asked for: work the first frame needs that needs no window (decoding its
+    /// pictures, opening the sound device) runs beside the window's opening.
+    std::function<void(const Size& windowPixels)> beforeWindow;
 };
 
 /// The frame loop of the desktop build. Starts SDL (video, events, game controllers), makes a window view when

@@ -20,8 +20,10 @@ enum class BlendMode { Alpha, Additive };
 
 /// What a frame sent to the screen so far.
 struct RenderCounts {
-    unsigned drawCalls = 0; ///< Batches handed to the graphics library.
-    unsigned quads = 0;     ///< Quads and filled rectangles drawn.
+    unsigned drawCalls = 0;    ///< Batches handed to the graphics library.
+    unsigned quads = 0;        ///< Quads and filled rectangles drawn.
+    unsigned opaqueQuads = 0;  ///< Of the quads, those drawn without blending (only fully opaque pixels).
+    unsigned skippedQuads = 0; ///< Quads not drawn: wholly outside the output, without area, or fully transparent.
 };
 
 /// What nodes draw with. The SDL renderer implements it; a headless engine has none and draws nothing.

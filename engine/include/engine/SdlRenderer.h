@@ -17,8 +17,13 @@ struct PixelCorner;
 }
 
 /// engine::Renderer on an SDL_Renderer: every quad goes through SDL_RenderGeometry with its full affine
-/// transform; consecutive quads of one texture and blend mode are sent as one batch. The design area
+/// transform; consecutive quads of one texture and way of drawing are sent as one batch. The design area
 /// (`setDesignSize`) is stretched to the output with the exact-fit policy, y flipped to SDL's top-left origin.
+///
+/// Each quad is drawn at the lowest cost that shows the same picture: not at all when it lies wholly outside
+/// the output or is fully transparent; without blending when every pixel it can read is fully opaque (and its
+/// colour too); with nearest sampling when its texels fall one to one on pixels (on a graphics library that
+/// samples smoothly; SDL's software rasteriser always samples the nearest texel).
 class SdlRenderer : public Renderer {
 public:
     /// Draws through `renderer` (not owned: its window or surface owner destroys it after this object).
@@ -52,7 +57,17 @@ public:
     void setPresents(bool presents) { presents_ = presents; }
 
 private:
-    void append(const QuadVertex* corners, std::size_t quadCount);
+    /// How a batch is drawn; consecutive quads of one look go out together.
+    struct Look {
+        Texture* texture = nullptr; // weak, only while a batch is pending within a frame
+        BlendMode blend = BlendMode::Alpha;
+        bool opaque = false;  // drawn without blending
+        bool nearest = false; // sampled at the nearest texel
+        bool operator==(const Look& o) const {
+            return texture == o.texture && blend == o.blend && opaque == o.opaque && nearest == o.nearest;
+        }
+    };
+    void append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend);
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
@@ -62,13 +77,14 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
-    bool software_ = false;           // SDL's software rasteriser: big quads are drawn in pieces
-    Texture* batchTexture_ = nullptr; // weak, only while a batch is pending within a frame
-    BlendMode batchBlend_ = BlendMode::Alpha;
+    bool software_ = false; // SDL's software rasteriser: big quads are drawn in pieces
+    Look batch_;
     std::vector<sdl::PixelCorner> vertices_;
     std::vector<int> indices_;
     unsigned batches_ = 0, batchesLast_ = 0;
     unsigned quads_ = 0;
+    unsigned opaqueQuads_ = 0;
+    unsigned skippedQuads_ = 0;
 };
 
 } // namespace engine

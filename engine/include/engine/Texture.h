@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -15,6 +16,7 @@ struct SDL_Renderer;
 namespace engine {
 
 namespace sdl {
+class OpaqueSpans;
 class PendingPixels;
 } // namespace sdl
 
@@ -68,6 +70,11 @@ public:
     /// Whether its decode failed after its header was read: such a texture draws nothing.
     bool isBroken() const;
 
+    /// Whether every pixel of [x0, x1) x [y0, y1) (texture pixels, top-left origin) is fully opaque, as measured
+    /// when the pixels were decoded; false while that is not known yet (still decoding) and for narrow runs
+    /// (which the measure leaves out). Quads showing only such pixels need no blending.
+    bool isRegionOpaque(int x0, int y0, int x1, int y1) const;
+
     /// Whether labels and particles should sample it smoothly (linear) when scaled; on by default.
     void setAntiAliased(bool on) { antiAliased_ = on; }
     bool isAntiAliased() const { return antiAliased_; }
@@ -80,10 +87,17 @@ private:
     /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
     bool settlePixels() const;
 
-    mutable std::shared_ptr<sdl::PendingPixels> pending_; // until the pixels are taken
-    mutable SDL_Surface* surface_ = nullptr;              // owned, RGBA32; null once dropped after an upload
-    mutable bool broken_ = false;                         // the decode failed (said once)
-    SDL_Texture* uploaded_ = nullptr;                     // owned by the renderer `serial_`
+    mutable std::shared_ptr<sdl::PendingPixels> pending_;    // until the pixels are taken
+    mutable SDL_Surface* surface_ = nullptr;                 // owned, RGBA32; null once dropped after an upload
+    mutable bool broken_ = false;                            // the decode failed (said once)
+    mutable std::shared_ptr<const sdl::OpaqueSpans> opaque_; // kept when the pixels are dropped
+    struct OpaqueAnswer {
+        std::uint64_t region;
+        bool opaque;
+    };
+    mutable std::vector<OpaqueAnswer> opaqueAnswers_; // the regions drawn lately, asked every frame
+    mutable std::size_t nextAnswer_ = 0;
+    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
     std::uint64_t serial_ = 0;
     int uploadedRows_ = 0;           // of `uploaded_`, from the top
     std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed

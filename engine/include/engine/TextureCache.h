@@ -34,6 +34,9 @@ public:
     /// and uploaded ahead, but cached only when that load asks for it, in its order. Nothing when it is cached
     /// or readied already; a missing or refused file is left for the load to report.
     void prepareImageFile(const std::string& fullPath);
+    /// Drops every picture readied by `prepareImageFile` that no load has asked for (a decode not begun is
+    /// skipped): for readied pictures that turn out not to be wanted after all.
+    void dropPreparedImages();
     /// Decodes `path` on a worker thread; the texture is cached and `done` called on the engine thread
     /// (through the scheduler's hand-over queue, so never from inside this call). A request for a path
     /// already being loaded joins that load; a cached path completes on the next frame. `done` gets null

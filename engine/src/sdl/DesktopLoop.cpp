@@ -149,6 +149,9 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
     // From here on this thread is the engine thread: the host's calls from other threads are queued to it.
     engine_thread::begin();
     if (!director->getView()) {
+        if (options.beforeWindow) {
+            options.beforeWindow(options.windowSize);
+        }
         WindowView* window = WindowView::create(options.title, options.windowSize);
         if (!window) {
             log("desktop loop: no window could be opened");

@@ -1,5 +1,6 @@
 #include "sdl/PendingPixels.h"
 
+#include "sdl/OpaqueSpans.h"
 #include "sdl/RendererRegistry.h"
 
 #include <SDL.h>
@@ -38,9 +39,11 @@ void PendingPixels::decode() {
         surface = nullptr;
         error = "cannot be decoded (its pixels do not match the size in its header)";
     }
+    std::shared_ptr<const OpaqueSpans> opaque = OpaqueSpans::measure(surface);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         surface_ = surface;
+        opaque_ = std::move(opaque);
         error_ = std::move(error);
         done_ = true;
     }
@@ -58,6 +61,11 @@ SDL_Surface* PendingPixels::take(std::string& error) {
     doneChanged_.wait(lock, [this] { return done_; });
     error = error_;
     return std::exchange(surface_, nullptr);
+}
+
+std::shared_ptr<const OpaqueSpans> PendingPixels::opaqueSpans() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return opaque_;
 }
 
 } // namespace engine::sdl

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 
 struct SDL_Surface;
 
 namespace engine::sdl {
+
+class OpaqueSpans;
 
 /// The pixels of one picture file on their way: the file's bytes go in (read and header-checked on the engine
 /// thread, so the size is known at once), a worker or the engine thread decodes them, and the texture takes
@@ -35,6 +38,9 @@ public:
     /// Decodes here when no one has started, else waits for the decode; then hands out the surface (once: the
     /// caller owns it) or null with `error` set.
     SDL_Surface* take(std::string& error);
+    /// Where the decoded picture is fully opaque (measured by the decode, off the engine thread when a worker
+    /// decodes); null before the decode finished, when it failed, or when nothing is opaque.
+    std::shared_ptr<const OpaqueSpans> opaqueSpans() const;
 
 private:
     const std::string path_;
@@ -46,7 +52,8 @@ private:
     std::string bytes_; // guarded; emptied when the decode starts
     bool started_ = false;
     bool done_ = false;
-    SDL_Surface* surface_ = nullptr; // guarded; owned until taken
+    SDL_Surface* surface_ = nullptr;            // guarded; owned until taken
+    std::shared_ptr<const OpaqueSpans> opaque_; // guarded
     std::string error_;
 };
 

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -45,6 +48,103 @@ struct SdlAudioEngine::Impl {
     std::thread opener;
     bool openerOk = false;
     std::string openerReason;
+
+    // Preloaded effects decode on a thread of their own, so that no frame pays a decode (a few milliseconds
+    // each); the first use of one takes its outcome, waiting for the rest of its decode.
+    struct Decode {
+        std::string name;
+        std::string path;
+        Mix_Chunk* chunk = nullptr; // guarded by decodeMutex until done
+        std::string error;          // guarded by decodeMutex until done
+        bool done = false;          // guarded by decodeMutex
+    };
+    std::mutex decodeMutex;
+    std::condition_variable decodeChanged;
+    std::deque<std::shared_ptr<Decode>> decodeQueue;                   // guarded by decodeMutex
+    bool decoderStopping = false;                                      // guarded by decodeMutex
+    std::unordered_map<std::string, std::shared_ptr<Decode>> decoding; // engine thread only, by path
+    std::thread decoder;
+
+    void startDecode(const Sound& sound) {
+        auto job = std::make_shared<Decode>();
+        job->name = sound.name;
+        job->path = sound.path;
+        decoding.emplace(sound.path, job);
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex);
+            decodeQueue.push_back(job);
+        }
+        decodeChanged.notify_all();
+        if (!decoder.joinable()) {
+            decoder = std::thread([this] { decodeLoop(); });
+        }
+    }
+
+    void decodeLoop() {
+        for (;;) {
+            std::shared_ptr<Decode> job;
+            {
+                std::unique_lock<std::mutex> lock(decodeMutex);
+                decodeChanged.wait(lock, [this] { return decoderStopping || !decodeQueue.empty(); });
+                if (decodeQueue.empty()) {
+                    break;
+                }
+                job = decodeQueue.front();
+                decodeQueue.pop_front();
+            }
+            Mix_Chunk* chunk = Mix_LoadWAV(job->path.c_str());
+            const std::string error = chunk ? std::string() : Mix_GetError();
+            {
+                std::lock_guard<std::mutex> lock(decodeMutex);
+                job->chunk = chunk;
+                job->error = error;
+                job->done = true;
+            }
+            decodeChanged.notify_all();
+        }
+        // SDL keeps per-thread error text for threads it did not start; free it here.
+        SDL_TLSCleanup();
+    }
+
+    /// Takes the outcome of the decode of `path`, if one was begun: the effect is then loaded, or the preload's
+    /// failure said as it said it when it loaded on the engine thread.
+    void settleDecode(const std::string& path) {
+        auto found = decoding.find(path);
+        if (found == decoding.end()) {
+            return;
+        }
+        std::shared_ptr<Decode> job = found->second;
+        decoding.erase(found);
+        {
+            std::unique_lock<std::mutex> lock(decodeMutex);
+            decodeChanged.wait(lock, [&job] { return job->done; });
+        }
+        if (!job->chunk) {
+            log("AudioEngine: cannot load effect \"%s\": %s", job->name.c_str(), job->error.c_str());
+            return;
+        }
+        chunks.emplace(job->path, job->chunk);
+        effectNames[job->name] = job->path;
+    }
+
+    void settleDecodes() {
+        while (!decoding.empty()) {
+            settleDecode(decoding.begin()->first);
+        }
+    }
+
+    void stopDecoder() {
+        if (!decoder.joinable()) {
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(decodeMutex);
+            decoderStopping = true;
+        }
+        decodeChanged.notify_all();
+        decoder.join();
+        decoderStopping = false;
+    }
 
     void note(const std::string& text, bool hold = false) {
         if (quiet || hold) {
@@ -150,6 +250,8 @@ struct SdlAudioEngine::Impl {
         if (opener.joinable()) {
             open(); // takes the outcome, so that a device opened in the background is closed below
         }
+        settleDecodes();
+        stopDecoder();
         if (!opened) {
             return;
         }
@@ -192,6 +294,7 @@ struct SdlAudioEngine::Impl {
         if (sound.path.empty() || !open()) {
             return nullptr;
         }
+        settleDecode(sound.path);
         auto found = chunks.find(sound.path);
         if (found != chunks.end()) {
             return found->second;
@@ -248,6 +351,7 @@ bool SdlAudioEngine::isOpen() const {
 }
 
 double SdlAudioEngine::getLoadedEffectSeconds(const std::string& name) const {
+    impl_->settleDecodes();
     auto path = impl_->effectNames.find(name);
     if (path == impl_->effectNames.end()) {
         return 0.0;
@@ -313,7 +417,12 @@ bool SdlAudioEngine::onIsBackgroundMusicPlaying() {
 }
 
 void SdlAudioEngine::onPreloadEffect(const Sound& sound) {
-    impl_->loadChunk(sound);
+    // The device first, here on the engine thread: a decode makes the samples in the device's format.
+    if (sound.path.empty() || !impl_->open() || impl_->chunks.count(sound.path) != 0 ||
+        impl_->decoding.count(sound.path) != 0) {
+        return;
+    }
+    impl_->startDecode(sound);
 }
 
 unsigned SdlAudioEngine::onPlayEffect(const Sound& sound, bool loop, float pitch, float pan, float gain) {
@@ -376,6 +485,7 @@ void SdlAudioEngine::onResumeAllEffects() {
 }
 
 void SdlAudioEngine::onUnloadEffect(const Sound& sound) {
+    impl_->settleDecode(sound.path);
     auto found = impl_->chunks.find(sound.path);
     if (found == impl_->chunks.end()) {
         return;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Texture.h"
 #include "engine/View.h"
+#include "sdl/QuadCover.h"
 #include "sdl/RendererRegistry.h"
 #include "sdl/SoftwareQuads.h"
 
@@ -35,9 +36,11 @@ void SdlRenderer::beginFrame() {
     sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
     batches_ = 0;
     quads_ = 0;
+    opaqueQuads_ = 0;
+    skippedQuads_ = 0;
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batch_ = Look();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
@@ -75,13 +78,7 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
     if (quadCount == 0) {
         return;
     }
-    if (!vertices_.empty() && (texture != batchTexture_ || blend != batchBlend_)) {
-        flush();
-    }
-    batchTexture_ = texture;
-    batchBlend_ = blend;
-    append(corners, quadCount);
-    quads_ += static_cast<unsigned>(quadCount);
+    append(texture, corners, quadCount, blend);
 }
 
 bool SdlRenderer::prepareTexture(Texture* texture, std::size_t& budgetBytes) {
@@ -98,20 +95,50 @@ RenderCounts SdlRenderer::countFrameSoFar() {
     RenderCounts counts;
     counts.drawCalls = batches_;
     counts.quads = quads_;
+    counts.opaqueQuads = opaqueQuads_;
+    counts.skippedQuads = skippedQuads_;
     return counts;
 }
 
-void SdlRenderer::append(const QuadVertex* corners, std::size_t quadCount) {
+void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) {
     const float h = static_cast<float>(outH_);
-    const int textureWide = batchTexture_ ? batchTexture_->getPixelsWide() : 0;
-    const int textureHigh = batchTexture_ ? batchTexture_->getPixelsHigh() : 0;
+    const int textureWide = texture ? texture->getPixelsWide() : 0;
+    const int textureHigh = texture ? texture->getPixelsHigh() : 0;
+    if (texture && texture != batch_.texture) {
+        // Made now rather than when the batch goes out: the upload settles what is known of its pixels' opacity.
+        texture->getSdlTexture(renderer_, serial_);
+    }
     for (std::size_t q = 0; q < quadCount; ++q) {
         sdl::PixelCorner quad[4];
+        bool solidColour = true, clear = true;
         for (int i = 0; i < 4; ++i) {
             const QuadVertex& c = corners[4 * q + static_cast<std::size_t>(i)];
             quad[i] = sdl::PixelCorner{
                 c.position.x * sx_, h - c.position.y * sy_, c.texCoord.x, c.texCoord.y, c.color.r, c.color.g, c.color.b,
                 c.color.a};
+            solidColour = solidColour && c.color.a == 255;
+            clear = clear && c.color.a == 0;
+        }
+        const sdl::QuadCover cover = sdl::coverOfQuad(quad, textureWide, textureHigh, outW_, outH_);
+        // Both blend modes leave what is below untouched where the colour is fully transparent.
+        if (!cover.reachesOutput || clear) {
+            ++skippedQuads_;
+            continue;
+        }
+        Look look;
+        look.texture = texture;
+        look.blend = blend;
+        look.opaque = blend == BlendMode::Alpha && solidColour &&
+                      (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
+        // SDL's software rasteriser samples the nearest texel whatever the texture says.
+        look.nearest = !software_ && texture && cover.texelExact;
+        if (!vertices_.empty() && !(look == batch_)) {
+            flush();
+        }
+        batch_ = look;
+        ++quads_;
+        if (look.opaque) {
+            ++opaqueQuads_;
         }
         if (software_) {
             const sdl::QuadFit fit =
@@ -140,18 +167,31 @@ void SdlRenderer::flush() {
     if (vertices_.empty()) {
         return;
     }
-    const SDL_BlendMode mode = batchBlend_ == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = batch_.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                               : batch_.opaque                     ? SDL_BLENDMODE_NONE
+                                                                   : SDL_BLENDMODE_BLEND;
     SDL_Texture* sdlTexture = nullptr;
-    if (batchTexture_) {
-        sdlTexture = batchTexture_->getSdlTexture(renderer_, serial_);
+    if (batch_.texture) {
+        sdlTexture = batch_.texture->getSdlTexture(renderer_, serial_);
         if (!sdlTexture) {
             // Not drawable here: skip rather than draw solid boxes where pictures belong.
             vertices_.clear();
             indices_.clear();
-            batchTexture_ = nullptr;
+            batch_ = Look();
             return;
         }
         SDL_SetTextureBlendMode(sdlTexture, mode);
+        if (!software_) {
+            const SDL_ScaleMode wanted =
+                batch_.nearest || !batch_.texture->isAntiAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+            SDL_ScaleMode current = SDL_ScaleModeLinear;
+            if (SDL_GetTextureScaleMode(sdlTexture, &current) == 0 && current != wanted) {
+                // SDL applies a texture's sampling at once, not in its queue, and binds the texture as it does: what
+                // is queued goes out first, and the next thing drawn must be this texture.
+                SDL_RenderFlush(renderer_);
+                SDL_SetTextureScaleMode(sdlTexture, wanted);
+            }
+        }
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
@@ -170,7 +210,7 @@ void SdlRenderer::flush() {
     ++batches_;
     vertices_.clear();
     indices_.clear();
-    batchTexture_ = nullptr;
+    batch_ = Look();
 }
 
 } // namespace engine

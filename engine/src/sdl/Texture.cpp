@@ -1,6 +1,7 @@
 #include "engine/Texture.h"
 
 #include "engine/Log.h"
+#include "sdl/OpaqueSpans.h"
 #include "sdl/PendingPixels.h"
 #include "sdl/RendererRegistry.h"
 
@@ -95,6 +96,7 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
     width_ = surface->w;
     height_ = surface->h;
     key_ = key;
+    opaque_ = sdl::OpaqueSpans::measure(surface_);
     return true;
 }
 
@@ -118,6 +120,7 @@ bool Texture::settlePixels() const {
     if (pending_) {
         std::string error;
         surface_ = pending_->take(error);
+        opaque_ = pending_->opaqueSpans();
         pending_.reset();
         if (!surface_) {
             broken_ = true;
@@ -178,6 +181,32 @@ SDL_Surface* Texture::decodeAgain() const {
         log("Texture: image %s %s", key_.c_str(), error.empty() ? "cannot be converted" : error.c_str());
     }
     return rgba;
+}
+
+bool Texture::isRegionOpaque(int x0, int y0, int x1, int y1) const {
+    if (!opaque_) {
+        return false;
+    }
+    const bool packable = x0 >= 0 && y0 >= 0 && x1 <= 0xffff && y1 <= 0xffff;
+    if (!packable) {
+        return opaque_->covers(x0, y0, x1, y1);
+    }
+    const std::uint64_t region = static_cast<std::uint64_t>(x0) << 48 | static_cast<std::uint64_t>(y0) << 32 |
+                                 static_cast<std::uint64_t>(x1) << 16 | static_cast<std::uint64_t>(y1);
+    for (const OpaqueAnswer& answer : opaqueAnswers_) {
+        if (answer.region == region) {
+            return answer.opaque;
+        }
+    }
+    const bool opaque = opaque_->covers(x0, y0, x1, y1);
+    constexpr std::size_t kAnswersKept = 32;
+    if (opaqueAnswers_.size() < kAnswersKept) {
+        opaqueAnswers_.push_back(OpaqueAnswer{region, opaque});
+    } else {
+        opaqueAnswers_[nextAnswer_] = OpaqueAnswer{region, opaque};
+        nextAnswer_ = (nextAnswer_ + 1) % kAnswersKept;
+    }
+    return opaque;
 }
 
 Color4B Texture::getPixel(int x, int y) const {

@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -296,6 +297,23 @@ void TextureCache::prepareImageFile(const std::string& fullPath) {
     readied_[fullPath] = texture;
     a.uploads.push_back(texture);
     schedulePoll();
+}
+
+void TextureCache::dropPreparedImages() {
+    if (readied_.empty()) {
+        return;
+    }
+    std::map<std::string, RefPtr<Texture>> dropped;
+    dropped.swap(readied_);
+    if (async_) {
+        auto& uploads = async_->uploads;
+        uploads.erase(std::remove_if(uploads.begin(), uploads.end(),
+                                     [&dropped](const RefPtr<Texture>& texture) {
+                                         auto it = dropped.find(texture->getPath());
+                                         return it != dropped.end() && it->second.get() == texture.get();
+                                     }),
+                      uploads.end());
+    }
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {

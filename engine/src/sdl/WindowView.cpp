@@ -22,14 +22,23 @@ void warmUp(SDL_Renderer* renderer) {
     if (texture) {
         const Uint32 pixels[16] = {};
         SDL_UpdateTexture(texture, nullptr, pixels, 4 * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         const SDL_Color white{255, 255, 255, 255};
         const SDL_Vertex corners[4] = {{{0.f, 0.f}, white, {0.f, 0.f}},
                                        {{4.f, 0.f}, white, {1.f, 0.f}},
                                        {{4.f, 4.f}, white, {1.f, 1.f}},
                                        {{0.f, 4.f}, white, {0.f, 1.f}}};
         const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer, texture, corners, 4, indices, 6);
+        // Every way the engine's renderer draws a picture: blended or not (opaque pixels), sampled smoothly or
+        // at the nearest texel (texels one to one on pixels). SDL binds the texture when its sampling changes,
+        // so that change comes right before the texture is drawn.
+        for (const SDL_ScaleMode sampling : {SDL_ScaleModeLinear, SDL_ScaleModeNearest}) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(texture, sampling);
+            for (const SDL_BlendMode blend : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE}) {
+                SDL_SetTextureBlendMode(texture, blend);
+                SDL_RenderGeometry(renderer, texture, corners, 4, indices, 6);
+            }
+        }
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 128);

@@ -2,6 +2,7 @@
 
 #include "host/ActivityController.h"
 #include "rules/Editions.h"
+#include "startup/GameApp.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -118,6 +119,7 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     options.iconPath = assetRoot + "lumosprint-icon.png";
     // The statistics display, asked for by the launcher ("scripts/run --stats").
     options.showStats = systemProperty(env, "lumosprint.stats") == "true";
+    options.beforeWindow = GameApp::readyFirstFrames;
     if (launchHook) {
         launchHook(options);
     }
