@@ -285,9 +285,12 @@ void ActionManager::update(float dt) {
         if (!action) {
             continue;
         }
-        const bool endless = s.endless;
+        if (s.endless) {
+            static_cast<RepeatForever*>(action)->step(dt);
+            continue;
+        }
         action->step(dt);
-        if (!endless && action->isDone() && !entries_[i].removed) {
+        if (action->isDone() && !entries_[i].removed) {
             removeEntry(static_cast<std::uint32_t>(i));
         }
     }

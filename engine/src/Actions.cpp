@@ -580,16 +580,6 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-void RepeatForever::step(float dt) {
-    if (!target_) {
-        return;
-    }
-    inner_->step(dt);
-    if (inner_->isDone()) {
-        startNextCycles();
-    }
-}
-
 void RepeatForever::startNextCycles() {
     while (target_ && inner_->isDone()) {
         // The time past the end of this cycle belongs to the next one.

@@ -77,13 +77,6 @@ template <class F> void Node::forEachChildSafely(F f) {
 
 // Each setter notes a visible change only when the value changes, so that a still screen draws nothing.
 
-void Node::setPosition(const Vec2& position) {
-    if (position != position_) {
-        position_ = position;
-        markVisibleChange();
-    }
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     if (anchor != anchor_) {
         anchor_ = anchor;
@@ -94,27 +87,6 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 void Node::setContentSize(const Size& size) {
     if (size != contentSize_) {
         contentSize_ = size;
-        markVisibleChange();
-    }
-}
-
-void Node::setScaleX(float s) {
-    if (s != scaleX_) {
-        scaleX_ = s;
-        markVisibleChange();
-    }
-}
-
-void Node::setScaleY(float s) {
-    if (s != scaleY_) {
-        scaleY_ = s;
-        markVisibleChange();
-    }
-}
-
-void Node::setRotation(float degrees) {
-    if (degrees != rotation_) {
-        rotation_ = degrees;
         markVisibleChange();
     }
 }

@@ -42,7 +42,7 @@ private:
     /// memory in sequence. A removed action leaves an empty slot until `compact` drops it.
     struct Slot {
         Action* run = nullptr; // the action; null while its target is paused, and once removed
-        bool endless = false;  // never done: not asked after each step
+        bool endless = false;  // a repeat forever: stepped directly, never done, so not asked after each step
     };
     /// The rest of what is kept of an action, at the same index as its slot (defined with the code).
     struct Entry;

@@ -288,7 +288,16 @@ public:
     bool init(ActionInterval* inner);
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
+    /// Final and here, so that the action manager steps a repeat without a virtual call.
+    void step(float dt) final {
+        if (!target_) {
+            return;
+        }
+        inner_->step(dt);
+        if (inner_->isDone()) {
+            startNextCycles();
+        }
+    }
     bool isDone() const override { return false; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/Geometry.h"
 #include "engine/Ref.h"
+#include "engine/VisibleChange.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,14 @@ public:
     ~Node() override;
 
     // ---- transform ----
-    virtual void setPosition(const Vec2& position);
+    /// Transform setters are plain calls (actions set them every frame); each notes a visible change only when
+    /// the value changes, so that a still screen draws nothing.
+    void setPosition(const Vec2& position) {
+        if (position != position_) {
+            position_ = position;
+            markVisibleChange();
+        }
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     float getPositionX() const { return position_.x; }
@@ -46,14 +54,29 @@ public:
         setScaleX(s);
         setScaleY(s);
     }
-    virtual void setScaleX(float s);
-    virtual void setScaleY(float s);
+    void setScaleX(float s) {
+        if (s != scaleX_) {
+            scaleX_ = s;
+            markVisibleChange();
+        }
+    }
+    void setScaleY(float s) {
+        if (s != scaleY_) {
+            scaleY_ = s;
+            markVisibleChange();
+        }
+    }
     /// Scale x (meaningful when x and y are equal).
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
 
-    virtual void setRotation(float degrees);
+    void setRotation(float degrees) {
+        if (degrees != rotation_) {
+            rotation_ = degrees;
+            markVisibleChange();
+        }
+    }
     float getRotation() const { return rotation_; }
 
     /// Mirrors the node's own picture; children and bounding box are unaffected.
