@@ -84,6 +84,9 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
         log("Texture: no pixels for %s", key.empty() ? "(unnamed)" : key.c_str());
         return false;
     }
+    // A label's pixels share a format description a decoder thread may have made: passing the same once-only
+    // start orders this thread after it.
+    sdl::ensureImageLibrary();
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);

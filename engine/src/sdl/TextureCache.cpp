@@ -183,7 +183,10 @@ void TextureCache::destroyInstance() {
     instance = nullptr;
 }
 
-TextureCache::TextureCache() = default;
+// The pixel formats are made here, on the thread that makes the cache, before any decoder thread starts.
+TextureCache::TextureCache() {
+    sdl::ensureImageLibrary();
+}
 
 TextureCache::~TextureCache() {
     delete async_;
