@@ -276,6 +276,29 @@ TEST_F(TextureCacheTest, ASynchronousLoadTakesOverThePrefetchInFlight) {
     EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
 }
 
+// Where a picture is opaque is measured once, by its decode, and comes with the pixels however they arrive:
+// decoded by the load that asks, by a background load, or in the background before a load takes them.
+TEST_F(TextureCacheTest, APictureKnowsWhereItIsOpaqueHoweverItsDecodeArrived) {
+    for (const char* name : {"now.png", "later.png", "taken.png"}) {
+        writePng(h.tempDir() + "assets/" + name, 40, 7,
+                 [](int x, int) { return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128); });
+    }
+    Texture* now = cache()->addImage("now.png");
+    Texture* later = nullptr;
+    cache()->addImageAsync("later.png", [&](Texture* t) { later = t; });
+    stepUntil([&] { return later != nullptr; });
+    cache()->prefetchImage("taken.png");
+    ASSERT_TRUE(cache()->waitForDecodes(30.0));
+    Texture* taken = cache()->addImage("taken.png");
+    for (Texture* texture : {now, later, taken}) {
+        ASSERT_NE(texture, nullptr);
+        SCOPED_TRACE(texture->getPath());
+        EXPECT_TRUE(texture->isRegionOpaque(0, 0, 20, 7));
+        EXPECT_FALSE(texture->isRegionOpaque(0, 0, 21, 7));
+        EXPECT_EQ(texture->getPixel(39, 6), Color4B(0, 0, 255, 128));
+    }
+}
+
 // A picture readied ahead of a load still to come (its folder not searched yet) is decoded in the background but
 // cached only when the load asks for it: the load then takes that texture, in its own order. A file that
 // cannot be used is left for the load, which says why once.

@@ -228,13 +228,11 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (pixels->isRefused()) {
         log("TextureCache: image %s %s", full.c_str(), pixels->refusal().c_str());
     } else if (pixels->isDone()) {
-        // Decoded already: its failure is said here and now, as for a picture decoded in this call.
-        std::string error;
-        SDL_Surface* surface = pixels->take(error);
-        if (surface) {
-            texture = RefPtr<Texture>(Texture::createWithSurface(surface, full));
-        } else {
-            log("TextureCache: image %s %s", full.c_str(), error.c_str());
+        // Decoded already: its failure is said here and now, as for a picture decoded in this call. The pixels
+        // come with what the decode measured of them.
+        texture = RefPtr<Texture>(createAutoreleased<Texture>(pixels, full));
+        if (texture && !texture->hasDecodedPixels()) {
+            texture.reset();
         }
     } else {
         // Measured from its header now; decoded off this thread and taken by its first upload or pixel read.
@@ -434,21 +432,24 @@ void TextureCache::completeAsync() {
         } else {
             auto hit = textures_.find(full);
             texture = hit != textures_.end() ? hit->second : RefPtr<Texture>();
-            std::string error;
-            SDL_Surface* surface = load.pixels->take(error);
             if (texture) {
-                if (surface) {
+                std::string error;
+                if (SDL_Surface* surface = load.pixels->take(error)) {
                     SDL_FreeSurface(surface);
                 }
-            } else if (surface) {
-                texture = RefPtr<Texture>(Texture::createWithSurface(surface, full));
-                if (texture) {
+            } else if (load.pixels->isRefused()) {
+                log("TextureCache: image %s %s", full.c_str(), load.pixels->refusal().c_str());
+            } else {
+                // The texture takes the pixels with what the decode measured of them: a big sheet is not
+                // scanned again on this thread.
+                texture = RefPtr<Texture>(createAutoreleased<Texture>(load.pixels, full));
+                if (texture && texture->hasDecodedPixels()) {
                     texture->setReloadableFromFile(true);
                     addTexture(texture.get(), full);
                     a.uploads.push_back(texture);
+                } else {
+                    texture.reset(); // the decode failed, and said so
                 }
-            } else {
-                log("TextureCache: image %s %s", full.c_str(), error.c_str());
             }
         }
         for (auto& done : load.waiters) {
