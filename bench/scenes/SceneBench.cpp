@@ -5,7 +5,8 @@
 //   bench_scenes --paced            the intro and the main menu in real time, 60 frames a second as the game's
 //                                   own loop waits them out, so that work handed to other threads gets the time
 //                                   it has in the game (in fixed steps as fast as the machine goes, a wait for it
-//                                   shows as main-thread work)
+//                                   shows as main-thread work); the floor is paced the same way, since a frame
+//                                   that follows a wait finds the renderer's threads asleep and costs more
 //   bench_scenes --startup [ROUNDS] (only the start-up figures)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
@@ -174,8 +175,8 @@ void resultRenderer(const std::string& who, SDL_Renderer* renderer) {
 }
 
 // A bare window: start-up to its first presented frame; then (unless `startOnly`) a full-screen picture and
-// eight quads a frame.
-int runFloor(const std::string& picture, int frames, bool startOnly) {
+// eight quads a frame, back to back or (`paced`) one every 1/60 s.
+int runFloor(const std::string& picture, int frames, bool startOnly, bool paced) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
@@ -229,6 +230,9 @@ int runFloor(const std::string& picture, int frames, bool startOnly) {
         SDL_RenderPresent(renderer);
         const std::chrono::duration<double> work = Clock::now() - start;
         stats.addFrame(work.count(), true, 9, 9);
+        if (paced) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+        }
     }
     resultStats("floor", stats);
     result("floor.peakRss", static_cast<double>(peakRssBytes()));
@@ -666,12 +670,14 @@ int parent(const std::string& self, bool quick) {
     return 0;
 }
 
-// The intro and the main menu of each edition in real time, each beside a floor measured just before it.
+// The intro and the main menu of each edition in real time, each beside a floor paced the same way and measured
+// just before it.
 int pacedParent(const std::string& self) {
     const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
-    std::printf("Scene benchmark, paced at 60 frames a second (each figure against a floor measured in this run)\n");
+    std::printf("Scene benchmark, paced at 60 frames a second (each figure against a floor paced the same way, "
+                "measured in this run)\n");
     for (const char* edition : {"1A", "1B", "1C", "1D"}) {
-        const auto floor = runChild(self, "--floor '" + picture + "'");
+        const auto floor = runChild(self, "--floor '" + picture + "' --paced");
         const auto game = runChild(self, std::string("--play ") + edition + " --paced");
         std::printf("edition %s (floor: frame median %.2f ms, p99 %.2f ms, worst %.2f ms)\n", edition,
                     get(floor, "floor.median"), get(floor, "floor.p99"), get(floor, "floor.worst"));
@@ -688,10 +694,10 @@ int main(int argc, char** argv) {
     engine::setLogSink([](const std::string&) {});
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "--floor" && argc > 2) {
-        return runFloor(argv[2], 300, false);
+        return runFloor(argv[2], 300, false, argc > 3 && std::strcmp(argv[3], "--paced") == 0);
     }
     if (mode == "--floor-start" && argc > 2) {
-        return runFloor(argv[2], 0, true);
+        return runFloor(argv[2], 0, true, false);
     }
     if (mode == "--first-frame" && argc > 2) {
         GameRun run;
