@@ -289,7 +289,7 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         AudioEngineTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        const fs::path fixtures = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "audio";
+        const fs::path fixtures = fs::path(LUMO_FIXTURES_DIR) / "audio";
         fs::copy_file(fixtures / "tone.mp3", folder / "music" / "tone.mp3");
         fs::copy_file(fixtures / "tone.ogg", folder / "effects" / "tone.ogg");
         fs::copy_file(fixtures / "tone.mp3", folder / "effects" / "tone.mp3");
