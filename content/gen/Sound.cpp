@@ -1,16 +1,23 @@
 #include "Sound.h"
 
+#include "Voicing.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 extern char** environ;
 
 namespace gen {
+
+const char* const kCutVoicing = "cut-after-voicing";
 
 namespace {
 
@@ -49,6 +56,67 @@ void speech(const std::string& input, const std::string& voice, int speed, int p
                              "1",       "0.01",        "0.5%", "reverse", "silence", "1", "0.01",        "0.5%",
                              "reverse", "pad",         "0.08", "0.15",    "norm",    "-1"});
     plan.commands.push_back(encode(tmp + "b.wav", out, 48));
+}
+
+std::string withoutLengths(const std::string& phonemes) {
+    std::string bare = phonemes;
+    bare.erase(std::remove(bare.begin(), bare.end(), ':'), bare.end());
+    return bare;
+}
+
+// How long espeak-ng lets a consonant last depends on the kind: a nasal or "l" is held as a syllable of its own,
+// an unvoiced fricative once with its longest length, a voiced fricative or "r" as three long ones run together
+// (once would be under a quarter of a second). The American voice's "r" cannot be held on its own: its
+// r-coloured vowel is the held "rrr".
+std::string heldInput(const std::string& bare, const std::string& accent) {
+    if (bare == "m" || bare == "n" || bare == "N" || bare == "l") {
+        return bare + "-:";
+    }
+    if (bare == "s" || bare == "f" || bare == "S" || bare == "T") {
+        return bare + "::";
+    }
+    if (bare == "r" && accent == "us") {
+        return "3::";
+    }
+    return bare + ":" + bare + ":" + bare + ":";
+}
+
+// A letter on its own. Seconds of voicing kept after it starts: an unvoiced stop keeps only the turn towards the
+// vowel (espeak-ng's "p" is a 10 ms click without it), a voiced stop its onset, which is all of it that can be
+// heard, a glide the turn into the vowel.
+void letterSpeech(const std::string& phonemes, const std::string& accent, const std::string& tmp,
+                  const std::string& out, SoundPlan& plan) {
+    const std::string voice = voiceFor(accent);
+    const std::string bare = withoutLengths(phonemes);
+    const std::string rate = std::to_string(kSpeechRate);
+    double keep = 0;
+    switch (letterSoundOf(phonemes)) {
+    case LetterSound::Said:
+        speech("[[" + phonemes + "]]", voice, 110, 55, tmp, out, plan);
+        return;
+    case LetterSound::Held:
+        speech("[[" + heldInput(bare, accent) + "]]", voice, 80, 55, tmp, out, plan);
+        return;
+    case LetterSound::UnvoicedStop:
+        keep = 0.025;
+        break;
+    case LetterSound::VoicedStop:
+        keep = 0.05;
+        break;
+    case LetterSound::Glide:
+        keep = 0.11;
+        break;
+    }
+    plan.commands.push_back(
+        {"espeak-ng", "-v", voice, "-s", "110", "-p", "55", "-w", tmp + "a.wav", "[[" + bare + "@]]"});
+    plan.commands.push_back({"sox", tmp + "a.wav", "-r", rate, "-c", "1", "-t", "raw", "-e", "signed", "-b", "16",
+                             tmp + "b.raw", "silence", "1", "0.01", "0.5%"});
+    char kept[16];
+    std::snprintf(kept, sizeof kept, "%.3f", keep);
+    plan.commands.push_back({kCutVoicing, tmp + "b.raw", tmp + "c.raw", kept});
+    plan.commands.push_back({"sox", "-t", "raw", "-r", rate, "-e", "signed", "-b", "16", "-c", "1", tmp + "c.raw",
+                             tmp + "d.wav", "pad", "0.08", "0.15", "norm", "-1"});
+    plan.commands.push_back(encode(tmp + "d.wav", out, 48));
 }
 
 // A tune as a chain of plucked notes: each note is "degree" steps of a major pentatonic scale above the root.
@@ -174,7 +242,7 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
             error = "no phonics sound for the component \"" + comp + "\" (add it to phonics.txt)";
             return false;
         }
-        speech("[[" + it->second + "]]", voiceFor(accent), 110, 55, tmp, out, plan);
+        letterSpeech(it->second, accent, tmp, out, plan);
     } else if (kind == "say") {
         std::string text = art.substr(art.find(':', 4) == std::string::npos ? art.size() : art.find(':', 4) + 1);
         speech(text, voiceFor(accent), 135, 55, tmp, out, plan);
@@ -226,7 +294,30 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
     return true;
 }
 
+LetterSound letterSoundOf(const std::string& phonemes) {
+    static const std::map<std::string, LetterSound> consonants = {
+        {"p", LetterSound::UnvoicedStop},  {"t", LetterSound::UnvoicedStop}, {"k", LetterSound::UnvoicedStop},
+        {"tS", LetterSound::UnvoicedStop}, {"h", LetterSound::UnvoicedStop}, {"b", LetterSound::VoicedStop},
+        {"d", LetterSound::VoicedStop},    {"g", LetterSound::VoicedStop},   {"dZ", LetterSound::VoicedStop},
+        {"w", LetterSound::Glide},         {"j", LetterSound::Glide},        {"kw", LetterSound::Glide},
+        {"m", LetterSound::Held},          {"n", LetterSound::Held},         {"N", LetterSound::Held},
+        {"l", LetterSound::Held},          {"r", LetterSound::Held},         {"s", LetterSound::Held},
+        {"z", LetterSound::Held},          {"f", LetterSound::Held},         {"v", LetterSound::Held},
+        {"S", LetterSound::Held},          {"Z", LetterSound::Held},         {"T", LetterSound::Held},
+        {"D", LetterSound::Held},
+    };
+    auto it = consonants.find(withoutLengths(phonemes));
+    return it == consonants.end() ? LetterSound::Said : it->second;
+}
+
 int runCommand(const Command& cmd) {
+    if (!cmd.empty() && cmd[0] == kCutVoicing) {
+        std::vector<float> samples;
+        if (cmd.size() != 4 || !readRawSamples(cmd[1], samples)) {
+            return 1;
+        }
+        return writeRawSamples(cmd[2], cutAfterVoicingStarts(samples, kSpeechRate, std::atof(cmd[3].c_str()))) ? 0 : 1;
+    }
     std::vector<char*> argv;
     static std::string quiet = "-V1";
     for (size_t i = 0; i < cmd.size(); ++i) {
