@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include "Pack.h"
 #include "Voicing.h"
 
 #include <fcntl.h>
@@ -11,26 +12,77 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <sstream>
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace gen {
 
 const char* const kCutVoicing = "cut-after-voicing";
+const char* const kVoiceData = "prepare-voice-data";
 
 namespace {
 
-// espeak-ng has no Australian voice; a northern English voice, higher and female, stands in for it so that
-// the three accents sound clearly different.
-std::string voiceFor(const std::string& accent) {
+// espeak-ng has no Australian voice. This one is made from its Received Pronunciation phonemes (non-rhotic, as
+// Australian English is) said by its second female voice with the first two formants raised 8 % more, and the
+// vowel of "bed" raised to that of "say": Australian vowels are closer and fronter than southern English ones
+// ("cat", "bed", "pin"), and "sun" is more open. The unstressed endings follow the Received Pronunciation voice.
+const char* const kAustralianVoice = R"(name australian
+language en-au
+gender female
+phonemes en-rp
+pitch 142 220
+roughness 3
+formant 0 105  80 150
+formant 1 119  80 160
+formant 2 119  70 150
+formant 3 110  70 150
+formant 4 115  80 150
+formant 5 115  80 150
+formant 6 110  70 150
+formant 7 110  70 150
+formant 8 110  70 150
+stressAdd 0 0 -10 -10 0 0 10 40
+breath 0 2 3 3 3 3 3 2
+echo 140 10
+consonants 125 125
+replace 00 E e
+replace 00 o@ O@
+replace 03 I i
+replace 03 I2 i
+replace 03 @ a#
+replace 03 3 a#
+)";
+
+struct Voice {
+    Command setup;                 // run before the voice speaks; empty for a voice espeak-ng has
+    std::vector<std::string> args; // the voice's arguments to espeak-ng
+};
+
+// The Australian voice lives in a private espeak-ng data folder beside the scratch files: the installed data
+// with the voice added.
+Voice voiceFor(const std::string& accent, const std::string& tmp) {
     if (accent == "uk") {
-        return "en-gb-x-rp";
+        return {{}, {"-v", "en-gb-x-rp"}};
     }
     if (accent == "us") {
-        return "en-us+f3";
+        return {{}, {"-v", "en-us+f3"}};
     }
-    return "en-gb-x-gbclan+f2";
+    std::string dir = tmp.substr(0, tmp.rfind('/') + 1) + "espeak";
+    return {{kVoiceData, dir, "australian", kAustralianVoice}, {"--path=" + dir, "-v", "australian"}};
+}
+
+Command espeak(const Voice& voice, int speed, int pitch, const std::string& wav, const std::string& input) {
+    Command c = {"espeak-ng"};
+    c.insert(c.end(), voice.args.begin(), voice.args.end());
+    c.insert(c.end(), {"-s", std::to_string(speed), "-p", std::to_string(pitch), "-w", wav, input});
+    return c;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -48,10 +100,12 @@ Command encode(const std::string& wav, const std::string& out, int kbps) {
 }
 
 // Speech: espeak-ng, then sox to trim, pad and normalise, then lame.
-void speech(const std::string& input, const std::string& voice, int speed, int pitch, const std::string& tmp,
+void speech(const std::string& input, const Voice& voice, int speed, int pitch, const std::string& tmp,
             const std::string& out, SoundPlan& plan) {
-    plan.commands.push_back({"espeak-ng", "-v", voice, "-s", std::to_string(speed), "-p", std::to_string(pitch), "-w",
-                             tmp + "a.wav", input});
+    if (!voice.setup.empty()) {
+        plan.commands.push_back(voice.setup);
+    }
+    plan.commands.push_back(espeak(voice, speed, pitch, tmp + "a.wav", input));
     plan.commands.push_back({"sox",     tmp + "a.wav", "-r",   "22050",   "-c",      "1", tmp + "b.wav", "silence",
                              "1",       "0.01",        "0.5%", "reverse", "silence", "1", "0.01",        "0.5%",
                              "reverse", "pad",         "0.08", "0.15",    "norm",    "-1"});
@@ -86,7 +140,7 @@ std::string heldInput(const std::string& bare, const std::string& accent) {
 // heard, a glide the turn into the vowel.
 void letterSpeech(const std::string& phonemes, const std::string& accent, const std::string& tmp,
                   const std::string& out, SoundPlan& plan) {
-    const std::string voice = voiceFor(accent);
+    const Voice voice = voiceFor(accent, tmp);
     const std::string bare = withoutLengths(phonemes);
     const std::string rate = std::to_string(kSpeechRate);
     double keep = 0;
@@ -107,8 +161,10 @@ void letterSpeech(const std::string& phonemes, const std::string& accent, const 
         keep = 0.11;
         break;
     }
-    plan.commands.push_back(
-        {"espeak-ng", "-v", voice, "-s", "110", "-p", "55", "-w", tmp + "a.wav", "[[" + bare + "@]]"});
+    if (!voice.setup.empty()) {
+        plan.commands.push_back(voice.setup);
+    }
+    plan.commands.push_back(espeak(voice, 110, 55, tmp + "a.wav", "[[" + bare + "@]]"));
     plan.commands.push_back({"sox", tmp + "a.wav", "-r", rate, "-c", "1", "-t", "raw", "-e", "signed", "-b", "16",
                              tmp + "b.raw", "silence", "1", "0.01", "0.5%"});
     char kept[16];
@@ -245,13 +301,13 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
         letterSpeech(it->second, accent, tmp, out, plan);
     } else if (kind == "say") {
         std::string text = art.substr(art.find(':', 4) == std::string::npos ? art.size() : art.find(':', 4) + 1);
-        speech(text, voiceFor(accent), 135, 55, tmp, out, plan);
+        speech(text, voiceFor(accent, tmp), 135, 55, tmp, out, plan);
     } else if (kind == "music") {
         music(a.size() > 1 ? a[1] : "menu", edition, tmp, out, plan);
     } else if (kind == "fx") {
         effect(a, tmp, out, plan);
     } else if (kind == "vocals") {
-        speech("Lumo Sprint! Let's read together!", "en-gb-x-rp+f3", 150, 70, tmp, out, plan);
+        speech("Lumo Sprint! Let's read together!", {{}, {"-v", "en-gb-x-rp+f3"}}, 150, 70, tmp, out, plan);
     } else if (kind == "yeah") {
         plan.commands.push_back(
             {"espeak-ng", "-v", "en-us+f4", "-s", "170", "-p", "90", "-w", tmp + "y1.wav", "Yeah! Ha ha ha ha!"});
@@ -310,7 +366,51 @@ LetterSound letterSoundOf(const std::string& phonemes) {
     return it == consonants.end() ? LetterSound::Said : it->second;
 }
 
+bool prepareVoiceData(const std::string& dir, const std::string& name, const std::string& text) {
+    // Every sound of the accent asks for it, from several threads: the first makes it, the others find it made.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const fs::path root = fs::path(dir) / "espeak-ng-data";
+    const fs::path file = root / "voices" / name;
+    std::string have;
+    if (pack::readFile(file.string(), have) && have == text) {
+        return true;
+    }
+    std::string installed;
+    if (FILE* version = popen("espeak-ng --version", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, version)) {
+            const char* at = std::strstr(line, "Data at: ");
+            if (at) {
+                installed = at + 9;
+                installed.erase(installed.find_last_not_of(" \r\n") + 1);
+            }
+        }
+        pclose(version);
+    }
+    std::error_code ec;
+    if (installed.empty() || !fs::is_directory(fs::path(installed) / "voices", ec)) {
+        return false;
+    }
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "voices", ec);
+    for (const auto& e : fs::directory_iterator(installed, ec)) {
+        if (e.path().filename() != "voices") {
+            fs::create_symlink(e.path(), root / e.path().filename(), ec);
+        }
+    }
+    for (const auto& e : fs::directory_iterator(fs::path(installed) / "voices", ec)) {
+        fs::create_symlink(e.path(), root / "voices" / e.path().filename(), ec);
+    }
+    std::ofstream out(file);
+    out << text;
+    return bool(out);
+}
+
 int runCommand(const Command& cmd) {
+    if (!cmd.empty() && cmd[0] == kVoiceData) {
+        return cmd.size() == 4 && prepareVoiceData(cmd[1], cmd[2], cmd[3]) ? 0 : 1;
+    }
     if (!cmd.empty() && cmd[0] == kCutVoicing) {
         std::vector<float> samples;
         if (cmd.size() != 4 || !readRawSamples(cmd[1], samples)) {

@@ -23,6 +23,10 @@ LetterSound letterSoundOf(const std::string& phonemes);
 // The internal step that cuts a sound after its voicing starts: {kCutVoicing, raw in, raw out, seconds kept}.
 // runCommand runs it in-process; raw files are 16-bit mono at kSpeechRate.
 extern const char* const kCutVoicing;
+
+// The internal step that readies a private espeak-ng data folder holding a voice of ours: {kVoiceData, folder,
+// voice name, voice file text}. The folder is made once and made again when the voice's text changes.
+extern const char* const kVoiceData;
 constexpr int kSpeechRate = 22050;
 
 // `phonics` maps a component to its espeak-ng phonemes. `tmp` is a scratch file prefix for this sound.

@@ -151,6 +151,8 @@ std::vector<std::string> measureAll(const std::vector<Sound>& sounds,
                 faults.push_back("\"" + s.component + "\" (" + s.file + "): " + fault);
             }
         }
+        std::error_code ec;
+        fs::remove(raw, ec);
     };
     std::vector<std::thread> workers;
     for (int w = 0; w < 4; ++w) {
@@ -204,6 +206,9 @@ TEST(LetterSoundTest, LetterGroupsNoSampleWordUsesArePureToo) {
         }
     }
     ASSERT_FALSE(accents.empty());
+    // A folder of this process's own: the recipes keep a voice folder beside their scratch files.
+    const std::string dir = testing::TempDir() + "letter-groups-" + std::to_string(getpid()) + "/";
+    fs::create_directories(dir);
     std::vector<Sound> sounds;
     for (const auto& [component, phonemes] : phonics) {
         if (used.count(component)) {
@@ -211,14 +216,14 @@ TEST(LetterSoundTest, LetterGroupsNoSampleWordUsesArePureToo) {
         }
         for (auto [accent, values] : accents) {
             values["component"] = component;
-            std::string tmp =
-                testing::TempDir() + "group-" + std::to_string(getpid()) + "-" + component + "-" + accent + "-";
+            std::string tmp = dir + component + "-" + accent + "-";
             Sound s{component, tmp + "out.mp3", {}};
             ASSERT_TRUE(gen::planSound("phonics:", values, "1A", phonics, tmp, s.file, s.plan, error)) << error;
             sounds.push_back(s);
         }
     }
     std::vector<std::string> faults = measureAll(sounds, phonics);
+    fs::remove_all(dir);
     EXPECT_TRUE(faults.empty()) << faults.size() << " of " << sounds.size() << " letter sounds:" << lines(faults);
 }
 
