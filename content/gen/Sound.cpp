@@ -30,9 +30,10 @@ const char* const kVoiceData = "prepare-voice-data";
 namespace {
 
 // espeak-ng has no Australian voice. This one is made from its Received Pronunciation phonemes (non-rhotic, as
-// Australian English is) said by its second female voice with the first two formants raised 8 % more, and the
-// vowel of "bed" raised to that of "say": Australian vowels are closer and fronter than southern English ones
-// ("cat", "bed", "pin"), and "sun" is more open. The unstressed endings follow the Received Pronunciation voice.
+// Australian English is), said by its second female variant with the first two formants raised 8 % above that
+// variant's, and the vowel of "bed" raised to the start of "say": Australian short vowels are fronter than
+// southern English ones ("cat", "bed", "pin") and "sun" is more open. The unstressed endings follow the Received
+// Pronunciation voice.
 const char* const kAustralianVoice = R"(name australian
 language en-au
 gender female

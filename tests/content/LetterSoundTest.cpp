@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a letter is as a child should hear it, and the seconds its sound may voice or must be heard.
-enum class Kind { UnvoicedStop, VoicedStop, Qu, Glide, HeldVoiced, HeldUnvoiced, Vowel };
+enum class Kind { UnvoicedStop, VoicedStop, Qu, Glide, Held, HeldVoiced, HeldUnvoiced, Vowel };
 
 struct Limits {
     const char* what;
@@ -42,6 +42,8 @@ Limits limitsOf(Kind k) {
         return {"qu", 0.2, 0, 0.05};
     case Kind::Glide:
         return {"a glide", 0.2, 0, 0.05};
+    case Kind::Held:
+        return {"a held sound", 10, 0, 0.25};
     case Kind::HeldVoiced:
         return {"a held voiced sound", 10, 0.25, 0.25};
     case Kind::HeldUnvoiced:
@@ -80,7 +82,7 @@ Kind kindOf(const std::string& component, const std::map<std::string, std::strin
     case gen::LetterSound::Glide:
         return Kind::Glide;
     case gen::LetterSound::Held:
-        return Kind::HeldVoiced;
+        return Kind::Held;
     case gen::LetterSound::Said:
         return Kind::Vowel;
     }
