@@ -1,29 +1,89 @@
 #include "Sound.h"
 
+#include "Pack.h"
+#include "Voicing.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <sstream>
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace gen {
+
+const char* const kCutVoicing = "cut-after-voicing";
+const char* const kVoiceData = "prepare-voice-data";
 
 namespace {
 
-// espeak-ng has no Australian voice; a northern English voice, higher and female, stands in for it so that
-// the three accents sound clearly different.
-std::string voiceFor(const std::string& accent) {
+// espeak-ng has no Australian voice. This one is made from its Received Pronunciation phonemes (non-rhotic, as
+// Australian English is), said by its second female variant with the first two formants raised 8 % above that
+// variant's, and the vowel of "bed" raised to the start of "say": Australian short vowels are fronter than
+// southern English ones ("cat", "bed", "pin") and "sun" is more open. The unstressed endings follow the Received
+// Pronunciation voice.
+const char* const kAustralianVoice = R"(name australian
+language en-au
+gender female
+phonemes en-rp
+pitch 142 220
+roughness 3
+formant 0 105  80 150
+formant 1 119  80 160
+formant 2 119  70 150
+formant 3 110  70 150
+formant 4 115  80 150
+formant 5 115  80 150
+formant 6 110  70 150
+formant 7 110  70 150
+formant 8 110  70 150
+stressAdd 0 0 -10 -10 0 0 10 40
+breath 0 2 3 3 3 3 3 2
+echo 140 10
+consonants 125 125
+replace 00 E e
+replace 00 o@ O@
+replace 03 I i
+replace 03 I2 i
+replace 03 @ a#
+replace 03 3 a#
+)";
+
+struct Voice {
+    Command setup;                 // run before the voice speaks; empty for a voice espeak-ng has
+    std::vector<std::string> args; // the voice's arguments to espeak-ng
+};
+
+// The Australian voice lives in a private espeak-ng data folder beside the scratch files: the installed data
+// with the voice added.
+Voice voiceFor(const std::string& accent, const std::string& tmp) {
     if (accent == "uk") {
-        return "en-gb-x-rp";
+        return {{}, {"-v", "en-gb-x-rp"}};
     }
     if (accent == "us") {
-        return "en-us+f3";
+        return {{}, {"-v", "en-us+f3"}};
     }
-    return "en-gb-x-gbclan+f2";
+    std::string dir = tmp.substr(0, tmp.rfind('/') + 1) + "espeak";
+    return {{kVoiceData, dir, "australian", kAustralianVoice}, {"--path=" + dir, "-v", "australian"}};
+}
+
+Command espeak(const Voice& voice, int speed, int pitch, const std::string& wav, const std::string& input) {
+    Command c = {"espeak-ng"};
+    c.insert(c.end(), voice.args.begin(), voice.args.end());
+    c.insert(c.end(), {"-s", std::to_string(speed), "-p", std::to_string(pitch), "-w", wav, input});
+    return c;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
@@ -41,14 +101,79 @@ Command encode(const std::string& wav, const std::string& out, int kbps) {
 }
 
 // Speech: espeak-ng, then sox to trim, pad and normalise, then lame.
-void speech(const std::string& input, const std::string& voice, int speed, int pitch, const std::string& tmp,
+void speech(const std::string& input, const Voice& voice, int speed, int pitch, const std::string& tmp,
             const std::string& out, SoundPlan& plan) {
-    plan.commands.push_back({"espeak-ng", "-v", voice, "-s", std::to_string(speed), "-p", std::to_string(pitch), "-w",
-                             tmp + "a.wav", input});
+    if (!voice.setup.empty()) {
+        plan.commands.push_back(voice.setup);
+    }
+    plan.commands.push_back(espeak(voice, speed, pitch, tmp + "a.wav", input));
     plan.commands.push_back({"sox",     tmp + "a.wav", "-r",   "22050",   "-c",      "1", tmp + "b.wav", "silence",
                              "1",       "0.01",        "0.5%", "reverse", "silence", "1", "0.01",        "0.5%",
                              "reverse", "pad",         "0.08", "0.15",    "norm",    "-1"});
     plan.commands.push_back(encode(tmp + "b.wav", out, 48));
+}
+
+std::string withoutLengths(const std::string& phonemes) {
+    std::string bare = phonemes;
+    bare.erase(std::remove(bare.begin(), bare.end(), ':'), bare.end());
+    return bare;
+}
+
+// How long espeak-ng lets a consonant last depends on the kind: a nasal or "l" is held as a syllable of its own,
+// an unvoiced fricative once with its longest length, a voiced fricative or "r" as three long ones run together
+// (once would be under a quarter of a second). The American voice's "r" cannot be held on its own: its
+// r-coloured vowel is the held "rrr".
+std::string heldInput(const std::string& bare, const std::string& accent) {
+    if (bare == "m" || bare == "n" || bare == "N" || bare == "l") {
+        return bare + "-:";
+    }
+    if (bare == "s" || bare == "f" || bare == "S" || bare == "T") {
+        return bare + "::";
+    }
+    if (bare == "r" && accent == "us") {
+        return "3::";
+    }
+    return bare + ":" + bare + ":" + bare + ":";
+}
+
+// A letter on its own. Seconds of voicing kept after it starts: an unvoiced stop keeps only the turn towards the
+// vowel (espeak-ng's "p" is a 10 ms click without it), a voiced stop its onset, which is all of it that can be
+// heard, a glide the turn into the vowel.
+void letterSpeech(const std::string& phonemes, const std::string& accent, const std::string& tmp,
+                  const std::string& out, SoundPlan& plan) {
+    const Voice voice = voiceFor(accent, tmp);
+    const std::string bare = withoutLengths(phonemes);
+    const std::string rate = std::to_string(kSpeechRate);
+    double keep = 0;
+    switch (letterSoundOf(phonemes)) {
+    case LetterSound::Said:
+        speech("[[" + phonemes + "]]", voice, 110, 55, tmp, out, plan);
+        return;
+    case LetterSound::Held:
+        speech("[[" + heldInput(bare, accent) + "]]", voice, 80, 55, tmp, out, plan);
+        return;
+    case LetterSound::UnvoicedStop:
+        keep = 0.025;
+        break;
+    case LetterSound::VoicedStop:
+        keep = 0.05;
+        break;
+    case LetterSound::Glide:
+        keep = 0.11;
+        break;
+    }
+    if (!voice.setup.empty()) {
+        plan.commands.push_back(voice.setup);
+    }
+    plan.commands.push_back(espeak(voice, 110, 55, tmp + "a.wav", "[[" + bare + "@]]"));
+    plan.commands.push_back({"sox", tmp + "a.wav", "-r", rate, "-c", "1", "-t", "raw", "-e", "signed", "-b", "16",
+                             tmp + "b.raw", "silence", "1", "0.01", "0.5%"});
+    char kept[16];
+    std::snprintf(kept, sizeof kept, "%.3f", keep);
+    plan.commands.push_back({kCutVoicing, tmp + "b.raw", tmp + "c.raw", kept});
+    plan.commands.push_back({"sox", "-t", "raw", "-r", rate, "-e", "signed", "-b", "16", "-c", "1", tmp + "c.raw",
+                             tmp + "d.wav", "pad", "0.08", "0.15", "norm", "-1"});
+    plan.commands.push_back(encode(tmp + "d.wav", out, 48));
 }
 
 // A tune as a chain of plucked notes: each note is "degree" steps of a major pentatonic scale above the root.
@@ -174,16 +299,16 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
             error = "no phonics sound for the component \"" + comp + "\" (add it to phonics.txt)";
             return false;
         }
-        speech("[[" + it->second + "]]", voiceFor(accent), 110, 55, tmp, out, plan);
+        letterSpeech(it->second, accent, tmp, out, plan);
     } else if (kind == "say") {
         std::string text = art.substr(art.find(':', 4) == std::string::npos ? art.size() : art.find(':', 4) + 1);
-        speech(text, voiceFor(accent), 135, 55, tmp, out, plan);
+        speech(text, voiceFor(accent, tmp), 135, 55, tmp, out, plan);
     } else if (kind == "music") {
         music(a.size() > 1 ? a[1] : "menu", edition, tmp, out, plan);
     } else if (kind == "fx") {
         effect(a, tmp, out, plan);
     } else if (kind == "vocals") {
-        speech("Lumo Sprint! Let's read together!", "en-gb-x-rp+f3", 150, 70, tmp, out, plan);
+        speech("Lumo Sprint! Let's read together!", {{}, {"-v", "en-gb-x-rp+f3"}}, 150, 70, tmp, out, plan);
     } else if (kind == "yeah") {
         plan.commands.push_back(
             {"espeak-ng", "-v", "en-us+f4", "-s", "170", "-p", "90", "-w", tmp + "y1.wav", "Yeah! Ha ha ha ha!"});
@@ -226,7 +351,74 @@ bool planSound(const std::string& art, const std::map<std::string, std::string>&
     return true;
 }
 
+LetterSound letterSoundOf(const std::string& phonemes) {
+    static const std::map<std::string, LetterSound> consonants = {
+        {"p", LetterSound::UnvoicedStop},  {"t", LetterSound::UnvoicedStop}, {"k", LetterSound::UnvoicedStop},
+        {"tS", LetterSound::UnvoicedStop}, {"h", LetterSound::UnvoicedStop}, {"b", LetterSound::VoicedStop},
+        {"d", LetterSound::VoicedStop},    {"g", LetterSound::VoicedStop},   {"dZ", LetterSound::VoicedStop},
+        {"w", LetterSound::Glide},         {"j", LetterSound::Glide},        {"kw", LetterSound::Glide},
+        {"m", LetterSound::Held},          {"n", LetterSound::Held},         {"N", LetterSound::Held},
+        {"l", LetterSound::Held},          {"r", LetterSound::Held},         {"s", LetterSound::Held},
+        {"z", LetterSound::Held},          {"f", LetterSound::Held},         {"v", LetterSound::Held},
+        {"S", LetterSound::Held},          {"Z", LetterSound::Held},         {"T", LetterSound::Held},
+        {"D", LetterSound::Held},
+    };
+    auto it = consonants.find(withoutLengths(phonemes));
+    return it == consonants.end() ? LetterSound::Said : it->second;
+}
+
+bool prepareVoiceData(const std::string& dir, const std::string& name, const std::string& text) {
+    // Every sound of the accent asks for it, from several threads: the first makes it, the others find it made.
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    const fs::path root = fs::path(dir) / "espeak-ng-data";
+    const fs::path file = root / "voices" / name;
+    std::string have;
+    if (pack::readFile(file.string(), have) && have == text) {
+        return true;
+    }
+    std::string installed;
+    if (FILE* version = popen("espeak-ng --version", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, version)) {
+            const char* at = std::strstr(line, "Data at: ");
+            if (at) {
+                installed = at + 9;
+                installed.erase(installed.find_last_not_of(" \r\n") + 1);
+            }
+        }
+        pclose(version);
+    }
+    std::error_code ec;
+    if (installed.empty() || !fs::is_directory(fs::path(installed) / "voices", ec)) {
+        return false;
+    }
+    fs::remove_all(root, ec);
+    fs::create_directories(root / "voices", ec);
+    for (const auto& e : fs::directory_iterator(installed, ec)) {
+        if (e.path().filename() != "voices") {
+            fs::create_symlink(e.path(), root / e.path().filename(), ec);
+        }
+    }
+    for (const auto& e : fs::directory_iterator(fs::path(installed) / "voices", ec)) {
+        fs::create_symlink(e.path(), root / "voices" / e.path().filename(), ec);
+    }
+    std::ofstream out(file);
+    out << text;
+    return bool(out);
+}
+
 int runCommand(const Command& cmd) {
+    if (!cmd.empty() && cmd[0] == kVoiceData) {
+        return cmd.size() == 4 && prepareVoiceData(cmd[1], cmd[2], cmd[3]) ? 0 : 1;
+    }
+    if (!cmd.empty() && cmd[0] == kCutVoicing) {
+        std::vector<float> samples;
+        if (cmd.size() != 4 || !readRawSamples(cmd[1], samples)) {
+            return 1;
+        }
+        return writeRawSamples(cmd[2], cutAfterVoicingStarts(samples, kSpeechRate, std::atof(cmd[3].c_str()))) ? 0 : 1;
+    }
     std::vector<char*> argv;
     static std::string quiet = "-V1";
     for (size_t i = 0; i < cmd.size(); ++i) {

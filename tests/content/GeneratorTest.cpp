@@ -451,7 +451,11 @@ TEST(SoundPlanTest, AccentsUseDifferentVoicesAndTheKeyIgnoresScratchNames) {
     ASSERT_TRUE(gen::planSound("phonics:", {{"component", "sh"}, {"accent", "au"}}, "1A", phonics, "/tmp/c-", "o.mp3",
                                again, error));
     ASSERT_FALSE(au.commands.empty());
-    EXPECT_EQ(au.commands.front().front(), "espeak-ng");
+    auto speaks = [](const gen::SoundPlan& p) {
+        return std::any_of(p.commands.begin(), p.commands.end(), [](const auto& c) { return c[0] == "espeak-ng"; });
+    };
+    EXPECT_TRUE(speaks(au));
+    EXPECT_TRUE(speaks(us));
     EXPECT_EQ(au.commands.back().front(), "lame");
     EXPECT_EQ(au.commands.back().back(), "o.mp3");
     EXPECT_NE(au.key, us.key);
