@@ -129,8 +129,8 @@ TEST(WordListTest, TheEditionFromAListIsCheckedAsThePackIsAndItsProblemsNameTheL
     EXPECT_EQ(check(twice), "list.txt:99: (rat) is already in this level");
 
     pack::WordList shortLevel = list;
-    shortLevel.levels[2].words.resize(9);
-    EXPECT_EQ(check(shortLevel), "list.txt:23: the level \"Group 3\" has fewer than 10 words");
+    shortLevel.levels[2].words.resize(4);
+    EXPECT_EQ(check(shortLevel), "list.txt:23: the level \"Group 3\" has fewer than 5 words");
 
     pack::WordList three = list;
     three.levels.pop_back();
