@@ -149,7 +149,9 @@ bool completeForGame(WordList& list, const std::string& name, std::vector<std::s
         std::string buttons;
         for (std::size_t b = count; b < kLevelButtons; ++b) {
             list.levels.push_back(list.levels[b % count]);
-            again.push_back(list.levels[b % count].name);
+            if (std::find(again.begin(), again.end(), list.levels[b % count].name) == again.end()) {
+                again.push_back(list.levels[b % count].name);
+            }
             buttons += (b == count ? "" : b + 1 == kLevelButtons ? " and " : ", ") + std::to_string(b + 1);
         }
         list.notes.push_back(name + ": the list has " + std::to_string(count) + (count == 1 ? " level" : " levels") +
@@ -229,6 +231,7 @@ bool parseWordList(const std::string& text, const std::string& name, const std::
         w.line = number;
         w.word = f[0];
         bool ok = true;
+        const bool written = f.size() == 3 && !f[2].empty();
         if (w.word.empty() || !std::all_of(w.word.begin(), w.word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
             problem("the word " + qw + " must be written in small letters a to z only");
             ok = false;
@@ -273,31 +276,41 @@ bool parseWordList(const std::string& text, const std::string& name, const std::
                 ok = false;
             }
         }
-        w.components = f.size() == 3 && !f[2].empty() ? f[2] : splitWord(w.word, sounds);
-        std::istringstream comps(w.components);
-        std::vector<std::string> components;
-        std::string joined;
-        for (std::string c; comps >> c;) {
-            components.push_back(c);
-            joined += c;
-            if (c.size() > 2) {
-                problem("the component " + quotedText(c) + " of " + qw +
-                        " is longer than 2 letters (the letter row shows at most two)");
-                ok = false;
-            } else if (std::find(sounds.begin(), sounds.end(), c) == sounds.end()) {
-                problem("the component " + quotedText(c) + " of " + qw +
+        // A word's own letters split into components would only repeat a fault of the word.
+        if (ok || written) {
+            w.components = written ? f[2] : splitWord(w.word, sounds);
+            std::istringstream comps(w.components);
+            std::vector<std::string> components;
+            std::string joined;
+            std::vector<std::string> told; // each faulty component once
+            for (std::string c; comps >> c;) {
+                components.push_back(c);
+                joined += c;
+                const bool known = (c.size() <= 2 && std::find(sounds.begin(), sounds.end(), c) != sounds.end());
+                if (known || std::find(told.begin(), told.end(), c) != told.end()) {
+                    continue;
+                }
+                told.push_back(c);
+                if (c.size() > 2) {
+                    problem("the component " + quotedText(c) + " of " + qw +
+                            " is longer than 2 letters (the letter row shows at most two)");
+                    ok = false;
+                } else {
+                    problem(
+                        "the component " + quotedText(c) + " of " + qw +
                         " has no sound; use single letters or a letter group with a sound (sh, ch, th, ck, ee, ...)");
+                    ok = false;
+                }
+            }
+            if (components.size() < 2 || components.size() > 4) {
+                problem("the word " + qw + " has " + std::to_string(components.size()) +
+                        (components.size() == 1 ? " component" : " components") +
+                        "; a word has 2 to 4 (the letter row and the answer buttons show that many)");
+                ok = false;
+            } else if (joined != w.word) {
+                problem("the components " + quotedText(w.components) + " do not spell the word " + qw);
                 ok = false;
             }
-        }
-        if (components.size() < 2 || components.size() > 4) {
-            problem("the word " + qw + " has " + std::to_string(components.size()) +
-                    (components.size() == 1 ? " component" : " components") +
-                    "; a word has 2 to 4 (the letter row and the answer buttons show that many)");
-            ok = false;
-        } else if (joined != w.word) {
-            problem("the components " + quotedText(w.components) + " do not spell the word " + qw);
-            ok = false;
         }
         if (ok) {
             for (const ListedWord& other : list.levels.back().words) {
