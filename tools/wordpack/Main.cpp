@@ -244,8 +244,8 @@ int run(int argc, char** argv) {
     for (const std::string& n : list.notes) {
         std::printf("%s\n", n.c_str());
     }
-    std::printf("lumo-wordpack: %s: %zu levels, %zu words for edition %s\n", name.c_str(), writtenLevels, writtenWords,
-                edition.c_str());
+    std::printf("lumo-wordpack: %s: %zu %s, %zu words for edition %s\n", name.c_str(), writtenLevels,
+                writtenLevels == 1 ? "level" : "levels", writtenWords, edition.c_str());
     return 0;
 }
 
