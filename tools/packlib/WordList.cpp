@@ -1,10 +1,13 @@
 #include "WordList.h"
 
+#include "Pack.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -176,6 +179,24 @@ bool hasControl(const std::string& s) {
 }
 
 } // namespace
+
+bool readWordList(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "does not exist";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "is not a file (a word list is a text file)";
+        return false;
+    }
+    if (!readFile(path, text)) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
 
 bool parseWordList(const std::string& text, const std::string& name, const std::string& pictureDir,
                    const std::vector<std::string>& sounds, const PictureCheck& check, WordList& list,

@@ -31,6 +31,10 @@ struct WordList {
 /// Says whether a picture file can be used: empty when it can, else why not.
 using PictureCheck = std::function<std::string(const std::string& path)>;
 
+/// Reads the word list at `path` into `text`; false with `error` (worded to follow the path) when it is not a
+/// regular file (a folder, a device, a pipe nobody writes to) or cannot be read.
+bool readWordList(const std::string& path, std::string& text, std::string& error);
+
 /// Reads the list in `text` (named `name` in messages). Lines:
 ///   # a comment, and blank lines
 ///   level NAME                      starts a level

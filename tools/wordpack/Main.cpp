@@ -171,9 +171,9 @@ int run(int argc, char** argv) {
                      pack::quotedText(edition).c_str());
         return 2;
     }
-    std::string text;
-    if (!pack::readFile(words, text)) {
-        std::fprintf(stderr, "lumo-wordpack: cannot read the word list %s\n", pack::quotedText(words, 200).c_str());
+    std::string text, why;
+    if (!pack::readWordList(words, text, why)) {
+        std::fprintf(stderr, "lumo-wordpack: the word list %s %s\n", pack::quotedText(words, 200).c_str(), why.c_str());
         return 1;
     }
     if (pictures.empty()) {
