@@ -64,6 +64,11 @@ TEST(PictureFileTest, APictureTooBigOrEmptyIsRefusedFromItsHeaderNamingItsSize) 
     std::string error;
     EXPECT_EQ(gen::loadPictureFile((dir / "missing.png").string(), error), nullptr);
     EXPECT_EQ(error, "cannot be read");
+    // The generator draws a word's picture from the file the same way, and says which file and why.
+    gen::Canvas canvas(64, 64);
+    EXPECT_FALSE(gen::wordPicture(canvas, "file:" + (dir / "huge.png").string(), error));
+    EXPECT_EQ(error, "the picture " + (dir / "huge.png").string() +
+                         " is refused: its header claims 20000x20000 pixels (at most 8192 a side)");
     fs::remove_all(dir);
 }
 
