@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "TextCheck.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -500,21 +502,18 @@ void closeFonts() {
 
 SDL_Surface* renderEmoji(const std::string& utf8, std::string& error) {
     std::lock_guard<std::mutex> lock(fontLock);
-    // Only single code points are used, so the first code point decides whether the font has the picture.
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.c_str());
-    Uint32 cp = 0;
-    if (s[0] < 0x80) {
-        cp = s[0];
-    } else if ((s[0] & 0xE0) == 0xC0) {
-        cp = ((s[0] & 0x1F) << 6) | (s[1] & 0x3F);
-    } else if ((s[0] & 0xF0) == 0xE0) {
-        cp = ((s[0] & 0x0F) << 12) | ((s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-    } else {
-        cp = ((s[0] & 0x07) << 18) | ((s[1] & 0x3F) << 12) | ((s[2] & 0x3F) << 6) | (s[3] & 0x3F);
-    }
-    if (!TTF_GlyphIsProvided32(emojiFont, cp)) {
-        error = "the emoji font has no picture for U+" + std::to_string(cp);
+    // The font shapes a sequence (a keycap, a flag, joined pictographs) into one picture when it has each part.
+    std::vector<std::uint32_t> codePoints;
+    if (!pack::decodeUtf8(utf8, codePoints)) {
+        error = "the emoji " + pack::quotedText(utf8) + " is not UTF-8 text";
         return nullptr;
+    }
+    for (std::uint32_t cp : pack::drawnCodePoints(codePoints)) {
+        if (!TTF_GlyphIsProvided32(emojiFont, cp)) {
+            error =
+                "the emoji font has no picture for " + pack::codePointName(cp) + " (in " + pack::quotedText(utf8) + ")";
+            return nullptr;
+        }
     }
     SDL_Color white = {255, 255, 255, 255};
     SDL_Surface* surf = TTF_RenderUTF8_Blended(emojiFont, utf8.c_str(), white);

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -111,7 +112,7 @@ std::string licenceText(const std::string& copyrightFile) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     Options opt;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string k = argv[i], v = argv[i + 1];
@@ -192,6 +193,8 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> newCache;
 
     std::vector<std::function<bool()>> heavy, light;
+    // What each job makes, so that a job that runs out of memory can say what was too big.
+    std::vector<std::string> heavyWhat, lightWhat;
     std::atomic<int> pictures{0}, sounds{0}, reused{0};
 
     // Sheets: gather frames per sheet file.
@@ -214,6 +217,7 @@ int main(int argc, char** argv) {
     for (const auto& kv : sheets) {
         std::string file = kv.first;
         const std::vector<const pack::Item*> frames = sheetFrames[file];
+        lightWhat.push_back(file + ".png");
         light.push_back([&, file, frames]() {
             std::vector<gen::PackedFrame> packed;
             for (const pack::Item* f : frames) {
@@ -253,6 +257,7 @@ int main(int argc, char** argv) {
     for (const auto& it : pk.items) {
         const pack::Item* item = &it;
         if (it.kind == "image") {
+            lightWhat.push_back(item->file);
             light.push_back([&, item]() {
                 gen::Canvas c(item->width, item->height);
                 std::string err;
@@ -268,6 +273,7 @@ int main(int argc, char** argv) {
             });
         } else if (it.kind == "sound") {
             std::string tmp = (tmpDir / ("s" + std::to_string(soundIndex++) + "-")).string();
+            heavyWhat.push_back(item->file);
             heavy.push_back([&, item, tmp]() {
                 fs::path path = out / item->file;
                 std::string err;
@@ -308,6 +314,7 @@ int main(int argc, char** argv) {
                 return true;
             });
         } else if (it.kind == "data") {
+            lightWhat.push_back(item->file);
             light.push_back([&, item]() {
                 std::string json, err;
                 if (item->file == "assets/gamedata1.json") {
@@ -331,6 +338,7 @@ int main(int argc, char** argv) {
                 return true;
             });
         } else if (it.kind == "font") {
+            lightWhat.push_back(item->file);
             light.push_back([&, item]() {
                 fs::path path = out / item->file;
                 std::error_code e;
@@ -343,6 +351,7 @@ int main(int argc, char** argv) {
                 return true;
             });
         } else if (it.kind == "text") {
+            lightWhat.push_back(item->file);
             light.push_back([&, item]() {
                 std::string err;
                 if (!writeText(out / item->file, licenceText(opt.licence), err)) {
@@ -357,6 +366,8 @@ int main(int argc, char** argv) {
     // Sounds first: they take longest, and the pictures fill the gaps.
     std::vector<std::function<bool()>> all = heavy;
     all.insert(all.end(), light.begin(), light.end());
+    std::vector<std::string> what = heavyWhat;
+    what.insert(what.end(), lightWhat.begin(), lightWhat.end());
     unsigned jobs = opt.jobs ? opt.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::atomic<size_t> next{0};
     std::atomic<int> failures{0};
@@ -364,7 +375,12 @@ int main(int argc, char** argv) {
     for (unsigned i = 0; i < jobs; ++i) {
         pool.emplace_back([&]() {
             for (size_t k = next++; k < all.size(); k = next++) {
-                if (!all[k]()) {
+                try {
+                    if (!all[k]()) {
+                        ++failures;
+                    }
+                } catch (const std::bad_alloc&) {
+                    report("lumo-content: " + what[k] + ": out of memory: it is too big to be made here");
                     ++failures;
                 }
             }
@@ -390,4 +406,13 @@ int main(int argc, char** argv) {
                  pictures.load(), sounds.load(), reused.load(), pk.items.size(), jobs, seconds,
                  failures ? " (with failures)" : "");
     return failures ? 1 : 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "lumo-content: out of memory: the pack's sources ask for more than this computer has\n");
+        return 1;
+    }
 }

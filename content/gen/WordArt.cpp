@@ -1,11 +1,16 @@
 #include "WordArt.h"
 
+#include "Pack.h"
+
+#include "engine/PictureHeader.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <new>
 #include <sstream>
 
 namespace gen {
@@ -142,10 +147,9 @@ std::string filePath(const std::string& part) {
 
 // A picture file (PNG or JPEG) fitted into the canvas, its proportions kept, centred.
 bool fileInto(Canvas& c, const std::string& path, std::string& error) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s || s->w <= 0 || s->h <= 0) {
-        error = "cannot read the picture " + path + ": " + IMG_GetError();
-        SDL_FreeSurface(s);
+    SDL_Surface* s = loadPictureFile(path, error);
+    if (!s) {
+        error = "the picture " + path + " " + error;
         return false;
     }
     const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
@@ -172,6 +176,32 @@ bool part(Canvas& c, const std::string& name, std::string& error) {
 }
 
 } // namespace
+
+SDL_Surface* loadPictureFile(const std::string& path, std::string& error) {
+    std::string bytes;
+    try {
+        if (!pack::readFile(path, bytes)) {
+            error = "cannot be read";
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {
+        error = "is too big to be read into memory";
+        return nullptr;
+    }
+    int w = 0, h = 0;
+    error = engine::sdl::checkPictureHeader(bytes, &w, &h);
+    if (!error.empty()) {
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s || s->w <= 0 || s->h <= 0) {
+        error = "cannot be decoded (" + std::string(s ? "it has no pixels" : IMG_GetError()) + ")";
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
 
 const std::vector<std::string>& drawnWordPictures() {
     static const std::vector<std::string> names = [] {

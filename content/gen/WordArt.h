@@ -14,6 +14,11 @@ namespace gen {
 // Draws the picture into the whole canvas at the canvas's own size.
 bool wordPicture(Canvas& c, const std::string& picture, std::string& error);
 
+// A teacher's picture file (PNG or JPEG) decoded; its size is read from its header first and a picture of a zero
+// side or over the engine's limit is refused unread. Null with `error` worded to follow the file's name
+// ("is refused: its header claims 20000x20000 pixels ...") when it cannot be used.
+SDL_Surface* loadPictureFile(const std::string& path, std::string& error);
+
 // The names that "@name" may take.
 const std::vector<std::string>& drawnWordPictures();
 

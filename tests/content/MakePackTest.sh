@@ -28,11 +28,25 @@ for expected in 'bad.txt:2: the word "cat" comes before the first "level NAME" l
 done
 [ ! -e "$scratch/bad/assets/Lumo Sprint 1C/gamedata.json" ] || fail "a pack was made from a bad list"
 
-# ---- a list the generator's own check refuses: the message names the list's line too ----
-printf 'level One\nweb | \xf0\x9f\x95\xb8 | w e\n' >"$scratch/short.txt"
-"$source/scripts/make-pack" --edition 1C --words "$scratch/short.txt" --out "$scratch/short" >"$scratch/short.log" 2>&1
-grep -qF 'short.txt:2: (web): the components do not spell the word' "$scratch/short.log" ||
-    fail "the spelling problem does not name line 2: $(cat "$scratch/short.log")"
+# ---- every problem of a list in one run, outside text escaped; a huge picture refused from its header ----
+mkdir -p "$scratch/faults"
+# A PNG whose header claims 20000x20000 pixels: it is refused before anything is decoded.
+printf '\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x4e\x20\x00\x00\x4e\x20\x08\x06\x00\x00\x00\x00\x00\x00\x00' \
+    >"$scratch/faults/big.png"
+printf 'level One\nweb | \xf0\x9f\x95\xb8 | w e\nmap | big.png\nbee | \xc3\xa9\nhat\x1b[2J | \xf0\x9f\x8e\xa9\n' \
+    >"$scratch/faults/short.txt"
+"$source/scripts/make-pack" --edition 1C --words "$scratch/faults/short.txt" --out "$scratch/short" \
+    >"$scratch/short.log" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "a list with faults ends with status 1, not $status"
+for expected in 'short.txt:2: the components "w e" do not spell the word "web"' \
+    "short.txt:3: the picture \"big.png\" of \"map\": the file \"$scratch/faults/big.png\" is refused: its header claims 20000x20000 pixels (at most 8192 a side)" \
+    'short.txt:4: the picture "é" of "bee" is not an emoji (U+00E9 is a letter or sign, not a picture)' \
+    'short.txt:5: the word "hat\x1B[2J" must be written in small letters a to z only'; do
+    grep -qF "$expected" "$scratch/short.log" || fail "no message \"$expected\": $(cat -v "$scratch/short.log")"
+done
+! grep -q $'\x1b' "$scratch/short.log" || fail "a terminal escape of the list reached the terminal"
+[ ! -e "$scratch/short" ] || fail "a refused list left $scratch/short behind"
 
 # ---- a good list ----
 mkdir -p "$scratch/list"
@@ -50,33 +64,71 @@ for accent in words words-uk words-us; do
     [ -s "$pack/assets/Lumo Sprint 1C/audio/$accent/ship.mp3" ] || fail "no $accent/ship.mp3"
 done
 
-# ---- the game plays it: the list's second level through the host ----
-home="$scratch/home"
-mkdir -p "$home"
-cat >"$scratch/script.txt" <<'SCRIPT'
+# ---- a list of twelve words, with a keycap emoji: made into edition 1D of the same pack ----
+cp "$source/tests/fixtures/wordlists/twelve.txt" "$scratch/list/"
+"$source/scripts/make-pack" --edition 1D --words "$scratch/list/twelve.txt" --out "$pack" >"$scratch/twelve.log" 2>&1 ||
+    { fail "make-pack on a list of twelve words"; tail -20 "$scratch/twelve.log"; }
+grep -qF 'twelve.txt: the list has 2 levels; the main menu has 4 level buttons, so buttons 3 and 4 play "Short a" and "Short e" again' \
+    "$scratch/twelve.log" || fail "the filled levels are not explained: $(head -5 "$scratch/twelve.log")"
+grep -q "the pack is complete" "$scratch/twelve.log" || fail "the audit of the twelve-word pack did not pass"
+twelve="$pack/assets/Lumo Sprint 1D/gamedata.json"
+[ "$(grep -c '"word": "one"' "$twelve" 2>/dev/null)" = 2 ] || fail "the keycap word is not in levels 2 and 4 of 1D"
+[ -s "$pack/assets/Lumo Sprint 1D/audio/words/one.mp3" ] || fail "no words/one.mp3"
+
+# ---- a build that fails takes away what it made: a new folder goes, a user's empty folder stays ----
+# The speech encoder fails here, so the generator fails after it has written part of the pack.
+mkdir -p "$scratch/failing"
+printf '#!/bin/sh\nexit 1\n' >"$scratch/failing/lame"
+chmod +x "$scratch/failing/lame"
+failing_build() {
+    PATH="$scratch/failing:$PATH" "$source/scripts/make-pack" --edition 1B --words "$scratch/list/twelve.txt" \
+        --out "$1" >"$scratch/failing.log" 2>&1
+    local status=$?
+    [ "$status" -ne 0 ] || fail "a build whose speech encoder fails ends with status 0"
+    grep -q "command failed: lame" "$scratch/failing.log" ||
+        fail "the build into $1 did not fail in the generator: $(tail -3 "$scratch/failing.log")"
+}
+failing_build "$scratch/new"
+[ ! -e "$scratch/new" ] || fail "a failed build into a new folder left it behind: $(ls -A "$scratch/new" | head -3)"
+mkdir -p "$scratch/mine"
+failing_build "$scratch/mine"
+[ -d "$scratch/mine" ] || fail "a failed build removed the folder it was given"
+[ -z "$(ls -A "$scratch/mine")" ] || fail "a failed build left in the given folder: $(ls -A "$scratch/mine" | head -3)"
+
+# ---- the game plays them through the host: the class list's second level, the twelve words' fourth ----
+# play EDITION BUTTON: chooses the level button and answers two turns.
+play() {
+    local home="$scratch/home-$1"
+    mkdir -p "$home"
+    cat >"$scratch/script-$1.txt" <<SCRIPT
 wait-scene MainMenuScene 60
 wait 1
-touch-level 1
+touch-level $2
 wait-scene GamePlayScene 30
 answer touch
 answer keys
 wait 1
 SCRIPT
-env XDG_DATA_HOME="$home" LUMO_TEST_CONTROL="$scratch/script.txt" LUMO_FIXED_STEP=1 \
-    "$java" -Djava.awt.headless=true -Dlumosprint.library="$player" -cp "$jar" "$hostClass" --edition 1C \
-    --content "$pack" </dev/null >"$scratch/play.log" 2>&1 &
-game=$!
-# The script ends in play, where the game goes on: stop it once the script is through (or failed).
-for _ in $(seq 1 600); do
-    grep -q "test-control: script done\|test-control: FAILED" "$scratch/play.log" && break
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.25
-done
-kill "$game" 2>/dev/null
-wait "$game" 2>/dev/null
-grep -q "test-control: script done" "$scratch/play.log" || { fail "the scripted play did not finish"; tail -20 "$scratch/play.log"; }
-grep -q '"levelSelected","argument"' "$home/lumosprint/analytics.jsonl" 2>/dev/null || fail "no level was chosen"
-grep -q "MISSING\|cannot load" "$scratch/play.log" && fail "the game missed content: $(grep -m3 'MISSING\|cannot load' "$scratch/play.log")"
+    env XDG_DATA_HOME="$home" LUMO_TEST_CONTROL="$scratch/script-$1.txt" LUMO_FIXED_STEP=1 \
+        "$java" -Djava.awt.headless=true -Dlumosprint.library="$player" -cp "$jar" "$hostClass" --edition "$1" \
+        --content "$pack" </dev/null >"$scratch/play-$1.log" 2>&1 &
+    local game=$!
+    # The script ends in play, where the game goes on: stop it once the script is through (or failed).
+    for _ in $(seq 1 600); do
+        grep -q "test-control: script done\|test-control: FAILED" "$scratch/play-$1.log" && break
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.25
+    done
+    kill "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+    grep -q "test-control: script done" "$scratch/play-$1.log" ||
+        { fail "the scripted play of $1 did not finish"; tail -20 "$scratch/play-$1.log"; }
+    grep -q '"levelSelected","argument"' "$home/lumosprint/analytics.jsonl" 2>/dev/null || fail "no level was chosen in $1"
+    grep -q "MISSING\|cannot load" "$scratch/play-$1.log" &&
+        fail "the game missed content in $1: $(grep -m3 'MISSING\|cannot load' "$scratch/play-$1.log")"
+}
+play 1C 1
+play 1D 3
 
 if [ "$failures" -eq 0 ]; then
     rm -rf "$scratch"

@@ -9,9 +9,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     audit::Options o;
     for (int i = 1; i < argc; ++i) {
         std::string k = argv[i];
@@ -59,4 +60,13 @@ int main(int argc, char** argv) {
                 r.problems.size() == 1 ? "" : "s",
                 r.problems.empty() ? "the pack is complete" : "the pack is NOT complete");
     return r.problems.empty() ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "audit: out of memory: a file of the pack is too big to be checked here\n");
+        return 1;
+    }
 }

@@ -292,6 +292,71 @@ void putBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int c
     }
 }
 
+/// Hostile lines in a word list: terminal escapes, NULs, overlong lines and words, odd pictures and
+/// components, too many levels, and each kind of fault repeated throughout.
+void wordListDamage(std::vector<Variant>& out, const std::string& good) {
+    const std::size_t firstWord =
+        good.find("\nlevel ") == std::string::npos ? 0 : good.find('\n', good.find("\nlevel ") + 1);
+    auto withLine = [&](const std::string& name, const std::string& line) {
+        const std::size_t at = firstWord == std::string::npos ? good.size() : firstWord + 1;
+        add(out, name, good.substr(0, at) + line + "\n" + good.substr(at));
+    };
+    withLine("a word with a terminal escape", "cat\x1b[2J\x1b]0;title\x07 | \xF0\x9F\x90\x88");
+    withLine("a NUL inside a word", std::string("ca\0t | \xF0\x9F\x90\x88", 10));
+    withLine("a line of 10 MB", std::string(10 << 20, 'w'));
+    withLine("a word of 100,000 letters", std::string(100000, 'a') + " | \xF0\x9F\x90\x88");
+    withLine(
+        "a picture of 100,000 emoji", "cat | " + [] {
+            std::string many;
+            for (int i = 0; i < 100000; ++i) {
+                many += "\xF0\x9F\x90\x88 ";
+            }
+            return many;
+        }());
+    withLine(
+        "100,000 components", "cat | \xF0\x9F\x90\x88 | " + [] {
+            std::string many;
+            for (int i = 0; i < 100000; ++i) {
+                many += "c ";
+            }
+            return many;
+        }());
+    withLine("a thousand pipes", "cat" + std::string(1000, '|'));
+    withLine("a picture name outside the folder", "cat | ../../../../etc/passwd.png");
+    withLine("a picture name of 5000 letters", "cat | " + std::string(5000, 'p') + ".png");
+    withLine("a picture that is text with accents", "cat | \xC3\xA9t\xC3\xA9");
+    withLine("a keycap without its base", "cat | \xE2\x83\xA3");
+    withLine("a lone joiner", "cat | \xE2\x80\x8D");
+    withLine("a right-to-left override", "cat | \xE2\x80\xAE\xF0\x9F\x90\x88");
+    withLine("C1 control characters", "cat\xC2\x9B2J | \xF0\x9F\x90\x88");
+    withLine("a level name with a NUL", std::string("level A\0B", 9));
+    withLine("a level name of 1 MB", "level " + std::string(1 << 20, 'L'));
+    std::string manyLevels;
+    for (int i = 0; i < 2000; ++i) {
+        manyLevels += "level L" + std::to_string(i) + "\ncat | \xF0\x9F\x90\x88\n";
+    }
+    add(out, "2000 levels", manyLevels);
+    std::string sameWord = "level A\n";
+    for (int i = 0; i < 20000; ++i) {
+        sameWord += "cat | \xF0\x9F\x90\x88\n";
+    }
+    add(out, "one word 20,000 times", sameWord);
+    std::string badLines;
+    for (int i = 0; i < 20000; ++i) {
+        badLines += "Cat | hat | x y z\n";
+    }
+    add(out, "20,000 faulty lines", "level A\n" + badLines);
+    add(out, "levels without words", "level A\nlevel B\nlevel C\n");
+    add(out, "only comments", "# one\n# two\n");
+    add(out, "lines ended by CR alone", [&good] {
+        std::string bytes = good;
+        for (char& c : bytes) {
+            c = c == '\n' ? '\r' : c;
+        }
+        return bytes;
+    }());
+}
+
 /// Pictures whose header lies about their size, with a correct checksum so the decoder believes it.
 void pictureDamage(std::vector<Variant>& out, const std::string& good) {
     const bool png = good.size() > 33 && good.compare(1, 3, "PNG") == 0;
@@ -357,6 +422,8 @@ const char* kindName(Kind kind) {
         return "sound";
     case Kind::Font:
         return "font";
+    case Kind::WordList:
+        return "word list";
     }
     return "?";
 }
@@ -377,6 +444,9 @@ std::vector<Variant> damagedVariants(Kind kind, const std::string& good) {
         break;
     case Kind::Picture:
         pictureDamage(out, good);
+        break;
+    case Kind::WordList:
+        wordListDamage(out, good);
         break;
     case Kind::Sound:
     case Kind::Font:

@@ -17,6 +17,7 @@ enum class Kind {
     Settings,  ///< the user settings file
     Sound,     ///< an ".mp3" or ".ogg"
     Font,      ///< a ".ttf"
+    WordList,  ///< a teacher's word list for the pack maker
 };
 
 /// What stands in the file's place.

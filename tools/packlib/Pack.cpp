@@ -178,8 +178,9 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
             }
             level.words.push_back(word);
         }
-        if (level.words.size() < 10) {
-            error = where + " has fewer than 10 words";
+        // A round asks five different words.
+        if (level.words.size() < 5) {
+            error = where + " has fewer than 5 words";
             return false;
         }
         ed.levels.push_back(level);

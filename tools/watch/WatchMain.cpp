@@ -63,11 +63,13 @@ struct Options {
     int accent = -100;    // stored before the menu opens, when given
     int music = -1;
     std::vector<double> flips;
+    std::string content = LUMO_CONTENT_DIR; // a pack made with scripts/make-pack, or the build's
 };
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
+    "                  [--content DIR]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
@@ -121,6 +123,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.finalShot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             o.frames = std::atoll(argv[++i]); // read by the desktop loop too
+        } else if (arg == "--content" && hasValue) {
+            o.content = argv[++i];
         } else if (arg == "--stats") {
             // read by the desktop loop
         } else {
@@ -141,11 +145,11 @@ public:
     bool applicationDidFinishLaunching() override {
         engine::Director* director = engine::Director::getInstance();
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setDefaultResourceRootPath(std::string(LUMO_CONTENT_DIR) + "/assets");
+        files->setDefaultResourceRootPath(options_.content + "/assets");
         // The host's answers without the Java host; analytics and the exit confirmation are only logged.
         host_ = std::make_unique<GameplayFakeHost>();
         host_->identifier = identifierOf(options_.edition);
-        host_->expansion = std::string(LUMO_CONTENT_DIR) + "/expansion";
+        host_->expansion = options_.content + "/expansion";
         host_->echo = true;
 
         // A settings file of its own, so watching never changes the player's settings.
