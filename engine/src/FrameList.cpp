@@ -159,7 +159,6 @@ bool readFrame(const PValue& d, int format, Rect& rect, bool& rotated, Vec2& off
     }
     case 3: {
         Size spriteSize;
-        Vec2 origin;
         if (!rectOf(d.get("textureRect"), rect)) {
             return false;
         }

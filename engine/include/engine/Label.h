@@ -33,6 +33,7 @@ public:
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment hAlign = TextHAlignment::LEFT, int maxLineWidth = 0);
+    using Node::init;
     bool init(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,
               TextVAlignment vAlign); ///< The same as initWithTTF.
     bool initWithTTF(const std::string& text, const TTFConfig& config, const Size& dimensions, TextHAlignment hAlign,

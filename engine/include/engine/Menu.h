@@ -16,6 +16,7 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Ref* sender)>;
     static MenuItem* create(Callback callback = nullptr);
+    using Node::init;
     bool init(Callback callback) { return initWithCallback(std::move(callback)); }
     bool initWithCallback(Callback callback);
 
@@ -44,6 +45,7 @@ class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Callback callback);
     static MenuItemSprite* create(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
+    using MenuItem::init;
     bool init(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
     bool initWithImages(Node* normalImage, Node* selectedImage, Node* disabledImage, Callback callback);
 
@@ -79,6 +81,7 @@ public:
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     static Menu* createWithItem(MenuItem* item);
+    using Layer::init;
     bool init(const std::vector<MenuItem*>& items);
     bool initWithArray(const std::vector<MenuItem*>& items);
     ~Menu() override;

@@ -35,6 +35,7 @@ public:
 
     /// A blank emitter for at most `numberOfParticles` particles: infinite duration, nothing else set.
     static ParticleSystem* createWithTotalParticles(int numberOfParticles);
+    using Node::init;
     bool init(int numberOfParticles); ///< Calls initWithTotalParticles.
     virtual bool initWithTotalParticles(int numberOfParticles);
     ~ParticleSystem() override;

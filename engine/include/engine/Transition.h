@@ -13,6 +13,7 @@ namespace engine {
 class TransitionFade : public Scene {
 public:
     static TransitionFade* create(float duration, Scene* incoming, const Color3B& color = Color3B::BLACK);
+    using Scene::init;
     bool init(float duration, Scene* incoming, const Color3B& color);
     ~TransitionFade() override;
 
