@@ -188,8 +188,15 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     const std::vector<std::string> missing = missingAssets(run.log);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
 
-    std::vector<std::string> names;
+    // The standing events exactly as before; the progress events (for the parents' page) come beside them.
+    const std::regex progressEvent("levelStarted|levelFinished|wordAnswered|playClosed");
+    std::vector<Event> standing;
+    std::vector<Event> progress;
     for (const Event& e : run.analytics) {
+        (std::regex_match(e.name, progressEvent) ? progress : standing).push_back(e);
+    }
+    std::vector<std::string> names;
+    for (const Event& e : standing) {
         names.push_back(e.name);
     }
     // The tracker is started at start-up and again when the logo animation begins.
@@ -198,12 +205,20 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
         "userPlayedGame",          "gamePlayViewed",          "durationOfGame", "levelDuration",     "userPlayedGame",
         "gamePlayViewed",          "durationOfGame",          "levelDuration",  "homeViewed"};
     ASSERT_EQ(names, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
-    EXPECT_EQ(run.analytics[3].argument, "\"Yellow\"");
-    EXPECT_EQ(run.analytics[4].argument, "\"1:s,a,t,p,i,n\"");
+    EXPECT_EQ(standing[3].argument, "\"Yellow\"");
+    EXPECT_EQ(standing[4].argument, "\"1:s,a,t,p,i,n\"");
     for (std::size_t i : {8u, 12u}) {
-        EXPECT_NE(run.analytics[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos)
-            << run.analytics[i].argument;
+        EXPECT_NE(standing[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos) << standing[i].argument;
     }
+    ASSERT_EQ(progress.size(), 12u) << readFile(home_ / "lumosprint" / "analytics.jsonl");
+    EXPECT_EQ(progress.front().name, "levelStarted");
+    EXPECT_EQ(progress.front().argument, "{\"edition\":\"1A\",\"level\":\"Level 1\"}");
+    for (std::size_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(progress[i].name, "wordAnswered");
+        EXPECT_NE(progress[i].argument.find("\"result\":1}"), std::string::npos) << progress[i].argument;
+    }
+    EXPECT_EQ(progress.back().name, "levelFinished");
+    EXPECT_EQ(progress.back().argument, progress.front().argument);
 }
 
 // Every overlay of the main menu opened and closed by keys and by touch (the credits also by the controller),
