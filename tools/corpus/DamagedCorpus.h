@@ -17,6 +17,7 @@ enum class Kind {
     Settings,  ///< the user settings file
     Sound,     ///< an ".mp3" or ".ogg"
     Font,      ///< a ".ttf"
+    Analytics, ///< the analytics file the progress page reads, one event a line
 };
 
 /// What stands in the file's place.
