@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,38 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     }
     EXPECT_EQ(progress.back().name, "levelFinished");
     EXPECT_EQ(progress.back().argument, progress.front().argument);
+}
+
+// Closing the window in the middle of a level: the host records the minutes played so far, beside the
+// standing events (which send no duration for it).
+TEST_F(PlayThroughTest, PlayClosedMidLevelIsRecordedWithItsTime) {
+    const Outcome run = play("1C", R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+wait 1
+touch-level 1
+wait-scene GamePlayScene 30
+answer touch
+answer touch
+wait 4
+close
+)");
+    EXPECT_EQ(run.status, 0) << run.log;
+    std::vector<std::string> names;
+    std::string closed;
+    for (const Event& e : run.analytics) {
+        names.push_back(e.name);
+        if (e.name == "playClosed") {
+            closed = e.argument;
+        }
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "playClosed"), 1) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "durationOfGame"), 0) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "wordAnswered"), 2) << ::testing::PrintToString(names);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_GE(std::stoll(closed), 0) << closed;
+    EXPECT_EQ(std::stoll(closed) % 1000, 0) << "whole seconds, as the standing durations: " << closed;
+    EXPECT_EQ(names.back(), "playClosed") << "the last event of the run";
 }
 
 // Every overlay of the main menu opened and closed by keys and by touch (the credits also by the controller),
