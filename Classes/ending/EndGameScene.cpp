@@ -109,6 +109,11 @@ void EndGameScene::leave() {
             return;
         }
         log("EndGameScene: the next pass could not be set up; going to the main menu");
+    } else {
+        // Too few words are left for another pass: the level was played to its end.
+        ActivityController* host = ActivityController::getSharedInstance();
+        host->levelFinished(rules::editionName(host->getBuildConstant()),
+                            GameManger::levelName(GameManger::currentLevel));
     }
     if (auto* menu = MainMenuScene::create()) {
         Director::getInstance()->replaceScene(TransitionFade::create(1.5f, menu, Color3B::WHITE));

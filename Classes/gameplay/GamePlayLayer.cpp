@@ -169,6 +169,10 @@ bool GamePlayLayer::init() {
 
 GamePlayLayer::~GamePlayLayer() {
     engine::log("Destructor Game Player Start");
+    if (!timeSent_ && startTime != 0) {
+        ActivityController::getSharedInstance()->playClosed(
+            static_cast<int>((engine::platform::wallClockSeconds() - startTime) * 1000));
+    }
     removeObservers();
     SoundController::stopEffects();
     if (engine::Director* director = engine::Director::peekInstance()) {
@@ -197,6 +201,7 @@ void GamePlayLayer::presentWordSequence() {
     engine::log("GamePlayLayer presentWordSequence");
     if (correctCount > 4) {
         const long long seconds = engine::platform::wallClockSeconds() - startTime;
+        timeSent_ = true;
         ActivityController::getSharedInstance()->durationOfGame(static_cast<int>(seconds * 1000));
         ActivityController::getSharedInstance()->levelDuration(GameManger::selectedLevel,
                                                                static_cast<int>(seconds * 1000));
@@ -375,7 +380,9 @@ void GamePlayLayer::mainCallback(int option) {
         return;
     }
     GameButton* right = answerButtons[correctOption];
+    const std::string asked = currentWord ? currentWord->word : std::string();
     if (option == correctOption) {
+        ActivityController::getSharedInstance()->wordAnswered(asked, wrongTries <= 0 ? 1 : 2);
         right->setNormalImage(engine::Sprite::createWithSpriteFrameName(pressedButtonFrame));
         SoundController::praise();
         unhighlightOption();
@@ -398,6 +405,7 @@ void GamePlayLayer::mainCallback(int option) {
         SoundController::instructRetry();
         return;
     }
+    ActivityController::getSharedInstance()->wordAnswered(asked, 0);
     ++GameManger::currentIndex;
     right->setNormalImage(engine::Sprite::createWithSpriteFrameName(pressedButtonFrame));
     right->setEnabled(false);
@@ -514,6 +522,7 @@ void GamePlayLayer::exitGameGamePlay() {
     engine::Scene* menu = makeExitScene_();
     if (menu) {
         ActivityController::getSharedInstance()->nullifyDelgate();
+        timeSent_ = true;
         ActivityController::getSharedInstance()->durationOfGame(
             static_cast<int>((engine::platform::wallClockSeconds() - startTime) * 1000));
         if (engine::Director* director = engine::Director::peekInstance()) {

@@ -92,6 +92,9 @@ private:
     std::function<engine::Scene*()> makeExitScene_;
     int exitAttempts_ = 0;
     bool leaving_ = false; // set once the host confirmed leaving
+    // Whether this pass's time went to the host; a layer that goes without it (the window closed in play)
+    // sends what it has as "playClosed".
+    bool timeSent_ = false;
 };
 
 // Ownership: every sprite, label, menu and the score card is a child in the node tree; the members are

@@ -88,6 +88,18 @@ void ActivityController::durationOfGame(int milliseconds) {
 void ActivityController::levelDuration(const std::string& level, int milliseconds) {
     JNIBridge::levelDuration(level, milliseconds);
 }
+void ActivityController::levelStarted(const std::string& edition, const std::string& level) {
+    JNIBridge::levelStarted(edition, level);
+}
+void ActivityController::levelFinished(const std::string& edition, const std::string& level) {
+    JNIBridge::levelFinished(edition, level);
+}
+void ActivityController::wordAnswered(const std::string& word, int result) {
+    JNIBridge::wordAnswered(word, result);
+}
+void ActivityController::playClosed(int milliseconds) {
+    JNIBridge::playClosed(milliseconds);
+}
 void ActivityController::sceneSelected(const std::string& scene) {
     JNIBridge::sceneSelected(scene);
 }

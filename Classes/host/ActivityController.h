@@ -33,6 +33,12 @@ public:
     void pickASceneViewed();
     void pickALevelViewed();
     void testJniMethod();
+    // Progress events beside the ones above; a host without the method gets nothing (see JNIBridge).
+    void levelStarted(const std::string& edition, const std::string& level);
+    void levelFinished(const std::string& edition, const std::string& level);
+    /// One word answered: `result` is 1 right first time, 2 right on the second try, 0 missed.
+    void wordAnswered(const std::string& word, int result);
+    void playClosed(int milliseconds);
     /// Does nothing (kept for the gameplay layer, which calls it when play resumes or is left).
     void nullifyDelgate();
 

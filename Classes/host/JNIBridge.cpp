@@ -162,6 +162,44 @@ void JNIBridge::levelDuration(const std::string& level, int milliseconds) {
     finishCall(info, "levelDuration");
 }
 
+namespace {
+void analyticsTextAndText(const char* method, const std::string& first, const std::string& second) {
+    StaticMethodInfo info;
+    if (!engine::jni::getStaticMethodInfo(info, JNIBridge::analyticsClassName().c_str(), method,
+                                          "(Ljava/lang/String;Ljava/lang/String;)V")) {
+        return;
+    }
+    {
+        LocalString a(info.env, first);
+        LocalString b(info.env, second);
+        info.env->CallStaticVoidMethod(info.classRef, info.methodId, a.get(), b.get());
+    }
+    finishCall(info, method);
+}
+} // namespace
+
+void JNIBridge::levelStarted(const std::string& edition, const std::string& level) {
+    analyticsTextAndText("levelStarted", edition, level);
+}
+void JNIBridge::levelFinished(const std::string& edition, const std::string& level) {
+    analyticsTextAndText("levelFinished", edition, level);
+}
+void JNIBridge::wordAnswered(const std::string& word, int result) {
+    StaticMethodInfo info;
+    if (!engine::jni::getStaticMethodInfo(info, analyticsClassName().c_str(), "wordAnswered",
+                                          "(Ljava/lang/String;I)V")) {
+        return;
+    }
+    {
+        LocalString argument(info.env, word);
+        info.env->CallStaticVoidMethod(info.classRef, info.methodId, argument.get(), static_cast<jint>(result));
+    }
+    finishCall(info, "wordAnswered");
+}
+void JNIBridge::playClosed(int milliseconds) {
+    analyticsInt("playClosed", milliseconds);
+}
+
 void JNIBridge::sceneSelected(const std::string& scene) {
     analyticsText("sceneSelected", scene);
 }

@@ -38,6 +38,17 @@ public:
     static void pickALevelViewed();
     static void testJniMethod();
 
+    // ---- progress events: only a host that declares the method gets them (the lookup skips the others) ----
+    /// "levelStarted" (Ljava/lang/String;Ljava/lang/String;)V: the edition ("1A") and the chosen level's name.
+    static void levelStarted(const std::string& edition, const std::string& level);
+    /// "levelFinished" (same signature): the level was played to its end (no word left for another pass).
+    static void levelFinished(const std::string& edition, const std::string& level);
+    /// "wordAnswered" (Ljava/lang/String;I)V: the word and how it went (1 right first time, 2 right on the
+    /// second try, 0 missed).
+    static void wordAnswered(const std::string& word, int result);
+    /// "playClosed" (I)V: milliseconds of a pass whose play ended without its time sent (the window closed).
+    static void playClosed(int milliseconds);
+
     // ---- host requests (AppActivity) ----
     /// The host application's identifier.
     static std::string getPackgeName();

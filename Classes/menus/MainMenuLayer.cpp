@@ -322,6 +322,8 @@ void MainMenuLayer::mainMenuCallback(int level) {
     GameManger::selectedLevel = levelLabelForLevel(level);
     ActivityController::getSharedInstance()->characterSelected(GameManger::selectedCharacter);
     ActivityController::getSharedInstance()->levelSelected(GameManger::selectedLevel);
+    ActivityController* host = ActivityController::getSharedInstance();
+    host->levelStarted(rules::editionName(host->getBuildConstant()), GameManger::levelName(level));
 }
 
 void MainMenuLayer::moveToGamePlay(int level) {

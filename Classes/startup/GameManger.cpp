@@ -267,3 +267,10 @@ void GameManger::appendFolders(std::size_t beforeProfile,
         files->addSearchPath(all[i]);
     }
 }
+
+std::string GameManger::levelName(int level) {
+    if (level < 0 || level >= static_cast<int>(plevels.size()) || !plevels[static_cast<std::size_t>(level)]) {
+        return std::string();
+    }
+    return plevels[static_cast<std::size_t>(level)]->name;
+}

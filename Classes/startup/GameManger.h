@@ -79,6 +79,8 @@ public:
     static std::vector<int> unAnsweredIndexes;
     /// A new random order of all word indexes of level `currentLevel` into `unAnsweredIndexes`.
     static void arrangeRandomIndexes();
+    /// The name of level `level` in the game data ("Level 1", a teacher's "Short a"); empty for no such level.
+    static std::string levelName(int level);
 
 private:
     // Puts every static back at its process-start value, for tests and tools that load several times in one

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,8 +189,15 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     const std::vector<std::string> missing = missingAssets(run.log);
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first: " << (missing.empty() ? "" : missing[0]);
 
-    std::vector<std::string> names;
+    // The standing events exactly as before; the progress events (for the parents' page) come beside them.
+    const std::regex progressEvent("levelStarted|levelFinished|wordAnswered|playClosed");
+    std::vector<Event> standing;
+    std::vector<Event> progress;
     for (const Event& e : run.analytics) {
+        (std::regex_match(e.name, progressEvent) ? progress : standing).push_back(e);
+    }
+    std::vector<std::string> names;
+    for (const Event& e : standing) {
         names.push_back(e.name);
     }
     // The tracker is started at start-up and again when the logo animation begins.
@@ -198,12 +206,52 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
         "userPlayedGame",          "gamePlayViewed",          "durationOfGame", "levelDuration",     "userPlayedGame",
         "gamePlayViewed",          "durationOfGame",          "levelDuration",  "homeViewed"};
     ASSERT_EQ(names, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
-    EXPECT_EQ(run.analytics[3].argument, "\"Yellow\"");
-    EXPECT_EQ(run.analytics[4].argument, "\"1:s,a,t,p,i,n\"");
+    EXPECT_EQ(standing[3].argument, "\"Yellow\"");
+    EXPECT_EQ(standing[4].argument, "\"1:s,a,t,p,i,n\"");
     for (std::size_t i : {8u, 12u}) {
-        EXPECT_NE(run.analytics[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos)
-            << run.analytics[i].argument;
+        EXPECT_NE(standing[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos) << standing[i].argument;
     }
+    ASSERT_EQ(progress.size(), 12u) << readFile(home_ / "lumosprint" / "analytics.jsonl");
+    EXPECT_EQ(progress.front().name, "levelStarted");
+    EXPECT_EQ(progress.front().argument, "{\"edition\":\"1A\",\"level\":\"Level 1\"}");
+    for (std::size_t i = 1; i <= 10; ++i) {
+        EXPECT_EQ(progress[i].name, "wordAnswered");
+        EXPECT_NE(progress[i].argument.find("\"result\":1}"), std::string::npos) << progress[i].argument;
+    }
+    EXPECT_EQ(progress.back().name, "levelFinished");
+    EXPECT_EQ(progress.back().argument, progress.front().argument);
+}
+
+// Closing the window in the middle of a level: the host records the minutes played so far, beside the
+// standing events (which send no duration for it).
+TEST_F(PlayThroughTest, PlayClosedMidLevelIsRecordedWithItsTime) {
+    const Outcome run = play("1C", R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+wait 1
+touch-level 1
+wait-scene GamePlayScene 30
+answer touch
+answer touch
+wait 4
+close
+)");
+    EXPECT_EQ(run.status, 0) << run.log;
+    std::vector<std::string> names;
+    std::string closed;
+    for (const Event& e : run.analytics) {
+        names.push_back(e.name);
+        if (e.name == "playClosed") {
+            closed = e.argument;
+        }
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "playClosed"), 1) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "durationOfGame"), 0) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "wordAnswered"), 2) << ::testing::PrintToString(names);
+    ASSERT_FALSE(closed.empty());
+    EXPECT_GE(std::stoll(closed), 0) << closed;
+    EXPECT_EQ(std::stoll(closed) % 1000, 0) << "whole seconds, as the standing durations: " << closed;
+    EXPECT_EQ(names.back(), "playClosed") << "the last event of the run";
 }
 
 // Every overlay of the main menu opened and closed by keys and by touch (the credits also by the controller),

@@ -87,6 +87,13 @@ TEST_P(EndGameExitTest, AnotherPassWhileMoreThanFourWordsAreLeftElseTheMenuThrou
     expectEndSceneExit(fade, c.anotherPass);
     EXPECT_EQ(static_cast<int>(GameManger::unAnsweredIndexes.size()), c.unanswered)
         << "the end scene changed the play order";
+    const auto finished = host->callsOf("levelFinished");
+    if (c.anotherPass) {
+        EXPECT_TRUE(finished.empty()) << "the level goes on";
+    } else {
+        ASSERT_EQ(finished.size(), 1u) << "played to its end";
+        EXPECT_EQ(finished[0].args, (std::vector<std::string>{"1A", GameManger::levelName(GameManger::currentLevel)}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Unanswered, EndGameExitTest,

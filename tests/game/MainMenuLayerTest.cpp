@@ -321,6 +321,10 @@ TEST_F(MainMenuLayerTest, TheMenuReportsItsViewAndTheChosenCharacterAndLevel) {
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(characters[0].args, std::vector<std::string>{"Green"});
     EXPECT_EQ(levels[0].args, std::vector<std::string>{"3:g,o,u,l,f,b"});
+    // Beside them, for the parents' page: the edition and the level's own name.
+    const auto started = host->callsOf("levelStarted");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].args, (std::vector<std::string>{"1A", GameManger::plevels[2]->name}));
 }
 
 // ---- edition decoration ----

@@ -120,6 +120,11 @@ TEST_F(HostBridgeTest, EveryAnalyticsOperationSendsItsMethodWithItsArgument) {
         {[host] { host->durationOfGame(83000); }, "durationOfGame(83000)"},
         {[host] { host->levelDuration("Level 3", 84000); }, "levelDuration[" + hex("Level 3") + "](84000)"},
         {[host] { host->sceneSelected("jungle"); }, "sceneSelected[" + hex("jungle") + "]"},
+        {[host] { host->levelStarted("1B", "Short a"); }, "levelStarted[" + hex("1B") + "][" + hex("Short a") + "]"},
+        {[host] { host->levelFinished("1D", "Level 4"); }, "levelFinished[" + hex("1D") + "][" + hex("Level 4") + "]"},
+        {[host] { host->wordAnswered("ship", 2); }, "wordAnswered[" + hex("ship") + "](2)"},
+        {[host] { host->wordAnswered("cat", 0); }, "wordAnswered[" + hex("cat") + "](0)"},
+        {[host] { host->playClosed(41000); }, "playClosed(41000)"},
         {[host] { host->pickACharacterViewed(); }, "pickACharacterViewed"},
         {[host] { host->pickASceneViewed(); }, "pickASceneViewed"},
         {[host] { host->pickALevelViewed(); }, "pickALevelViewed"},
@@ -192,6 +197,10 @@ TEST_F(HostBridgeTest, AMissingClassOrMethodIsASilentNoOp) {
     host->levelDuration("Level 1", 1000);
     host->accentSelected(1);
     host->gameExitConfirmation();
+    host->levelStarted("1A", "Level 1");
+    host->levelFinished("1A", "Level 1");
+    host->wordAnswered("cat", 1);
+    host->playClosed(1000);
     EXPECT_EQ(JNIBridge::getPackgeName(), "");
     EXPECT_EQ(JNIBridge::getMountedObbPath(), "");
     EXPECT_EQ(host->getBuildConstant(), -1);
@@ -203,6 +212,10 @@ TEST_F(HostBridgeTest, AMissingClassOrMethodIsASilentNoOp) {
     host->homeViewed();
     host->characterSelected("blue");
     host->gameExitConfirmation();
+    // A host from before the progress events (the device's may be one) gets none of them, and no log line.
+    host->wordAnswered("cat", 1);
+    host->levelStarted("1A", "Level 1");
+    host->playClosed(1000);
     EXPECT_EQ(JNIBridge::getMountedObbPath(), "");
     int expected = -1;
     for (const auto& [identifier, code] : configuredIdentifiers()) {

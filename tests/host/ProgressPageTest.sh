@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# The progress page of a fixture analytics file, written by the host's --progress option and opened in
-# headless Chromium: the page as the browser reads it shows the fixture's numbers.
-#   ProgressPageTest.sh JAVA HOST_JAR HOST_CLASS CHROMIUM FIXTURE
+# The progress page of recorded analytics files, written by the host's --progress option and opened in
+# headless Chromium: the page as the browser reads it shows the fixture's numbers. "week.jsonl" holds the
+# standing events alone (as a host without the progress events records them); "progress-week.jsonl" a week of
+# play with them: levels by edition and name, levels played to their end, play closed mid-level, every word.
+#   ProgressPageTest.sh JAVA HOST_JAR HOST_CLASS CHROMIUM FIXTURE_DIR
 set -uo pipefail
-java="$1" jar="$2" hostClass="$3" chromium="$4" fixture="$5"
+java="$1" jar="$2" hostClass="$3" chromium="$4" fixtures="$5"
+fixture="$fixtures/week.jsonl"
 scratch="$(mktemp -d /tmp/lumo-progress.XXXXXX)"
 failures=0
 fail() {
@@ -32,8 +35,6 @@ browse dom --dump-dom >"$scratch/dom.html" || fail "chromium could not open the 
 for expected in '<title>Lumo Sprint: progress</title>' \
     '<td>2026-03-02</td><td class="n">4.0</td>' '<td>2026-03-04</td><td class="n">1.3</td>' \
     '<b id="total-minutes">5.3</b> minutes on 2 days' \
-    '<td>Level 1</td><td class="n">2</td><td class="n">2</td><td class="n">1.0</td><td class="n">1.5</td>' \
-    '<td>Level 2</td><td class="n">1</td><td class="n">1</td><td class="n">2.5</td><td class="n">2.5</td>' \
     '<td>2026-03-02 08:05</td><td>Accent</td><td>American</td>' '<td>Music</td><td>on</td>' \
     '<td>2026-03-04 16:31</td><td>Letter speed</td><td>fast</td>' \
     'Lines that could not be read, left out: 1 (the first is line 13).' \
@@ -47,8 +48,42 @@ set -- $bars
 if [ $# -ne 4 ] || [ "$1" -le "$3" ]; then
     fail "the day bars are wrong: $bars"
 fi
+# Levels by their label, as the standing events name them.
+for expected in \
+    '<td>Level 1</td><td class="n">2</td><td class="n">0</td><td class="n">2</td><td class="n">2.8</td><td class="n">1.5</td>' \
+    '<td>Level 2</td><td class="n">1</td><td class="n">0</td><td class="n">1</td><td class="n">2.5</td><td class="n">2.5</td>' \
+    'No word answered yet.'; do
+    grep -qF "$expected" "$scratch/dom.html" || fail "the page as shown lacks: $expected"
+done
+
+# A week with the progress events.
+page="$scratch/progress-week.html"
+"$java" -Djava.awt.headless=true -Duser.timezone=UTC -cp "$jar" "$hostClass" --progress "$page" \
+    --analytics "$fixtures/progress-week.jsonl" >"$scratch/host-week.txt" 2>&1 ||
+    fail "the host could not write the week's page: $(cat "$scratch/host-week.txt")"
+grep -q "(106 events; lines that could not be read, left out: 1, the first is line 34)" "$scratch/host-week.txt" ||
+    fail "the host's line for the week: $(cat "$scratch/host-week.txt")"
+browse week --dump-dom >"$scratch/dom-week.html" || fail "chromium could not open the week's page"
+for expected in '<b id="total-minutes">8.9</b> minutes on 7 days' \
+    '<td>2026-03-05</td><td class="n">0.5</td>' \
+    '<td>1A · Level 1</td><td class="n">3</td><td class="n">1</td><td class="n">2</td><td class="n">3.6</td><td class="n">1.7</td>' \
+    '<td>1B · Short a</td><td class="n">2</td><td class="n">1</td><td class="n">2</td><td class="n">2.4</td><td class="n">1.4</td>' \
+    '<td>1A · Level 2</td><td class="n">2</td><td class="n">0</td><td class="n">2</td><td class="n">2.9</td><td class="n">1.5</td>' \
+    '17 words: read right first time <b>25</b> times, right on the second try <b>5</b> times, missed <b>8</b> times.' \
+    'Missed again and again: <b>men</b> (2 times on 2 days), <b>pin</b> (2 times on 2 days), <b>tin</b> (2 times on 2 days).' \
+    'Letters these words share: <b>n</b> (in 3 of them), <b>i</b> (in 2 of them).' \
+    '<td>2026-03-02</td><td class="n">4</td><td class="n">1</td><td class="n">2</td><td class="n">57 %</td>' \
+    '<td>2026-03-07</td><td class="n">5</td><td class="n">0</td><td class="n">0</td><td class="n">100 %</td>' \
+    '<td>jam</td><td class="n">1</td><td class="n">1</td><td class="n">1</td><td>2 (2026-03-04 to 2026-03-07)</td><td>1B · Short a</td>' \
+    '<td>2026-03-06 11:02</td><td>Accent</td><td>British</td>' \
+    'Lines that could not be read, left out: 1 (the first is line 34).'; do
+    grep -qF "$expected" "$scratch/dom-week.html" || fail "the week's page as shown lacks: $expected"
+done
+if grep -qF '1:s,a,t,p,i,n' "$scratch/dom-week.html"; then
+    fail "a level is still shown by its label where its name is known"
+fi
 if [ -n "${LUMO_PROGRESS_SHOT:-}" ]; then
-    browse shot --screenshot="$LUMO_PROGRESS_SHOT" --window-size=1000,1400 >/dev/null
+    browse shot --screenshot="$LUMO_PROGRESS_SHOT" --window-size=1000,2600 >/dev/null
 fi
 
 if [ "$failures" -eq 0 ]; then

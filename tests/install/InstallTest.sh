@@ -38,6 +38,14 @@ case "$mode" in
         for needed in libsdl2-2.0-0 libsdl2-mixer libsdl2-image libsdl2-ttf openjdk-17-jre; do
             [[ "$depends" == *"$needed"* ]] || fail "the package does not depend on $needed: $depends"
         done
+        maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+        [[ "$maintainer" =~ ^[^\<\>]+\ \<[^@\ ]+@[^@\ ]+\>$ ]] && [[ "$maintainer" != *localhost* ]] ||
+            fail "the maintainer is no real one: $maintainer"
+        mkdir -p "$scratch/control"
+        dpkg-deb -e "$deb" "$scratch/control" || fail "dpkg-deb -e"
+        if grep -qs ldconfig "$scratch/control/postinst" "$scratch/control/postrm" "$scratch/control/triggers"; then
+            fail "the package runs ldconfig for its private library folder"
+        fi
         dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x"; finish; }
         ;;
     *)
@@ -50,7 +58,8 @@ esac
 for f in usr/bin/lumosprint usr/lib/lumosprint/liblumosprint.so usr/share/lumosprint/lumosprint-host.jar \
     usr/share/lumosprint/content/assets/gamedata1.json "usr/share/lumosprint/content/assets/Lumo Sprint 1D" \
     usr/share/lumosprint/content/expansion usr/share/applications/lumosprint.desktop \
-    usr/share/icons/hicolor/256x256/apps/lumosprint.png; do
+    usr/share/icons/hicolor/256x256/apps/lumosprint.png usr/share/doc/lumosprint/copyright \
+    usr/share/doc/lumosprint/changelog.gz usr/share/man/man6/lumosprint.6.gz; do
     [ -e "$root/$f" ] || fail "not installed: /$f"
 done
 [ -x "$root/usr/bin/lumosprint" ] || fail "/usr/bin/lumosprint is not executable"
@@ -60,7 +69,26 @@ for line in "Exec=lumosprint" "Icon=lumosprint" "StartupWMClass=lumosprint" "Typ
 done
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "desktop-file-validate"
+else
+    fail "desktop-file-validate is missing (scripts/setup installs desktop-file-utils)"
 fi
+grep -q "^License: " "$root/usr/share/doc/lumosprint/copyright" 2>/dev/null || fail "the copyright file names no licence"
+zcat "$root/usr/share/doc/lumosprint/changelog.gz" 2>/dev/null | head -1 | grep -q "^lumosprint (" ||
+    fail "the changelog does not start with the package"
+if command -v man >/dev/null; then
+    manual="$(MANWIDTH=100 man -l "$root/usr/share/man/man6/lumosprint.6.gz" 2>/dev/null)"
+    for word in NAME SYNOPSIS --edition --stats --progress --version FILES; do
+        [[ "$manual" == *"$word"* ]] || fail "the man page lacks $word"
+    done
+fi
+# The installed command describes itself (and nothing of the build tree's scripts).
+help="$(env -i PATH="$PATH" HOME="$scratch" "$root/usr/bin/lumosprint" --help 2>&1)"
+[[ "$help" == "Usage: lumosprint "* ]] || fail "--help: $(head -1 <<<"$help")"
+for option in --edition --content --verbose --stats --progress --version; do
+    [[ "$help" == *"  $option"* ]] || fail "--help does not list $option"
+done
+version="$(env -i PATH="$PATH" HOME="$scratch" "$root/usr/bin/lumosprint" --version 2>&1)"
+[[ "$version" =~ ^lumosprint\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version: $version"
 if find "$root" -path '*/.work*' | grep -q .; then
     fail "the generator's work folder was installed"
 fi
@@ -89,6 +117,10 @@ done
 launcher="$game"
 if [ ${#trace[@]} -gt 0 ]; then
     launcher="$(pgrep -P "$game" | head -1)"
+fi
+# One process: the launcher is the game (no second Java runtime beneath it).
+if [ -n "$launcher" ] && pgrep -P "$launcher" >/dev/null; then
+    fail "the launcher started another process: $(pgrep -a -P "$launcher" | cut -c1-120)"
 fi
 [ -n "$launcher" ] && kill -TERM "$launcher" 2>/dev/null
 for _ in $(seq 1 80); do

@@ -404,6 +404,54 @@ void pictureDamage(std::vector<Variant>& out, const std::string& good) {
     }
 }
 
+/// Lines of an analytics file as a full disk, a crash, another program or a hand edit leave them.
+void analyticsDamage(std::vector<Variant>& out, const std::string& good) {
+    const std::size_t middle = [&good] {
+        const std::size_t at = good.find('\n', good.size() / 2);
+        return at == std::string::npos ? good.size() : at + 1;
+    }();
+    auto inserted = [&](const std::string& name, const std::string& line) {
+        add(out, name, good.substr(0, middle) + line + "\n" + good.substr(middle));
+    };
+    const std::string time = ",\"time\":\"2026-03-04T10:00:00.000Z\"}";
+    inserted("a bad \\u escape", "{\"event\":\"levelSelected\",\"argument\":\"Level \\uZZ12\"" + time);
+    inserted("a \\u escape cut short", "{\"event\":\"levelSelected\",\"argument\":\"Level \\u1\"" + time);
+    inserted("a non-number duration", "{\"event\":\"durationOfGame\",\"argument\":\"ten\"" + time);
+    inserted("a 20-digit duration", "{\"event\":\"durationOfGame\",\"argument\":12345678901234567890" + time);
+    inserted("a negative duration", "{\"event\":\"durationOfGame\",\"argument\":-2147483648" + time);
+    inserted("a year past 9999",
+             "{\"event\":\"durationOfGame\",\"argument\":1000,\"time\":\"+10000-01-01T00:00:00Z\"}");
+    inserted("an argument of 3000 characters",
+             "{\"event\":\"levelSelected\",\"argument\":\"" + std::string(3000, 'a') + "\"" + time);
+    {
+        std::string quotes;
+        for (int i = 0; i < 100000; ++i) {
+            quotes += "\\\"";
+        }
+        inserted("an argument of 100000 escaped quotes",
+                 "{\"event\":\"levelSelected\",\"argument\":\"" + quotes + "\"" + time);
+    }
+    inserted("one invalid UTF-8 byte", "{\"event\":\"levelSelected\",\"argument\":\"Caf\xc3\"" + time);
+    inserted("a raw NUL in a level name",
+             "{\"event\":\"levelSelected\",\"argument\":\"a" + std::string(1, '\0') + "b\"" + time);
+    inserted("a level name with markup",
+             "{\"event\":\"levelStarted\",\"argument\":{\"edition\":\"1A\",\"level\":\"<script>alert(1)</script>\"}" +
+                 time);
+    inserted("a word result out of range",
+             "{\"event\":\"wordAnswered\",\"argument\":{\"word\":\"cat\",\"result\":9}" + time);
+    inserted("nesting 10000 deep", "{\"event\":\"levelDuration\",\"argument\":" + std::string(10000, '[') + time);
+    inserted("a cut line glued to the next", "{\"event\":\"homeViewed\",\"argu" + good.substr(0, good.find('\n')));
+    {
+        std::string big;
+        for (int i = 0; i < 2000; ++i) {
+            big += "{\"event\":\"durationOfGame\",\"argument\":2147483647" + time + "\n";
+        }
+        add(out, "2000 durations of 2^31-1 ms", good + big);
+    }
+    add(out, "a cut last line", good + "{\"event\":\"durationOfGame\",\"argum");
+    add(out, "a line of 4 MiB", good + std::string(4 << 20, 'x') + "\n" + good);
+}
+
 } // namespace
 
 const char* kindName(Kind kind) {
@@ -424,6 +472,8 @@ const char* kindName(Kind kind) {
         return "font";
     case Kind::WordList:
         return "word list";
+    case Kind::Analytics:
+        return "analytics";
     }
     return "?";
 }
@@ -447,6 +497,9 @@ std::vector<Variant> damagedVariants(Kind kind, const std::string& good) {
         break;
     case Kind::WordList:
         wordListDamage(out, good);
+        break;
+    case Kind::Analytics:
+        analyticsDamage(out, good);
         break;
     case Kind::Sound:
     case Kind::Font:

@@ -18,6 +18,7 @@ enum class Kind {
     Sound,     ///< an ".mp3" or ".ogg"
     Font,      ///< a ".ttf"
     WordList,  ///< a teacher's word list for the pack maker
+    Analytics, ///< the analytics file the progress page reads, one event a line
 };
 
 /// What stands in the file's place.

@@ -324,6 +324,11 @@ private:
             }
             timeLines(text);
             next();
+        } else if (verb == "close") {
+            // What closing the window does: the frame loop ends, then the scenes go with the director.
+            log("test-control: close");
+            finished_ = true;
+            Director::getInstance()->end();
         } else if (verb == "exit") {
             log("test-control: exit");
             finished_ = true;
@@ -417,6 +422,7 @@ const Arity kArity[] = {
     {"axis", 2, 2},         {"touch", 2, 2},          {"touch-level", 1, 1}, {"answer", 1, 2},
     {"log", 0, 64},         {"touch-icon", 1, 1},     {"touch-frame", 1, 2}, {"expect-frame", 1, 1},
     {"wait-overlay", 1, 2}, {"expect-setting", 2, 2}, {"time-log", 1, 64},   {"exit", 0, 0},
+    {"close", 0, 0},
 };
 
 } // namespace

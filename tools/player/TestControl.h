@@ -28,6 +28,7 @@
 ///   time-log TEXT               from now on every log line holding TEXT is followed by
 ///                               "test-control: TEXT at SECONDS s" with the game time
 ///   exit                        ends the process with status 0
+///   close                       ends the frame loop as closing the window does (the scenes then go)
 ///   log TEXT                    writes TEXT to the log
 /// A wait that runs out, or a line it cannot read, logs the reason and ends the process with status 3.
 class TestControl {

@@ -14,6 +14,7 @@
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace GameRunner {
@@ -108,6 +109,10 @@ void run(JNIEnv* env, const std::string& assetRoot) {
 
     // Settings live in the host's one data folder, beside the analytics and the log.
     const std::string dataFolder = hostDataFolder();
+    // The graphics driver's shader cache would go to the account's home; it is kept in the data folder.
+    if (!dataFolder.empty()) {
+        ::setenv("MESA_SHADER_CACHE_DIR", (dataFolder + "/cache").c_str(), 0);
+    }
     engine::UserSettings::getInstance()->setFilePath(
         dataFolder.empty() ? engine::UserSettings::defaultFilePath("lumosprint") : dataFolder + "/settings.ini");
 

@@ -9,7 +9,10 @@
 
 #include "GameRunner.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,58 @@ jintArray JNICALL windowBounds(JNIEnv* env, jclass) {
     return result;
 }
 
+// Points the process's standard error (the game's log lines, the Java runtime's and every library's) into a
+// pipe the host reads, so that one process keeps its own log. Returns {the pipe's reading end, a copy of the
+// console's standard error}, or null (and nothing changed) when that cannot be done.
+jintArray JNICALL captureStandardError(JNIEnv* env, jclass) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return nullptr;
+    }
+    const int console = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::fflush(stderr);
+    if (console < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        if (console >= 0) {
+            ::close(console);
+        }
+        return nullptr;
+    }
+    ::close(ends[1]);
+    jintArray result = env->NewIntArray(2);
+    if (result) {
+        const jint values[2] = {ends[0], console};
+        env->SetIntArrayRegion(result, 0, 2, values);
+    }
+    return result;
+}
+
+// A java.io.FileDescriptor for `fd`, so the host reads and writes the very descriptor (opened anew through
+// /proc a file would start over and a pipe lose its place).
+jobject JNICALL fileDescriptor(JNIEnv* env, jclass, jint fd) {
+    jclass type = env->FindClass("java/io/FileDescriptor");
+    if (!type) {
+        return nullptr;
+    }
+    jmethodID make = env->GetMethodID(type, "<init>", "()V");
+    jfieldID field = env->GetFieldID(type, "fd", "I");
+    jobject descriptor = make && field ? env->NewObject(type, make) : nullptr;
+    if (descriptor) {
+        env->SetIntField(descriptor, field, fd);
+    }
+    env->DeleteLocalRef(type);
+    return descriptor;
+}
+
+// Gives standard error back to the console; the pipe's last writing end goes with it, so its reader ends.
+void JNICALL restoreStandardError(JNIEnv*, jclass, jint console) {
+    std::fflush(stderr);
+    if (console >= 0) {
+        ::dup2(console, STDERR_FILENO);
+    }
+}
+
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -50,9 +105,16 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JNINativeMethod platformMethods[] = {
         {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
         {const_cast<char*>("windowBounds"), const_cast<char*>("()[I"), reinterpret_cast<void*>(&windowBounds)},
+        {const_cast<char*>("captureStandardError"), const_cast<char*>("()[I"),
+         reinterpret_cast<void*>(&captureStandardError)},
+        {const_cast<char*>("restoreStandardError"), const_cast<char*>("(I)V"),
+         reinterpret_cast<void*>(&restoreStandardError)},
+        {const_cast<char*>("fileDescriptor"), const_cast<char*>("(I)Ljava/io/FileDescriptor;"),
+         reinterpret_cast<void*>(&fileDescriptor)},
     };
     const bool registered =
-        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 2) == JNI_OK;
+        NativeCallbacks::registerNatives(env, activity) &&
+        env->RegisterNatives(activity, platformMethods, sizeof platformMethods / sizeof platformMethods[0]) == JNI_OK;
     env->DeleteLocalRef(activity);
     if (!registered) {
         env->ExceptionClear();

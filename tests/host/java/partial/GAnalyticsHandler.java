@@ -11,5 +11,8 @@ public final class GAnalyticsHandler {
     /** Not the game's signature (the game sends text). */
     public static void characterSelected(int colour) { throw new IllegalStateException("must not be called"); }
 
+    /** A progress event with another signature than the game's: never called either. */
+    public static void wordAnswered(String word) { throw new IllegalStateException("must not be called"); }
+
     public static int homeViews() { return homeViews; }
 }
