@@ -58,7 +58,7 @@ void FocusRing::surround(const std::vector<engine::Rect>& boxes) {
         top = std::max(top, b.getMaxY());
     }
     surrounded_ = engine::Rect(left, bottom, right - left, top - bottom);
-    const float out = kGap + 2 * kBand;
+    const float out = kGap + kWidth;
     setPosition(left - out, bottom - out);
     setContentSize(engine::Size(right - left + 2 * out, top - bottom + 2 * out));
     setVisible(true);
@@ -67,6 +67,8 @@ void FocusRing::surround(const std::vector<engine::Rect>& boxes) {
 void FocusRing::draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) {
     const engine::Size size = getContentSize();
     const std::uint8_t alpha = getDisplayedOpacity();
-    frame(renderer, nodeToWorld, size.width, size.height, 0, kBand, engine::Color4B(20, 20, 40, alpha));
-    frame(renderer, nodeToWorld, size.width, size.height, kBand, kBand, engine::Color4B(255, 214, 10, alpha));
+    const engine::Color4B dark(20, 20, 40, alpha), white(255, 255, 255, alpha);
+    frame(renderer, nodeToWorld, size.width, size.height, 0, kEdge, dark);
+    frame(renderer, nodeToWorld, size.width, size.height, kEdge, kCore, white);
+    frame(renderer, nodeToWorld, size.width, size.height, kEdge + kCore, kEdge, dark);
 }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-/// A frame drawn around what the keyboard or a controller has in focus: a bright band inside a dark one, so that
-/// it shows on light and dark pictures alike, and looks like nothing else on the screen. The highlight's own
+/// A frame drawn around what the keyboard or a controller has in focus: a white band between two dark edges, so
+/// that it shows on light and dark pictures alike, and looks like nothing else on the screen. The highlight's own
 /// pictures stay as they are; the ring only tells focus apart from a choice that is in force.
 class FocusRing : public engine::Node {
 public:
@@ -20,8 +20,10 @@ public:
 
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
 
-    static constexpr float kGap = 4.f;  ///< Space between the boxes and the ring.
-    static constexpr float kBand = 4.f; ///< Width of each of the two bands.
+    static constexpr float kGap = 5.f;                 ///< Space between the boxes and the ring.
+    static constexpr float kEdge = 3.f;                ///< Width of each of the two dark edges.
+    static constexpr float kCore = 6.f;                ///< Width of the white band between them.
+    static constexpr float kWidth = 2 * kEdge + kCore; ///< The ring's whole width.
 
 private:
     engine::Rect surrounded_;
