@@ -1,9 +1,13 @@
 #include "input/KIVControllerLayer.h"
 
+#include "input/FocusRing.h"
+
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+
+#include <vector>
 
 bool KIVControllerLayer::controllerConnected = false;
 
@@ -222,12 +226,17 @@ void KIVControllerLayer::unhighlightOption() {
     setItemsSelected(false);
 }
 
+void KIVControllerLayer::setFocusRing(FocusRing* ring) {
+    focusRing_ = ring;
+}
+
 void KIVControllerLayer::setItemsSelected(bool selected) {
     engine::Node* menu = getChildByTag(selectedMode);
     if (!menu) {
         engine::log("KIVControllerLayer: no menu with tag %d to highlight", selectedMode);
         return;
     }
+    std::vector<engine::Rect> boxes;
     for (engine::Node* child : menu->getChildren()) {
         auto* item = dynamic_cast<engine::MenuItem*>(child);
         if (!item || item->getTag() != selectedItem) {
@@ -238,5 +247,13 @@ void KIVControllerLayer::setItemsSelected(bool selected) {
         } else {
             item->unselected();
         }
+        const engine::Rect box = item->getBoundingBox();
+        const engine::Vec2 low = convertToNodeSpace(menu->convertToWorldSpace(box.origin));
+        const engine::Vec2 high =
+            convertToNodeSpace(menu->convertToWorldSpace(engine::Vec2(box.getMaxX(), box.getMaxY())));
+        boxes.emplace_back(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+    if (focusRing_) {
+        focusRing_->surround(selected ? boxes : std::vector<engine::Rect>());
     }
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class FocusRing;
+
 /// The base of every layer that can be driven without touch. Key releases, controller button releases and
 /// analogue-stick pushes become six navigation operations (`menuUp` ... `menuCancel`) that derived layers
 /// override; the base versions only log. It also draws the highlight: the items tagged `selectedItem` of the
@@ -55,9 +57,15 @@ public:
     /// True once a game controller has connected or sent a button or stick event; false on disconnect.
     static bool controllerConnected;
 
+    /// Draws `ring` (a child of this layer) around the highlighted items from now on, hidden while nothing is
+    /// highlighted; null for none, as at set-up.
+    void setFocusRing(FocusRing* ring);
+
 private:
     void setItemsSelected(bool selected);
+    FocusRing* focusRing_ = nullptr;
 };
 
 // Ownership: the two listeners are retained by the event dispatcher and bound to this layer; they go when the
-// layer is cleaned up or destroyed. The highlight keeps no pointers: it looks the menu up by tag every time.
+// layer is cleaned up or destroyed. The highlight keeps no pointers: it looks the menu up by tag every time. The
+// focus ring is a child of the layer; the layer only names it.

@@ -105,6 +105,20 @@ void GuideLayer::menuDown() {
     guideMenuCallback(kFlip);
 }
 
+void GuideLayer::menuLeft() {
+    KIVControllerLayer::menuLeft();
+    if (!onFirstPage) {
+        guideMenuCallback(kFlip);
+    }
+}
+
+void GuideLayer::menuRight() {
+    KIVControllerLayer::menuRight();
+    if (onFirstPage) {
+        guideMenuCallback(kFlip);
+    }
+}
+
 void GuideLayer::menuCancel() {
     log("guide cancel");
     KIVControllerLayer::menuCancel();

@@ -12,7 +12,8 @@ class MenuItemSprite;
 } // namespace engine
 
 /// The two-page guide over the main menu. Page 1 fills the screen and page 2 waits one screen below; the
-/// arrow (or up and down) slides the pages by a screen height while the arrow turns to point the other way.
+/// arrow (or up and down) slides the pages by a screen height while the arrow turns to point the other way;
+/// right turns on to page 2 and left back to page 1, as a reader turns pages.
 /// The close button or cancel tells the delegate and takes the guide off the screen.
 class GuideLayer : public KIVControllerLayer {
 public:
@@ -30,6 +31,8 @@ public:
 
     void menuUp() override;     ///< Flips the page.
     void menuDown() override;   ///< Flips the page.
+    void menuLeft() override;   ///< Back to page 1, from page 2 only.
+    void menuRight() override;  ///< On to page 2, from page 1 only.
     void menuCancel() override; ///< Closes the guide.
 
     engine::Layer* getPages() const { return pages; }

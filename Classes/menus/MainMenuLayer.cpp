@@ -5,6 +5,7 @@
 #include "menus/CreditsLayer.h"
 #include "menus/GuideLayer.h"
 #include "menus/KIVInfoLayer.h"
+#include "menus/KeyHelpStrip.h"
 #include "menus/SettingsLayer.h"
 #include "rules/Editions.h"
 #include "rules/MenuLayout.h"
@@ -133,6 +134,9 @@ bool MainMenuLayer::init() {
 
     addMainMenu();
     addSecondMenu();
+    if (auto* keyHelp = KeyHelpStrip::create(winSize)) {
+        addChild(keyHelp, kKeyHelpZOrder); // above the menus, under any overlay
+    }
 
     selectedMode = kSecondMenuTag;
     selectedItem = 0;

@@ -32,6 +32,7 @@ public:
     static constexpr int kSecondMenuTag = 1020;
     static constexpr int kLevelMenuTag = 1021;
     static constexpr int kOverlayZOrder = 10;
+    static constexpr int kKeyHelpZOrder = 5; ///< The key-help strip's drawing order.
 
     /// A new layer (autoreleased), or null when the navigation base fails to set up.
     static MainMenuLayer* create();

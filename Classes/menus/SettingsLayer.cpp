@@ -1,6 +1,7 @@
 #include "menus/SettingsLayer.h"
 
 #include "host/ActivityController.h"
+#include "input/FocusRing.h"
 #include "menus/OverlayItems.h"
 #include "sound/SoundController.h"
 
@@ -72,6 +73,10 @@ bool SettingsLayer::init() {
     addFlagMenu();
     addMusicMenu();
     addSpeedMenu();
+    // The highlight shows a button's full picture, as a choice in force does: the ring tells focus apart.
+    auto* ring = FocusRing::create();
+    addChild(ring, 2);
+    setFocusRing(ring);
 
     selectedMode = kFlagMenuTag;
     selectedItem = 0;

@@ -32,8 +32,10 @@ struct LetterInk {
     std::uint8_t r, g, b;
 };
 
-/// The row's inks: the labels alternate between them from the first component, black then the engine's grey.
-inline constexpr std::array<LetterInk, 2> kLetterInks{{{"black", 0, 0, 0}, {"grey", 166, 166, 166}}};
+/// The row's inks: the labels alternate between them from the first component, black then grey. The grey is
+/// darker than the engine's (166), which no ground can give 3:1 while black stays readable on it; this one reads
+/// at 3:1 on the pale answer buttons and still stands 4.2:1 apart from black.
+inline constexpr std::array<LetterInk, 2> kLetterInks{{{"black", 0, 0, 0}, {"grey", 112, 112, 112}}};
 
 /// The ink of the label of component `index` (0 for the first).
 constexpr const LetterInk& letterInk(std::size_t index) {

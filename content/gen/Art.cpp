@@ -327,7 +327,9 @@ void roundIcon(Canvas& c, const Theme& t, const std::string& icon, const std::st
 
 void answerButton(Canvas& c, const Theme& t, int level, bool pressed) {
     float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
-    Color col = charColor(t, level).lighter(0.55f);
+    // A pale tint of the level's colour: the game's grey letters need a face at least three times as bright
+    // as themselves, pressed too, and black then reads at over 11:1.
+    Color col = charColor(t, level).lighter(0.8f);
     Color edge = charColor(t, level).darker(0.6f);
     float r = H * 0.3f;
     float lw = std::max(2.0f, H * 0.04f);
@@ -348,9 +350,10 @@ void answerButton(Canvas& c, const Theme& t, int level, bool pressed) {
     const float ow = std::max(3.0f, H * 0.075f);
     const float fx = 2 + ow, fy = 2 + sink + ow, fw = W - 4 - 2 * ow, fh = H - 4 - sink - 2 * ow;
     const float fr = std::max(0.0f, r - ow), shade = H * 0.06f;
-    // Dark enough to read as pressed, light enough that the grey letters on it still read.
-    c.roundRect(fx, fy, fw, fh, fr, col.darker(0.74f));
-    c.roundRect(fx, fy + shade, fw, fh - shade, fr, col.darker(0.87f));
+    // The sunken edge and the outline say pressed; the face darkens only a little so that the grey letters on it
+    // keep their contrast.
+    c.roundRect(fx, fy, fw, fh, fr, col.darker(0.9f));
+    c.roundRect(fx, fy + shade, fw, fh - shade, fr, col.darker(0.95f));
 }
 
 void strip(Canvas& c, const Theme& t, int filled) {

@@ -142,6 +142,50 @@ TEST(ContrastTest, BandMeasuresShareBelowWorstAndMedian) {
     EXPECT_DOUBLE_EQ(audit::measureBand({}, black).shareBelow, 0.0);
 }
 
+TEST(ContrastTest, TheTwoInksStandApartAndBothReadOnAPaleFace) {
+    const std::vector<audit::InkRule>& inks = audit::letterRowInks();
+    ASSERT_EQ(inks.size(), 2u);
+    const double black = audit::relativeLuminance(inks[0].r, inks[0].g, inks[0].b);
+    const double grey = audit::relativeLuminance(inks[1].r, inks[1].g, inks[1].b);
+    EXPECT_GE(audit::contrastRatio(black, grey), audit::kInkSeparation);
+    // The web guidelines' limits for text at the least: 4.5:1 for black, 3:1 for the lighter grey.
+    EXPECT_GE(inks[0].minimum, 4.5);
+    EXPECT_GE(inks[1].minimum, 3.0);
+    // A face of luminance 0.6, about the darkest pressed tint of the answer buttons, serves both inks.
+    const double face = 0.6;
+    EXPECT_GE(audit::contrastRatio(black, face), inks[0].minimum);
+    EXPECT_GE(audit::contrastRatio(grey, face), inks[1].minimum);
+}
+
+TEST(ContrastTest, GlyphsAreMeasuredAgainstThePixelsBehindTheirLetters) {
+    // A 4x2 label: its left column fully covered, the next faint (an anti-aliased edge), the right two half.
+    audit::GlyphMask mask{4, 2, {255, 60, 128, 200, 255, 60, 128, 200}};
+    const audit::InkRule grey{"grey", 112, 112, 112, 3.0};
+    const double light = audit::relativeLuminance(255, 255, 255), mid = audit::relativeLuminance(160, 160, 160);
+    struct Case {
+        const char* name;
+        std::function<double(double, double)> ground;
+        double lowest;
+    };
+    const double greyL = audit::relativeLuminance(112, 112, 112);
+    const std::vector<Case> cases{
+        {"all light", [&](double, double) { return light; }, audit::contrastRatio(greyL, light)},
+        // Only the faint column (x 10.5 with the box centred on 11) stands on the darker ground: not counted.
+        {"dark under the faint edge only", [&](double x, double) { return x > 10 && x < 11 ? mid : light; },
+         audit::contrastRatio(greyL, light)},
+        // The bottom row's right pixel (x 12.5, y 19.5) stands on it.
+        {"dark under one letter pixel", [&](double x, double y) { return x > 12 && y < 20 ? mid : light; },
+         audit::contrastRatio(greyL, mid)},
+    };
+    for (const Case& c : cases) {
+        const audit::GlyphContrast m = audit::measureGlyphs(mask, 11, 20, grey, c.ground);
+        EXPECT_EQ(m.pixels, 6u) << c.name;
+        EXPECT_NEAR(m.lowest, c.lowest, 1e-9) << c.name;
+    }
+    EXPECT_LT(audit::contrastRatio(greyL, mid), grey.minimum); // the third case is one the audit reports
+    EXPECT_EQ(audit::measureGlyphs(audit::GlyphMask{}, 0, 0, grey, cases[0].ground).pixels, 0u);
+}
+
 // Every byte is 10 units wide, so the row's arithmetic is easy to follow.
 double tenPerByte(const std::string& text) {
     return 10.0 * static_cast<double>(text.size());

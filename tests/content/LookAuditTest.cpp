@@ -141,6 +141,31 @@ protected:
         write(edition / "small/Game Screen.plist", gen::plistText(frames, "Game Screen.png", w, h));
     }
 
+    // The play sheet with the background (light) and the first level's answer buttons, 100x50, raised and
+    // pressed, drawn by `face` and `pressed`.
+    void answerButtons(const std::function<void(gen::Canvas&)>& face,
+                       const std::function<void(gen::Canvas&)>& pressed) {
+        std::vector<gen::PackedFrame> frames(3);
+        frames[0].name = "gameScreenBackground.jpg";
+        frames[0].picture = std::make_unique<gen::Canvas>(480, 320);
+        frames[0].picture->clear(kLight);
+        frames[1].name = "gameButton0.png";
+        frames[1].picture = std::make_unique<gen::Canvas>(100, 50);
+        face(*frames[1].picture);
+        frames[2].name = "gameButtonPressed0.png";
+        frames[2].picture = std::make_unique<gen::Canvas>(100, 50);
+        pressed(*frames[2].picture);
+        int w = 0, h = 0;
+        gen::packFrames(frames, w, h);
+        gen::Canvas sheet(w, h);
+        for (const auto& f : frames) {
+            sheet.blit(*f.picture, static_cast<float>(f.x), static_cast<float>(f.y),
+                       static_cast<float>(f.picture->width()), static_cast<float>(f.picture->height()));
+        }
+        save(sheet, edition / "small/Game Screen.png");
+        write(edition / "small/Game Screen.plist", gen::plistText(frames, "Game Screen.png", w, h));
+    }
+
     // 1A's game data as the pack writer makes it, on the fixture's screen, changed by `edit`.
     void gameData(const std::function<void(rapidjson::Document&)>& edit) {
         pack::Pack pk;
@@ -239,6 +264,50 @@ TEST_F(LookAuditFixture, TheGroundIsSampledUnderTheLetterRowTheRightWayUp) {
             EXPECT_EQ(found[i].rfind("LOW CONTRAST on the play background of small in 1A: ", 0), 0u) << found[i];
             EXPECT_NE(found[i].find("gives " + c.inks[i] + " letters less than"), std::string::npos)
                 << c.what << ": " << found[i];
+        }
+    }
+}
+
+TEST_F(LookAuditFixture, TheAnswerButtonsAreMeasuredBehindTheirLetters) {
+    const auto plain = [](gen::Color c) { return [c](gen::Canvas& canvas) { canvas.clear(c); }; };
+    // A pale face whose dark edge (4 px all round) stays clear of the letters.
+    const auto edged = [](gen::Canvas& c) {
+        c.clear(kNavy);
+        c.roundRect(4, 4, 92, 42, 0, kLight);
+    };
+    // A pale face with a dark band across the middle, where the letters stand (rows count down: 30 up is row 20).
+    const auto banded = [](gen::Canvas& c) {
+        c.clear(kLight);
+        c.roundRect(0, 14, 100, 14, 0, kMidGrey);
+    };
+    struct Case {
+        std::string what;
+        std::function<void(gen::Canvas&)> face, pressed;
+        std::vector<std::string> reported; // "frame ink", in order
+    };
+    const std::vector<Case> cases = {
+        {"pale faces", plain(kLight), plain(kLight), {}},
+        {"a dark edge away from the letters", edged, edged, {}},
+        {"a mid grey face", plain(kMidGrey), plain(kLight), {"gameButton0.png black", "gameButton0.png grey"}},
+        {"a dark band under the pressed letters",
+         plain(kLight),
+         banded,
+         {"gameButtonPressed0.png black", "gameButtonPressed0.png grey"}},
+    };
+    for (const auto& c : cases) {
+        answerButtons(c.face, c.pressed);
+        std::vector<std::string> found;
+        for (const auto& line : lookProblems()) {
+            if (line.rfind("LOW CONTRAST on the answer buttons of small in 1A: ", 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        ASSERT_EQ(found.size(), c.reported.size()) << c.what << ": " << ::testing::PrintToString(found);
+        for (size_t i = 0; i < found.size(); ++i) {
+            const std::string frame = c.reported[i].substr(0, c.reported[i].find(' '));
+            const std::string ink = c.reported[i].substr(c.reported[i].find(' ') + 1);
+            EXPECT_NE(found[i].find(": " + ink + " letters read "), std::string::npos) << c.what << ": " << found[i];
+            EXPECT_NE(found[i].find(" at " + frame + " on small"), std::string::npos) << c.what << ": " << found[i];
         }
     }
 }

@@ -47,7 +47,7 @@ TEST_F(GameButtonTest, WordIsCentredOnTheButtonAtTheEditionsHeight) {
         for (int i = 0; i < n; ++i) {
             engine::Label* label = button->wordLabels[i];
             EXPECT_EQ(label->getString(), LetterRow::shownText(c.components[i]));
-            EXPECT_EQ(label->getColor(), i % 2 == 0 ? engine::Color3B(0, 0, 0) : engine::Color3B(166, 166, 166));
+            EXPECT_EQ(label->getColor(), i % 2 == 0 ? engine::Color3B(0, 0, 0) : engine::Color3B(112, 112, 112));
             EXPECT_FLOAT_EQ(label->getPositionY(), GameplayContent::kButtonHeight * c.heightFactor);
             total += label->getBoundingBox().size.width;
         }

@@ -374,7 +374,7 @@ TEST_F(GamePlayLayerTest, LetterRowIsCentredTouchingAndShiftedOnlyWhereItShould)
             engine::Label* label = layer->letterLabels[i];
             EXPECT_EQ(label->getString(), c.shown[i]);
             EXPECT_EQ(label->getOpacity(), 0);
-            EXPECT_EQ(label->getColor(), i % 2 == 0 ? engine::Color3B(0, 0, 0) : engine::Color3B(166, 166, 166));
+            EXPECT_EQ(label->getColor(), i % 2 == 0 ? engine::Color3B(0, 0, 0) : engine::Color3B(112, 112, 112));
             w.push_back(label->getBoundingBox().size.width);
             total += w.back();
         }

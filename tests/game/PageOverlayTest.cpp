@@ -83,14 +83,34 @@ TEST_F(PageOverlayTest, UpAndDownBothFlipAndASecondFlipTurnsTheMoveAroundFromWhe
     EXPECT_TRUE(guide->getGuideMenu()->isEnabled());
 }
 
-TEST_F(PageOverlayTest, SelectLeftAndRightOnlyLogOnTheGuide) {
-    GuideLayer* guide = openGuide();
-    ASSERT_NE(guide, nullptr);
-    for (int key : {engine::KEY_ENTER, engine::KEY_LEFT_ARROW, engine::KEY_RIGHT_ARROW}) {
-        release(key);
+TEST_F(PageOverlayTest, SelectOnlyLogsAndLeftAndRightTurnTowardsTheirPage) {
+    // Keys released in turn from page 1, each followed by the whole one-second turn.
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool first; // on page 1 afterwards
+    };
+    const Case cases[] = {
+        {"select", {engine::KEY_ENTER}, true},
+        {"left on page 1", {engine::KEY_LEFT_ARROW}, true},
+        {"right", {engine::KEY_RIGHT_ARROW}, false},
+        {"right twice", {engine::KEY_RIGHT_ARROW, engine::KEY_RIGHT_ARROW}, false},
+        {"right then left", {engine::KEY_RIGHT_ARROW, engine::KEY_LEFT_ARROW}, true},
+        {"down then left", {engine::KEY_DOWN_ARROW, engine::KEY_LEFT_ARROW}, true},
+        {"remote right", {engine::KEY_DPAD_RIGHT}, false},
+        {"select on page 2", {engine::KEY_RIGHT_ARROW, engine::KEY_ENTER}, false},
+    };
+    for (const Case& c : cases) {
+        GuideLayer* guide = openGuide();
+        ASSERT_NE(guide, nullptr);
+        for (int key : c.keys) {
+            release(key);
+            h.advance(1.05);
+        }
+        expectPage(guide, c.first, c.first ? 0.f : 768.f, c.first ? 0.f : 180.f, c.what);
+        EXPECT_TRUE(guide->getGuideMenu()->isEnabled()) << c.what;
+        guide->removeFromParent();
     }
-    h.advance(1.0);
-    expectPage(guide, true, 0, 0, "after select, left and right");
     EXPECT_TRUE(h.logContains("select"));
     EXPECT_TRUE(h.logContains("left"));
     EXPECT_TRUE(h.logContains("right"));

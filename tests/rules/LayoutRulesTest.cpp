@@ -40,7 +40,7 @@ TEST(LayoutRulesTest, AButtonStandsBelowItsAnchorByAWholeTwentiethOfItsGlow) {
 TEST(LayoutRulesTest, TheLetterRowAlternatesBlackAndGreyFromTheFirstComponent) {
     for (std::size_t i = 0; i < 4; ++i) {
         const rules::LetterInk& ink = rules::letterInk(i);
-        const int level = i % 2 == 0 ? 0 : 166;
+        const int level = i % 2 == 0 ? 0 : 112;
         EXPECT_EQ(std::vector<int>({ink.r, ink.g, ink.b}), std::vector<int>(3, level)) << i;
     }
 }

@@ -351,7 +351,10 @@ public:
             }
             checkMenuLayout(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)]);
             checkOverlays(*ed, prof);
-            checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
+            const std::vector<bool> rowReported =
+                checkLetterRow(it.file, *ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"]);
+            checkLetterContrast(*ed, prof, d["screens"][static_cast<rapidjson::SizeType>(pi)], d["levels"],
+                                rowReported);
         }
     }
 
@@ -585,17 +588,18 @@ public:
     }
 
     // The band of the play background where the letter row of any word of the edition stands, measured against
-    // the row's black and grey.
-    void checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
-                        const rapidjson::Value& screen, const rapidjson::Value& levels) {
+    // the row's black and grey. Returns, per ink, whether the band was reported.
+    std::vector<bool> checkLetterRow(const std::string& file, const pack::Edition& ed, const pack::Profile& prof,
+                                     const rapidjson::Value& screen, const rapidjson::Value& levels) {
+        std::vector<bool> reported(letterRowInks().size(), false);
         std::string fontPath;
         if (!locateFile(ed, prof.name, rules::kLetterFont, fontPath)) {
-            return; // reported as a missing font
+            return reported; // reported as a missing font
         }
         const int points = std::max(1, static_cast<int>(std::lround(screen["fontSizeInstruction"].GetDouble())));
         TTF_Font* font = TTF_OpenFont(fontPath.c_str(), points);
         if (!font) {
-            return; // reported as a broken font
+            return reported; // reported as a broken font
         }
         auto width = [font](const std::string& text) {
             int w = 0, h = 0;
@@ -618,19 +622,21 @@ public:
         }
         TTF_CloseFont(font);
         if (band.left > band.right) {
-            return;
+            return reported;
         }
         std::vector<double> ground;
         if (!groundLuminances(ed, prof, band, ground)) {
-            return;
+            return reported;
         }
         char where[96];
         std::snprintf(where, sizeof where, "x %.0f to %.0f, y %.0f to %.0f", band.left, band.right, band.bottom,
                       band.top);
-        for (const InkRule& ink : letterRowInks()) {
+        for (std::size_t i = 0; i < letterRowInks().size(); ++i) {
+            const InkRule& ink = letterRowInks()[i];
             ++res.checked;
             BandContrast m = measureBand(ground, ink);
             if (m.shareBelow > kContrastTolerance) {
+                reported[i] = true;
                 char line[256];
                 std::snprintf(line, sizeof line,
                               "%.0f%% of the ground under the letter row (%s) gives %s letters less than %.1f:1 "
@@ -640,6 +646,7 @@ public:
                         " (row from " + file + ")");
             }
         }
+        return reported;
     }
 
     // Relative luminance of each design pixel of `band` as the play background shows it: the frame centred on
@@ -689,6 +696,207 @@ public:
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
         return true;
+    }
+
+    // The lowest contrast found so far of each ink in an edition, and where.
+    struct Lowest {
+        double ratio = 0;
+        std::string where;
+    };
+    std::map<std::string, std::vector<Lowest>> lowest;
+
+    void noteLowest(const std::string& edition, std::size_t ink, double ratio, const std::string& where) {
+        std::vector<Lowest>& l = lowest[edition];
+        l.resize(letterRowInks().size());
+        if (l[ink].where.empty() || ratio < l[ink].ratio) {
+            l[ink] = {ratio, where};
+        }
+    }
+
+    // The letters of a shown text as the game's labels draw them (the same font, size and renderer).
+    static GlyphMask glyphs(TTF_Font* font, const std::string& text) {
+        GlyphMask m;
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+        SDL_Surface* s = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (drawn) {
+            SDL_FreeSurface(drawn);
+        }
+        if (!s) {
+            return m;
+        }
+        SDL_LockSurface(s);
+        m.width = s->w;
+        m.height = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            for (int x = 0; x < s->w; ++x) {
+                m.coverage.push_back(static_cast<const Uint8*>(s->pixels)[y * s->pitch + x * 4 + 3]);
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return m;
+    }
+
+    // Every word of a level spelled as the game spells it, row centred on `centreX` at height `y` (or at 0.6 of
+    // the first label's height when `y` is negative: the turn's letter row), each label in its ink measured
+    // against `ground`. Records the lowest contrast per ink in the edition; returns it per ink.
+    std::vector<Lowest> measureWords(const pack::Edition& ed, const std::string& what, TTF_Font* font,
+                                     const rapidjson::Value& words, double centreX, double y,
+                                     const std::function<double(double, double)>& ground) {
+        std::vector<Lowest> worst(letterRowInks().size());
+        for (const auto& w : words.GetArray()) {
+            std::vector<std::string> components;
+            std::string word;
+            for (const auto& c : w["components"].GetArray()) {
+                components.push_back(c.GetString());
+                word += c.GetString();
+            }
+            if (components.empty()) {
+                continue;
+            }
+            std::vector<GlyphMask> masks;
+            std::vector<float> widths;
+            for (const auto& c : components) {
+                masks.push_back(glyphs(font, rules::shownText(c)));
+                widths.push_back(static_cast<float>(masks.back().width));
+            }
+            const bool shift =
+                rules::shiftsLast(rules::editionCodeForName(ed.code), static_cast<int>(components.size()),
+                                  rules::shownText(components.back()));
+            const std::vector<float> centres = rules::letterCentres(widths, static_cast<float>(centreX), shift);
+            const double rowY = y >= 0 ? y : rules::letterRowY(static_cast<float>(masks.front().height));
+            for (std::size_t i = 0; i < masks.size(); ++i) {
+                const std::size_t ink = i % letterRowInks().size();
+                const GlyphContrast m = measureGlyphs(masks[i], centres[i], rowY, letterRowInks()[ink], ground);
+                if (m.pixels == 0) {
+                    continue;
+                }
+                const std::string where = what + " (\"" + word + "\")";
+                if (worst[ink].where.empty() || m.lowest < worst[ink].ratio) {
+                    worst[ink] = {m.lowest, where};
+                }
+                noteLowest(ed.code, ink, m.lowest, where);
+            }
+        }
+        return worst;
+    }
+
+    void reportLow(const std::vector<Lowest>& worst, const std::string& context) {
+        for (std::size_t ink = 0; ink < worst.size(); ++ink) {
+            ++res.checked;
+            const InkRule& rule = letterRowInks()[ink];
+            if (!worst[ink].where.empty() && worst[ink].ratio < rule.minimum) {
+                char line[128];
+                std::snprintf(line, sizeof line, "%s letters read %.2f:1, under %.1f:1", rule.name, worst[ink].ratio,
+                              rule.minimum);
+                problem("LOW CONTRAST " + context + ": " + line + " at " + worst[ink].where);
+            }
+        }
+    }
+
+    // The letters of every word on each level's answer buttons, raised and pressed (the pressed face is also
+    // the keyboard's highlight), and in the turn's letter row on the play background, against the pixels drawn
+    // behind each letter. What a frame leaves clear counts as black behind it, the worst case for both inks.
+    // The row's letters are reported only for an ink whose band under the row passed (the band holds them all).
+    void checkLetterContrast(const pack::Edition& ed, const pack::Profile& prof, const rapidjson::Value& screen,
+                             const rapidjson::Value& levels, const std::vector<bool>& rowReported) {
+        std::string fontPath;
+        if (!locateFile(ed, prof.name, rules::kLetterFont, fontPath)) {
+            return; // reported as a missing font
+        }
+        auto open = [&](const char* size) {
+            // The size as the game's labels round it.
+            const long points = std::lround(screen[size].GetDouble());
+            return TTF_OpenFont(fontPath.c_str(), static_cast<int>(std::clamp(points, 1L, 1000L)));
+        };
+        auto luminanceOf = [](SDL_Surface* s, const FrameRect& f, int px, int py) {
+            const Uint8* c = pixel(s, f, px, py);
+            if (!c) {
+                return 0.0;
+            }
+            auto over = [&](Uint8 v) { return static_cast<Uint8>(std::lround(v * c[3] / 255.0)); };
+            return relativeLuminance(over(c[0]), over(c[1]), over(c[2]));
+        };
+        if (TTF_Font* font = open("fontSizeRead")) {
+            const int code = rules::editionCodeForName(ed.code);
+            for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
+                for (const std::string& name : {rules::answerButtonFrame(static_cast<int>(li)),
+                                                rules::answerButtonPressedFrame(static_cast<int>(li))}) {
+                    FrameRect f;
+                    SDL_Surface* face = framePicture(ed, prof, name, f);
+                    if (!face) {
+                        continue;
+                    }
+                    // The button's own units count up from its lower-left corner; the frame's rows count down.
+                    auto ground = [&](double x, double y) {
+                        return luminanceOf(face, f, static_cast<int>(std::floor(x)),
+                                           static_cast<int>(std::floor(f.h - y)));
+                    };
+                    const std::vector<Lowest> worst =
+                        measureWords(ed, name + " on " + prof.name, font, levels[li]["words"], f.sourceW / 2.0,
+                                     f.sourceH * rules::buttonRowShare(code), ground);
+                    reportLow(worst, "on the answer buttons of " + prof.name + " in " + ed.code);
+                    SDL_UnlockSurface(face);
+                    SDL_FreeSurface(face);
+                }
+            }
+            TTF_CloseFont(font);
+        }
+        if (TTF_Font* font = open("fontSizeInstruction")) {
+            FrameRect f;
+            if (SDL_Surface* back = framePicture(ed, prof, rules::kBackgroundFrame, f)) {
+                // The background stands centred on the screen.
+                const double left = prof.width / 2.0 - f.w / 2.0, top = prof.height / 2.0 + f.h / 2.0;
+                auto ground = [&](double x, double y) {
+                    return luminanceOf(back, f, static_cast<int>(std::floor(x - left)),
+                                       static_cast<int>(std::floor(top - y)));
+                };
+                std::vector<Lowest> worst(letterRowInks().size());
+                for (const auto& l : levels.GetArray()) {
+                    const std::vector<Lowest> level = measureWords(ed, "the letter row on " + prof.name, font,
+                                                                   l["words"], prof.width / 2.0, -1, ground);
+                    for (std::size_t ink = 0; ink < worst.size(); ++ink) {
+                        const bool lower = worst[ink].where.empty() || level[ink].ratio < worst[ink].ratio;
+                        if (!level[ink].where.empty() && lower && !rowReported[ink]) {
+                            worst[ink] = level[ink];
+                        }
+                    }
+                }
+                reportLow(worst, "in the letter row of " + prof.name + " in " + ed.code);
+                SDL_UnlockSurface(back);
+                SDL_FreeSurface(back);
+            }
+            TTF_CloseFont(font);
+        }
+    }
+
+    // Neighbouring components must still look like two inks.
+    void checkInkSeparation() {
+        ++res.checked;
+        const std::vector<InkRule>& inks = letterRowInks();
+        const double apart = contrastRatio(relativeLuminance(inks[0].r, inks[0].g, inks[0].b),
+                                           relativeLuminance(inks[1].r, inks[1].g, inks[1].b));
+        if (apart < kInkSeparation) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "LOW CONTRAST between the letter inks: %s and %s stand %.2f:1 apart, under %.1f:1",
+                          inks[0].name, inks[1].name, apart, kInkSeparation);
+            problem(line);
+        }
+    }
+
+    // One line per edition: the lowest contrast each ink reached anywhere a word is spelled.
+    void noteLowestContrast() {
+        for (const auto& [edition, inks] : lowest) {
+            std::string line = "contrast in " + edition + ":";
+            for (std::size_t ink = 0; ink < inks.size(); ++ink) {
+                char part[64];
+                std::snprintf(part, sizeof part, " %s lowest %.2f:1", letterRowInks()[ink].name, inks[ink].ratio);
+                line += std::string(ink ? "," : "") + part + " (" + inks[ink].where + ")";
+            }
+            res.notes.push_back(line);
+        }
     }
 
     void checkOnScreen(const std::string& file, const pack::Profile& p, int x, int y) {
@@ -1064,7 +1272,9 @@ Result run(const Options& options) {
         }
     }
     Auditor a(options, res);
+    a.checkInkSeparation();
     a.runAll();
+    a.noteLowestContrast();
     if (audio) {
         Mix_CloseAudio();
         Mix_Quit();

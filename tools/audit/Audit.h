@@ -21,6 +21,7 @@ struct Result {
     int checked = 0;
     std::vector<std::string> problems; // one line each; empty means the pack is complete
     std::vector<std::string> written;  // contact sheets
+    std::vector<std::string> notes;    // figures worth knowing that are no problem (the lowest contrast per edition)
 };
 
 Result run(const Options& options);

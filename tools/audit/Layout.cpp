@@ -306,9 +306,9 @@ double contrastRatio(double a, double b) {
 }
 
 const std::vector<InkRule>& letterRowInks() {
-    // How well each of the game's inks must read, in the game's order: black at 7:1, grey at 2:1.
+    // How well each of the game's inks must read, in the game's order: black at 7:1, grey at 3:1.
     static_assert(rules::kLetterInks.size() == 2, "a minimum contrast for each of the letter row's inks");
-    constexpr double minimum[] = {7.0, 2.0};
+    constexpr double minimum[] = {7.0, 3.0};
     static const std::vector<InkRule> inks = [&] {
         std::vector<InkRule> out;
         for (const rules::LetterInk& ink : rules::kLetterInks) {
@@ -337,6 +337,25 @@ BandContrast measureBand(const std::vector<double>& luminances, const InkRule& i
     m.typical = ratios[ratios.size() / 2];
     m.worst = *std::min_element(ratios.begin(), ratios.end());
     m.shareBelow = static_cast<double>(below) / static_cast<double>(luminances.size());
+    return m;
+}
+
+GlyphContrast measureGlyphs(const GlyphMask& mask, double centreX, double centreY, const InkRule& ink,
+                            const std::function<double(double x, double y)>& ground) {
+    GlyphContrast m;
+    m.lowest = contrastRatio(0, 1);
+    const double inkL = relativeLuminance(ink.r, ink.g, ink.b);
+    const double left = centreX - mask.width / 2.0, top = centreY + mask.height / 2.0;
+    for (int gy = 0; gy < mask.height; ++gy) {
+        for (int gx = 0; gx < mask.width; ++gx) {
+            // Faint edge pixels are mostly ground themselves; the letter is what is at least half covered.
+            if (mask.coverage[static_cast<std::size_t>(gy * mask.width + gx)] < 128) {
+                continue;
+            }
+            ++m.pixels;
+            m.lowest = std::min(m.lowest, contrastRatio(inkL, ground(left + gx + 0.5, top - gy - 0.5)));
+        }
+    }
     return m;
 }
 

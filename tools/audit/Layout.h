@@ -86,15 +86,17 @@ double relativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // WCAG contrast ratio of two relative luminances, 1 to 21.
 double contrastRatio(double a, double b);
 
-// The game's letter-row inks (rules::kLetterInks) and how well each must read: black at 7:1, the engine's grey
-// at 2:1. No ground serves both well (grey reaches only 2.44:1 even on white, and a ground dark
-// enough for grey to stand out leaves black under 3:1), so the ground must be light: near white for grey.
+// The game's letter-row inks (rules::kLetterInks) and how well each must read against what is drawn behind it:
+// black at 7:1, grey at 3:1. Both can only be met on a light ground, where black reads best anyway.
 struct InkRule {
     const char* name;
     std::uint8_t r, g, b;
     double minimum;
 };
 const std::vector<InkRule>& letterRowInks();
+// How far apart the two inks must stay, as a contrast between themselves, so that neighbouring components
+// still read as two.
+constexpr double kInkSeparation = 3.0;
 // Share of the band's pixels allowed below a minimum (anti-aliased edges of scenery).
 constexpr double kContrastTolerance = 0.01;
 
@@ -106,6 +108,22 @@ struct BandContrast {
 };
 // Contrast of the ink against each luminance of a band's pixels.
 BandContrast measureBand(const std::vector<double>& luminances, const InkRule& ink);
+
+// A label's text as the font draws it: coverage of each pixel, rows counting down from the top.
+struct GlyphMask {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> coverage; // width x height
+};
+
+// The ground under a label's letters.
+struct GlyphContrast {
+    double lowest = 0;      // the lowest contrast of the ink against any pixel behind a letter
+    std::size_t pixels = 0; // pixels of the letters measured (those at least half covered)
+};
+// The ink against the ground behind each letter pixel of `mask`, the label's box centred on (centreX, centreY);
+// `ground` gives the relative luminance at a point (y counting up), the point being a pixel's centre.
+GlyphContrast measureGlyphs(const GlyphMask& mask, double centreX, double centreY, const InkRule& ink,
+                            const std::function<double(double x, double y)>& ground);
 
 // The labels of one word's letter row as the gameplay scene places them: shown texts (a component of more
 // than two bytes shows its first two), touching, centred on the screen's middle, label centres at 0.6 of the

@@ -53,6 +53,9 @@ static int run(int argc, char** argv) {
     for (const auto& p : r.problems) {
         std::printf("%s\n", p.c_str());
     }
+    for (const auto& n : r.notes) {
+        std::printf("%s\n", n.c_str());
+    }
     for (const auto& w : r.written) {
         std::printf("contact sheet: %s\n", w.c_str());
     }

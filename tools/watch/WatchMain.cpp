@@ -3,8 +3,9 @@
 //
 //   lumo-watch [--edition 1A] [--level 0] [--speed 2] [--window 1024x768] [--autoplay] [--ending] [--intro]
 //              [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]
-//   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
-//              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
+//   lumo-watch --overlay settings|guide|credits|maker|menu [--accent N] [--music 0|1] [--flip SECONDS]... ...
+//              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip);
+//              menu opens none. Each --key SECONDS:NAME presses and releases that key at that time.
 //
 // With --ending it opens the level's end-of-level celebration instead of its gameplay.
 
@@ -24,7 +25,9 @@
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/InputCodes.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
@@ -48,6 +51,13 @@ struct Shot {
     bool taken = false;
 };
 
+// A key pressed and released at an engine time (--key).
+struct KeyPress {
+    double at = 0;
+    int code = 0;
+    bool done = false;
+};
+
 struct Options {
     std::string edition = "1A";
     int level = 0;
@@ -59,18 +69,22 @@ struct Options {
     std::vector<Shot> shots;
     std::string finalShot;
     long long frames = 0; // --frames, also read by the desktop loop: the final shot is taken in the last one
-    int overlay = -1;     // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker; -1 play
+    int overlay = -1;     // the main menu's icon to open: 0 settings, 1 guide, 2 credits, 3 maker, 4 none; -1 play
     int accent = -100;    // stored before the menu opens, when given
     int music = -1;
     std::vector<double> flips;
     std::string content = LUMO_CONTENT_DIR; // a pack made with scripts/make-pack, or the build's
+    std::vector<KeyPress> keys;
 };
+
+constexpr int kMenuAlone = 4; // --overlay menu: the main menu with nothing opened over it
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "                  [--content DIR]\n"
-    "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
+    "       lumo-watch --overlay settings|guide|credits|maker|menu [--accent N] [--music 0|1] [--flip SECONDS]...\n"
+    "                  [--key SECONDS:up|down|left|right|enter|escape]...\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
 
 bool parse(int argc, char** argv, Options& o) {
@@ -91,8 +105,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.window = engine::Size(w, h);
         } else if (arg == "--overlay" && hasValue) {
             const std::string name = argv[++i];
-            const char* const names[] = {"settings", "guide", "credits", "maker"};
-            for (int k = 0; k < 4; ++k) {
+            const char* const names[] = {"settings", "guide", "credits", "maker", "menu"};
+            for (int k = 0; k <= kMenuAlone; ++k) {
                 if (name == names[k]) {
                     o.overlay = k;
                 }
@@ -106,6 +120,21 @@ bool parse(int argc, char** argv, Options& o) {
             o.music = std::atoi(argv[++i]);
         } else if (arg == "--flip" && hasValue) {
             o.flips.push_back(std::atof(argv[++i]));
+        } else if (arg == "--key" && hasValue) {
+            const std::string value = argv[++i];
+            const auto colon = value.find(':');
+            const std::string name = colon == std::string::npos ? "" : value.substr(colon + 1);
+            const std::pair<const char*, int> codes[] = {
+                {"up", engine::KEY_UP_ARROW},       {"down", engine::KEY_DOWN_ARROW}, {"left", engine::KEY_LEFT_ARROW},
+                {"right", engine::KEY_RIGHT_ARROW}, {"enter", engine::KEY_ENTER},     {"escape", engine::KEY_ESCAPE}};
+            int code = 0;
+            for (const auto& [keyName, keyCode] : codes) {
+                code = name == keyName ? keyCode : code;
+            }
+            if (code == 0) {
+                return false;
+            }
+            o.keys.push_back(KeyPress{std::atof(value.substr(0, colon).c_str()), code});
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--ending") {
@@ -219,6 +248,13 @@ private:
                 shot.taken = save(shot.path) || true;
             }
         }
+        for (KeyPress& key : options_.keys) {
+            if (!key.done && now >= key.at) {
+                key.done = true;
+                director->getEventDispatcher()->dispatchKeyPressed(key.code);
+                director->getEventDispatcher()->dispatchKeyReleased(key.code);
+            }
+        }
         if (options_.overlay >= 0) {
             watchMenu(now);
             return;
@@ -242,7 +278,7 @@ private:
         if (!menu) {
             return;
         }
-        if (!overlayOpened_ && now >= 0.1) {
+        if (!overlayOpened_ && now >= 0.1 && options_.overlay != kMenuAlone) {
             overlayOpened_ = true;
             menu->secondMenuCallback(options_.overlay);
         }
