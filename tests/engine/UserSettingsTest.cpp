@@ -268,3 +268,60 @@ TEST_F(UserSettingsTest, DefaultPathIsInTheUserDataFolder) {
         EXPECT_EQ(UserSettings::defaultFilePath("app"), "/home/kid/.local/share/app/settings.ini");
     }
 }
+
+TEST_F(UserSettingsTest, TwoRunningCopiesKeepTheKeysTheOtherChanged) {
+    // Both copies read the file before either saves, as two games started side by side do.
+    h.writeFile("data/app/settings.ini", "MUSIC=true\n");
+    settings->setFilePath(path());
+    constexpr int kSaves = 100;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            const std::string key = child == 0 ? "ACCENT" : "SPEED";
+            for (int i = 0; i < kSaves; ++i) {
+                settings->setIntegerForKey(key, i);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+    EXPECT_EQ(readAll(path()), "ACCENT=99\nMUSIC=true\nSPEED=99\n");
+
+    // This copy, still holding what it read at the start, changes one key: the others' keys stay.
+    settings->setBoolForKey("MUSIC", false);
+    EXPECT_EQ(readAll(path()), "ACCENT=99\nMUSIC=false\nSPEED=99\n");
+    EXPECT_EQ(settings->getIntegerForKey("SPEED", -1), 99) << "a save brings in what the others saved";
+}
+
+TEST_F(UserSettingsTest, UnfinishedSavesOfAnEarlierRunAreRemovedAtStart) {
+    const std::pair<const char*, bool> entries[] = {
+        {"settings.ini.a1B2c3", false}, {"settings.ini.ZZZZZZ", false}, {"settings.ini.damaged", true},
+        {"settings.ini.ABCDEFG", true}, {"other.ini.ABCDEF", true},     {"settings.ini", true},
+    };
+    for (const auto& [name, kept] : entries) {
+        h.writeFile(std::string("data/app/") + name, "ACCENT=1\n");
+    }
+    h.clearLog();
+    settings->setFilePath(path());
+    for (const auto& [name, kept] : entries) {
+        EXPECT_EQ(exists(h.tempDir() + "data/app/" + name), kept) << name;
+    }
+    EXPECT_TRUE(h.logContains("removed 2 unfinished save(s) of " + path()));
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1);
+}
+
+TEST_F(UserSettingsTest, ByteOrderMarkIsNotPartOfTheFirstKey) {
+    h.writeFile("data/app/settings.ini", "\xEF\xBB\xBF"
+                                         "ACCENT=1\r\nSPEED=2\r\n");
+    settings->setFilePath(path());
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1);
+    EXPECT_EQ(settings->getIntegerForKey("SPEED", 0), 2);
+    settings->setBoolForKey("MUSIC", true);
+    EXPECT_EQ(readAll(path()), "ACCENT=1\nMUSIC=true\nSPEED=2\n") << "written back without the mark";
+}
