@@ -211,6 +211,18 @@ std::string joined(const rapidjson::Value& components) {
     return word;
 }
 
+bool isFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (const char ch : name) {
+        if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void checkLevels(Checker& c, const rapidjson::Value& top) {
     const rapidjson::Value* levels = c.array(top, "levels", "");
     for (rapidjson::SizeType i = 0; levels && i < levels->Size() && !c.failed(); ++i) {
@@ -374,6 +386,12 @@ std::string checkProfiles(const rapidjson::Value& document) {
         const rapidjson::Value& entry = (*screens)[i];
         if (c.isObject(entry, entryPath) && c.integers(entry, {"width", "height"}, entryPath) &&
             c.strings(entry, {"profile"}, entryPath)) {
+            // The name is a folder under the edition's folder: one plain name, never a way out of the content.
+            const std::string profile(entry["profile"].GetString(), entry["profile"].GetStringLength());
+            if (!isFolderName(profile)) {
+                c.fail(Checker::join(entryPath, "profile"),
+                       quoted(profile).substr(1) + " is not a folder name; a profile names one folder of the edition");
+            }
             // The aspect ratio divides by the height.
             if (entry["width"].GetInt() <= 0 || entry["height"].GetInt() <= 0) {
                 c.fail(entryPath, "width and height must be positive (found " +
