@@ -16,9 +16,6 @@
 namespace engine {
 namespace {
 
-// Used when nobody named the application before the first read or write.
-const char* const kFallbackApplication = "lumo-sprint";
-
 bool parseInteger(const std::string& text, long& out) {
     if (text.empty()) {
         return false;
@@ -261,7 +258,9 @@ void UserSettings::load() {
     values_.clear();
     changed_.clear();
     if (path_.empty()) {
-        path_ = defaultFilePath(kFallbackApplication);
+        // The engine knows no application's folder: without a file the settings hold for this run only.
+        log("UserSettings: no settings file was set; settings are kept for this run only");
+        return;
     }
     const SaveLock lock(path_);
     removeStaleTemporaries(path_);
@@ -298,6 +297,9 @@ bool UserSettings::readStored(std::map<std::string, std::string>& values) {
 }
 
 bool UserSettings::save() {
+    if (path_.empty()) {
+        return false; // said when the store was read
+    }
     const std::string dir = parentOf(path_);
     if (!makeDirectories(dir)) {
         log("UserSettings: cannot create folder %s (%s); setting not saved", dir.c_str(), std::strerror(errno));

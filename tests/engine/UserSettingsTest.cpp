@@ -325,3 +325,22 @@ TEST_F(UserSettingsTest, ByteOrderMarkIsNotPartOfTheFirstKey) {
     settings->setBoolForKey("MUSIC", true);
     EXPECT_EQ(readAll(path()), "ACCENT=1\nMUSIC=true\nSPEED=2\n") << "written back without the mark";
 }
+
+TEST_F(UserSettingsTest, WithoutAFileTheValuesHoldForTheRunAndNothingIsWritten) {
+    // The engine names no application of its own: nothing may land in some folder the game does not use.
+    ScopedEnv xdg("XDG_DATA_HOME", (h.tempDir() + "xdg").c_str());
+    ::mkdir((h.tempDir() + "xdg").c_str(), 0755);
+    h.clearLog();
+    settings->setFilePath("");
+    settings->setIntegerForKey("ACCENT", 2);
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 2);
+    EXPECT_TRUE(h.logContains("no settings file was set; settings are kept for this run only"));
+    int entries = 0;
+    if (DIR* dir = ::opendir((h.tempDir() + "xdg").c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            entries += e->d_name[0] == '.' ? 0 : 1;
+        }
+        ::closedir(dir);
+    }
+    EXPECT_EQ(entries, 0) << "a folder was made in the user data folder";
+}

@@ -13,8 +13,8 @@ namespace engine {
 class UserSettings {
 public:
     static UserSettings* getInstance();
-    /// The file used: <user data folder>/<application>/settings.ini unless set with `setFilePath`.
-    /// The user data folder is $XDG_DATA_HOME, else $HOME/.local/share.
+    /// <user data folder>/<application>/settings.ini, for `setFilePath`. The user data folder is $XDG_DATA_HOME,
+    /// else $HOME/.local/share. Until a file is set the values hold for the run only (a log line says so).
     static std::string defaultFilePath(const std::string& application);
     /// Points the store at `path` and reads it (tests and the platform layer call this first).
     void setFilePath(const std::string& path);
