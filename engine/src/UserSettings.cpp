@@ -351,6 +351,9 @@ bool UserSettings::save() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // The file holds them now: a later save changes only what is set after it, so that a key another copy
+    // changed since is not put back.
+    changed_.clear();
     return true;
 }
 

@@ -297,6 +297,18 @@ TEST_F(UserSettingsTest, TwoRunningCopiesKeepTheKeysTheOtherChanged) {
     settings->setBoolForKey("MUSIC", false);
     EXPECT_EQ(readAll(path()), "ACCENT=99\nMUSIC=false\nSPEED=99\n");
     EXPECT_EQ(settings->getIntegerForKey("SPEED", -1), 99) << "a save brings in what the others saved";
+
+    // A key this copy saved earlier and another copy changed since stays as the other copy left it.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        settings->setBoolForKey("MUSIC", true);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    settings->setIntegerForKey("ACCENT", 1);
+    EXPECT_EQ(readAll(path()), "ACCENT=1\nMUSIC=true\nSPEED=99\n");
 }
 
 TEST_F(UserSettingsTest, UnfinishedSavesOfAnEarlierRunAreRemovedAtStart) {
