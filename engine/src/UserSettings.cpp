@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -154,13 +155,29 @@ std::string lockPathOf(const std::string& path) {
 
 /// Holds the exclusive lock that every running copy takes around reading, merging and replacing the settings
 /// file (and around clearing temporaries). Where the folder is missing or not writable there is nothing to
-/// guard, and the save reports its own failure.
+/// guard, and the save reports its own failure. A copy that keeps the lock for seconds (stopped in a debugger)
+/// does not hold this one up for good: after a while it goes on without the lock, and says so.
 class SaveLock {
 public:
     explicit SaveLock(const std::string& path)
         : fd_(::open(lockPathOf(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644)) {
-        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        if (fd_ < 0) {
+            return;
         }
+        constexpr int kTries = 300; // 3 s in steps of 10 ms
+        for (int i = 0; i < kTries; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                break;
+            }
+            const timespec step{0, 10 * 1000 * 1000};
+            ::nanosleep(&step, nullptr);
+        }
+        log("UserSettings: %s stays locked by another copy of the program; going on without the lock",
+            lockPathOf(path).c_str());
     }
     ~SaveLock() {
         if (fd_ >= 0) {
@@ -170,8 +187,11 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
+    bool held() const { return held_; }
+
 private:
     int fd_;
+    bool held_ = false;
 };
 
 /// Whether `name` is one of the temporaries a save of `base` makes ("settings.ini.XXXXXX", six letters or digits).
@@ -263,7 +283,9 @@ void UserSettings::load() {
         return;
     }
     const SaveLock lock(path_);
-    removeStaleTemporaries(path_);
+    if (lock.held()) {
+        removeStaleTemporaries(path_); // without the lock one of them may be a running save's
+    }
     readStored(values_);
 }
 

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -355,4 +357,39 @@ TEST_F(UserSettingsTest, WithoutAFileTheValuesHoldForTheRunAndNothingIsWritten) 
         ::closedir(dir);
     }
     EXPECT_EQ(entries, 0) << "a folder was made in the user data folder";
+}
+
+TEST_F(UserSettingsTest, ACopyThatKeepsTheLockDoesNotHoldTheStartForGood) {
+    h.writeFile("data/app/settings.ini", "ACCENT=1\n");
+    h.writeFile("data/app/settings.ini.Ab12Cd", "ACCENT=2\n");
+    const std::string lockFile = h.tempDir() + "data/app/.settings.ini.lock";
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another copy stopped in the middle of a save: it holds the lock until told to go.
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char byte = locked ? 'y' : 'n';
+        (void)::write(ready[1], &byte, 1);
+        (void)::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    h.clearLog();
+    settings->setFilePath(path());
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1) << "the file is read all the same";
+    EXPECT_TRUE(h.logContains("stays locked by another copy of the program; going on without the lock"));
+    EXPECT_TRUE(exists(path() + ".Ab12Cd")) << "without the lock a temporary may be a running save's";
+    (void)::write(release[1], &byte, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(fd);
+    }
 }
