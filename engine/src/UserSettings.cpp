@@ -150,7 +150,8 @@ bool parseSettings(const std::string& text, std::map<std::string, std::string>& 
 /// The lock file beside the settings file, hidden: ".settings.ini.lock" for "settings.ini".
 std::string lockPathOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." + path : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".lock";
+    return slash == std::string::npos ? "." + path + ".lock"
+                                      : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".lock";
 }
 
 /// Holds the exclusive lock that every running copy takes around reading, merging and replacing the settings
