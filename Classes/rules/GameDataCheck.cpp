@@ -2,10 +2,12 @@
 
 #include "rules/GameplayLayout.h"
 #include "rules/MenuLayout.h"
+#include "rules/MessageText.h"
 
 #include <rapidjson/error/en.h>
 
 #include <initializer_list>
+#include <map>
 
 namespace GameDataCheck {
 namespace {
@@ -194,8 +196,31 @@ void checkAnimations(Checker& c, const rapidjson::Value& top) {
     }
 }
 
+std::string quoted(const std::string& text) {
+    return " (\"" + rules::messageText(text) + "\")";
+}
 std::string quoted(const rapidjson::Value& object, const char* key) {
-    return std::string(" (\"") + object[key].GetString() + "\")";
+    return quoted(std::string(object[key].GetString(), object[key].GetStringLength()));
+}
+
+std::string joined(const rapidjson::Value& components) {
+    std::string word;
+    for (const auto& component : components.GetArray()) {
+        word.append(component.GetString(), component.GetStringLength());
+    }
+    return word;
+}
+
+bool isFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") {
+        return false;
+    }
+    for (const char ch : name) {
+        if (ch == '/' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void checkLevels(Checker& c, const rapidjson::Value& top) {
@@ -211,6 +236,7 @@ void checkLevels(Checker& c, const rapidjson::Value& top) {
             return;
         }
         const std::string wordsPath = Checker::join(levelPath, "words");
+        std::map<std::string, rapidjson::SizeType> seen;
         for (rapidjson::SizeType j = 0; j < words->Size(); ++j) {
             const rapidjson::Value& word = (*words)[j];
             const std::string wordPath = Checker::at(wordsPath, j);
@@ -224,6 +250,22 @@ void checkLevels(Checker& c, const rapidjson::Value& top) {
                 c.fail(Checker::join(wordPath, "components"),
                        "word" + quoted(word, "word") + " of level" + quoted(level, "name") + " has " +
                            std::to_string(components) + " components; a word needs 2 to 4");
+                return;
+            }
+            // The letter row builds the word from its components and speaks each: they must make the word.
+            const std::string spelled = joined(word["components"]);
+            if (spelled != std::string(word["word"].GetString(), word["word"].GetStringLength())) {
+                c.fail(Checker::join(wordPath, "components"), "word" + quoted(word, "word") + " of level" +
+                                                                  quoted(level, "name") + " has components that spell" +
+                                                                  quoted(spelled) + "; they must spell the word");
+                return;
+            }
+            // The answer buttons show a word and its neighbours: a word twice in a level shows one answer twice.
+            const auto first = seen.emplace(std::string(word["word"].GetString(), word["word"].GetStringLength()), j);
+            if (!first.second) {
+                c.fail(Checker::join(wordPath, "word"),
+                       "word" + quoted(word, "word") + " of level" + quoted(level, "name") + " is there already as " +
+                           Checker::at(wordsPath, first.first->second) + "; a level needs different words");
                 return;
             }
         }
@@ -280,11 +322,17 @@ std::size_t tooDeepAt(const std::string& text, int limit) {
 std::string parse(rapidjson::Document& document, const std::string& text, const std::string& file) {
     const std::size_t deep = tooDeepAt(text, kMaxNesting);
     if (deep != std::string::npos) {
+        rapidjson::Document empty;
+        document.Swap(empty);
         document.SetObject();
         return file + ": arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels at offset " +
                std::to_string(deep);
     }
-    document.Parse(text.data(), text.size());
+    // Parsed into a document of its own and swapped in: the old document's pool goes with it, where parsing
+    // into the same document again would keep every earlier parse's memory until the process ends.
+    rapidjson::Document fresh;
+    fresh.Parse(text.data(), text.size());
+    document.Swap(fresh);
     return document.HasParseError() ? describeParseError(file, document) : std::string();
 }
 
@@ -313,7 +361,10 @@ std::string checkGameData(const rapidjson::Value& document, int screenIndex) {
     }
     c.stringArray(document, "praises", "");
     checkAnimations(c, document);
-    c.stringArray(document, "gameLevels", "");
+    rapidjson::SizeType stripPictures = 0;
+    if (c.stringArray(document, "gameLevels", "", &stripPictures) && stripPictures == 0) {
+        c.fail("gameLevels", "the array is empty; it names the score strip's pictures");
+    }
     checkLevels(c, document);
     if (!c.failed()) {
         checkPlayable(c, document, static_cast<rapidjson::SizeType>(screenIndex));
@@ -335,6 +386,12 @@ std::string checkProfiles(const rapidjson::Value& document) {
         const rapidjson::Value& entry = (*screens)[i];
         if (c.isObject(entry, entryPath) && c.integers(entry, {"width", "height"}, entryPath) &&
             c.strings(entry, {"profile"}, entryPath)) {
+            // The name is a folder under the edition's folder: one plain name, never a way out of the content.
+            const std::string profile(entry["profile"].GetString(), entry["profile"].GetStringLength());
+            if (!isFolderName(profile)) {
+                c.fail(Checker::join(entryPath, "profile"),
+                       quoted(profile).substr(1) + " is not a folder name; a profile names one folder of the edition");
+            }
             // The aspect ratio divides by the height.
             if (entry["width"].GetInt() <= 0 || entry["height"].GetInt() <= 0) {
                 c.fail(entryPath, "width and height must be positive (found " +

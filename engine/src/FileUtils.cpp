@@ -19,6 +19,22 @@ bool isAbsolute(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
+/// Whether a relative name climbs out of the folder it is looked up in (a ".." part anywhere).
+bool climbsOut(const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -36,6 +52,10 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
+    if (!isAbsolute(path) && climbsOut(path)) {
+        log("FileUtils: search path \"%s\" reaches out of the asset location; not added", path.c_str());
+        return;
+    }
     // An empty path names the default location itself.
     paths_.push_back(withTrailingSlash(isAbsolute(path) ? path : root_ + path));
 }
@@ -60,6 +80,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         if (isRegularFile(filename)) {
             return filename;
         }
+    } else if (climbsOut(filename)) {
+        log("FileUtils: \"%s\" reaches out of the asset folders; not looked up", filename.c_str());
     } else {
         if (isRegularFile(root_ + filename)) {
             return root_ + filename;
@@ -81,6 +103,9 @@ std::string FileUtils::fullPathWithFolders(const std::string& filename,
                                            const std::vector<std::string>& moreFolders) const {
     if (filename.empty() || isAbsolute(filename)) {
         return filename.empty() || !isRegularFile(filename) ? std::string() : filename;
+    }
+    if (climbsOut(filename)) {
+        return std::string();
     }
     std::vector<std::string> folders{root_};
     folders.insert(folders.end(), paths_.begin(), paths_.end());

@@ -2,19 +2,20 @@
 
 #include "engine/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
-
-// Used when nobody named the application before the first read or write.
-const char* const kFallbackApplication = "lumo-sprint";
 
 bool parseInteger(const std::string& text, long& out) {
     if (text.empty()) {
@@ -117,6 +118,118 @@ bool readSettingsFile(const std::string& path, std::string& text, std::string& p
     return problem.empty();
 }
 
+/// Reads settings text into `parsed`; false (with the line in `lineNumber`) at the first line that is not a
+/// setting. A byte-order mark before the first key (an editor's) is not part of the key.
+bool parseSettings(const std::string& text, std::map<std::string, std::string>& parsed, std::size_t& lineNumber) {
+    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+    std::size_t start = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+    lineNumber = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.empty()) {
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || !validKey(line.substr(0, eq)) || !validValue(line.substr(eq + 1))) {
+            return false;
+        }
+        parsed[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return true;
+}
+
+/// The lock file beside the settings file, hidden: ".settings.ini.lock" for "settings.ini".
+std::string lockPathOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." + path + ".lock"
+                                      : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".lock";
+}
+
+/// Holds the exclusive lock that every running copy takes around reading, merging and replacing the settings
+/// file (and around clearing temporaries). Where the folder is missing or not writable there is nothing to
+/// guard, and the save reports its own failure. A copy that keeps the lock for seconds (stopped in a debugger)
+/// does not hold this one up for good: after a while it goes on without the lock, and says so.
+class SaveLock {
+public:
+    explicit SaveLock(const std::string& path)
+        : fd_(::open(lockPathOf(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644)) {
+        if (fd_ < 0) {
+            return;
+        }
+        constexpr int kTries = 300; // 3 s in steps of 10 ms
+        for (int i = 0; i < kTries; ++i) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                break;
+            }
+            const timespec step{0, 10 * 1000 * 1000};
+            ::nanosleep(&step, nullptr);
+        }
+        log("UserSettings: %s stays locked by another copy of the program; going on without the lock",
+            lockPathOf(path).c_str());
+    }
+    ~SaveLock() {
+        if (fd_ >= 0) {
+            ::close(fd_); // releases the lock
+        }
+    }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+/// Whether `name` is one of the temporaries a save of `base` makes ("settings.ini.XXXXXX", six letters or digits).
+bool isTemporaryOf(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') {
+        return false;
+    }
+    for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Removes what saves killed midway left behind. Called under the lock, so no running save owns one of them.
+void removeStaleTemporaries(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) {
+        return;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (isTemporaryOf(name, base) && ::unlink((dir + "/" + name).c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    if (removed > 0) {
+        log("UserSettings: removed %d unfinished save(s) of %s", removed, path.c_str());
+    }
+}
+
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -164,47 +277,34 @@ void UserSettings::setFilePath(const std::string& path) {
 void UserSettings::load() {
     loaded_ = true;
     values_.clear();
+    changed_.clear();
     if (path_.empty()) {
-        path_ = defaultFilePath(kFallbackApplication);
+        // The engine knows no application's folder: without a file the settings hold for this run only.
+        log("UserSettings: no settings file was set; settings are kept for this run only");
+        return;
     }
+    const SaveLock lock(path_);
+    if (lock.held()) {
+        removeStaleTemporaries(path_); // without the lock one of them may be a running save's
+    }
+    readStored(values_);
+}
+
+bool UserSettings::readStored(std::map<std::string, std::string>& values) {
     std::string text;
     std::string readProblem;
     if (!readSettingsFile(path_, text, readProblem)) {
         if (readProblem.empty()) {
-            return; // nothing stored yet
+            return false; // nothing stored yet
         }
         log("UserSettings: cannot read %s (%s)", path_.c_str(), readProblem.c_str());
     }
     const bool readError = !readProblem.empty();
-
     std::map<std::string, std::string> parsed;
-    bool damaged = readError;
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (!damaged && start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.empty()) {
-            continue;
-        }
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos || !validKey(line.substr(0, eq)) || !validValue(line.substr(eq + 1))) {
-            damaged = true;
-            break;
-        }
-        parsed[line.substr(0, eq)] = line.substr(eq + 1);
-    }
-    if (!damaged) {
-        values_ = std::move(parsed);
-        return;
+    if (!readError && parseSettings(text, parsed, lineNumber)) {
+        values = std::move(parsed);
+        return true;
     }
     const std::string aside = path_ + ".damaged";
     const std::string why = readError ? std::string("unreadable") : "damaged (line " + std::to_string(lineNumber) + ")";
@@ -216,14 +316,29 @@ void UserSettings::load() {
         log("UserSettings: settings file %s is %s and could not be kept as %s (%s); using defaults", path_.c_str(),
             why.c_str(), aside.c_str(), std::strerror(errno));
     }
+    return false;
 }
 
 bool UserSettings::save() {
+    if (path_.empty()) {
+        return false; // said when the store was read
+    }
     const std::string dir = parentOf(path_);
     if (!makeDirectories(dir)) {
         log("UserSettings: cannot create folder %s (%s); setting not saved", dir.c_str(), std::strerror(errno));
         return false;
     }
+    // Another running copy may have saved since this one read the file: its keys stay as it left them, and
+    // only the keys this copy changed take this copy's values. The lock keeps the read and the rename together.
+    const SaveLock lock(path_);
+    std::map<std::string, std::string> merged;
+    if (!readStored(merged)) {
+        merged = values_;
+    }
+    for (const auto& [key, value] : changed_) {
+        merged[key] = value;
+    }
+    values_ = merged;
     std::string text;
     for (const auto& [key, value] : values_) {
         text += key;
@@ -259,6 +374,9 @@ bool UserSettings::save() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // The file holds them now: a later save changes only what is set after it, so that a key another copy
+    // changed since is not put back.
+    changed_.clear();
     return true;
 }
 
@@ -287,6 +405,7 @@ void UserSettings::store(const std::string& key, const std::string& text) {
         return;
     }
     values_[key] = text;
+    changed_[key] = text;
     save();
 }
 

@@ -214,7 +214,7 @@ protected:
         o.skipSounds = true;
         std::vector<std::string> out;
         for (const auto& p : audit::run(o).problems) {
-            if (p.rfind("UNTAUGHT", 0) == 0 || p.rfind("TWICE", 0) == 0) {
+            if (p.rfind("UNTAUGHT", 0) == 0) {
                 out.push_back(p);
             }
         }
@@ -379,15 +379,29 @@ TEST_F(LookAuditFixture, WordsOfLettersNotYetTaughtAndWordsAskedTwiceAreReported
     EXPECT_EQ(wordProblems(),
               (std::vector<std::string>{"UNTAUGHT \"ship\" in level 1: \"h\" is not taught before level 2" + file,
                                         "UNTAUGHT \"frog\" in level 1: \"f\" is not taught before level 3" + file}));
-    // In level 3 with "ship" twice: "frog" reads, "sh" is taught by no level, and the second "ship" is named.
+    // In level 3: "frog" reads, "sh" is taught by no level.
     gameData([](rapidjson::Document& d) {
         rapidjson::Value& words = d["levels"][2]["words"];
         words[0] = word(d, "ship", {"sh", "i", "p"});
         words[1] = word(d, "frog", {"f", "r", "o", "g"});
-        words.PushBack(word(d, "ship", {"sh", "i", "p"}), d.GetAllocator());
     });
     const std::string sh = "UNTAUGHT \"ship\" in level 3: the letter group \"sh\" is not taught in any level" + file;
-    EXPECT_EQ(wordProblems(), (std::vector<std::string>{sh, sh, "TWICE \"ship\" in level 3" + file}));
+    EXPECT_EQ(wordProblems(), (std::vector<std::string>{sh}));
+    // "ship" twice in it: the game refuses that data, and the audit says so in the game's words.
+    gameData([](rapidjson::Document& d) {
+        rapidjson::Value& words = d["levels"][2]["words"];
+        words[0] = word(d, "ship", {"sh", "i", "p"});
+        words.PushBack(word(d, "ship", {"sh", "i", "p"}), d.GetAllocator());
+    });
+    EXPECT_TRUE(wordProblems().empty()) << "nothing more is read from data the game refuses";
+    const std::vector<std::string> refused = lookProblems();
+    ASSERT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+    EXPECT_EQ(refused[0].rfind("BROKEN data assets/Lumo Sprint 1A/gamedata.json on small: levels[2].words[", 0), 0u)
+        << refused[0];
+    EXPECT_NE(refused[0].find("].word: word (\"ship\") of level"), std::string::npos) << refused[0];
+    EXPECT_NE(refused[0].find("is there already as levels[2].words[0]; a level needs different words"),
+              std::string::npos)
+        << refused[0];
 }
 
 } // namespace

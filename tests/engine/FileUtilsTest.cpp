@@ -134,3 +134,26 @@ TEST_F(FileUtilsTest, AFileIsFoundWhereFoldersStillToBeAppendedWillFindIt) {
     }
     files->setMissingFileObserver(nullptr);
 }
+
+TEST_F(FileUtilsTest, NamesAndSearchPathsNeverReachOutOfTheAssetLocation) {
+    h.writeFile("secret.txt", "outside");
+    h.writeFile("assets/a/secret.txt", "inside");
+    h.writeFile("assets/a..b/c.txt", "a dotted folder name is a name");
+    files->addSearchPath("a");
+    const std::pair<const char*, const char*> names[] = {
+        {"../secret.txt", ""}, {"a/../../secret.txt", ""}, {"..", ""},
+        {"a/..", ""},          {"secret.txt", "inside"},   {"a..b/c.txt", "a dotted folder name is a name"},
+    };
+    for (const auto& [name, text] : names) {
+        SCOPED_TRACE(name);
+        h.clearLog();
+        EXPECT_EQ(files->getStringFromFile(name), text);
+        EXPECT_EQ(h.logContains("reaches out of the asset folders"), std::string(text).empty());
+        EXPECT_EQ(files->fullPathWithFolders(name, {"a"}).empty(), std::string(text).empty());
+    }
+    h.clearLog();
+    files->addSearchPath("../..");
+    files->addSearchPath("a/../..");
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{root, root + "a/"}));
+    EXPECT_EQ(h.logCount("reaches out of the asset location; not added"), 2u);
+}

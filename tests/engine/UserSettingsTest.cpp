@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -266,5 +268,128 @@ TEST_F(UserSettingsTest, DefaultPathIsInTheUserDataFolder) {
         ScopedEnv xdg("XDG_DATA_HOME", "relative/ignored");
         ScopedEnv home("HOME", "/home/kid");
         EXPECT_EQ(UserSettings::defaultFilePath("app"), "/home/kid/.local/share/app/settings.ini");
+    }
+}
+
+TEST_F(UserSettingsTest, TwoRunningCopiesKeepTheKeysTheOtherChanged) {
+    // Both copies read the file before either saves, as two games started side by side do.
+    h.writeFile("data/app/settings.ini", "MUSIC=true\n");
+    settings->setFilePath(path());
+    constexpr int kSaves = 100;
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            const std::string key = child == 0 ? "ACCENT" : "SPEED";
+            for (int i = 0; i < kSaves; ++i) {
+                settings->setIntegerForKey(key, i);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+    }
+    EXPECT_EQ(readAll(path()), "ACCENT=99\nMUSIC=true\nSPEED=99\n");
+
+    // This copy, still holding what it read at the start, changes one key: the others' keys stay.
+    settings->setBoolForKey("MUSIC", false);
+    EXPECT_EQ(readAll(path()), "ACCENT=99\nMUSIC=false\nSPEED=99\n");
+    EXPECT_EQ(settings->getIntegerForKey("SPEED", -1), 99) << "a save brings in what the others saved";
+
+    // A key this copy saved earlier and another copy changed since stays as the other copy left it.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        settings->setBoolForKey("MUSIC", true);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    settings->setIntegerForKey("ACCENT", 1);
+    EXPECT_EQ(readAll(path()), "ACCENT=1\nMUSIC=true\nSPEED=99\n");
+}
+
+TEST_F(UserSettingsTest, UnfinishedSavesOfAnEarlierRunAreRemovedAtStart) {
+    const std::pair<const char*, bool> entries[] = {
+        {"settings.ini.a1B2c3", false}, {"settings.ini.ZZZZZZ", false}, {"settings.ini.damaged", true},
+        {"settings.ini.ABCDEFG", true}, {"other.ini.ABCDEF", true},     {"settings.ini", true},
+    };
+    for (const auto& [name, kept] : entries) {
+        h.writeFile(std::string("data/app/") + name, "ACCENT=1\n");
+    }
+    h.clearLog();
+    settings->setFilePath(path());
+    for (const auto& [name, kept] : entries) {
+        EXPECT_EQ(exists(h.tempDir() + "data/app/" + name), kept) << name;
+    }
+    EXPECT_TRUE(h.logContains("removed 2 unfinished save(s) of " + path()));
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1);
+}
+
+TEST_F(UserSettingsTest, ByteOrderMarkIsNotPartOfTheFirstKey) {
+    h.writeFile("data/app/settings.ini", "\xEF\xBB\xBF"
+                                         "ACCENT=1\r\nSPEED=2\r\n");
+    settings->setFilePath(path());
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1);
+    EXPECT_EQ(settings->getIntegerForKey("SPEED", 0), 2);
+    settings->setBoolForKey("MUSIC", true);
+    EXPECT_EQ(readAll(path()), "ACCENT=1\nMUSIC=true\nSPEED=2\n") << "written back without the mark";
+}
+
+TEST_F(UserSettingsTest, WithoutAFileTheValuesHoldForTheRunAndNothingIsWritten) {
+    // The engine names no application of its own: nothing may land in some folder the game does not use.
+    ScopedEnv xdg("XDG_DATA_HOME", (h.tempDir() + "xdg").c_str());
+    ::mkdir((h.tempDir() + "xdg").c_str(), 0755);
+    h.clearLog();
+    settings->setFilePath("");
+    settings->setIntegerForKey("ACCENT", 2);
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 2);
+    EXPECT_TRUE(h.logContains("no settings file was set; settings are kept for this run only"));
+    int entries = 0;
+    if (DIR* dir = ::opendir((h.tempDir() + "xdg").c_str())) {
+        while (dirent* e = ::readdir(dir)) {
+            entries += e->d_name[0] == '.' ? 0 : 1;
+        }
+        ::closedir(dir);
+    }
+    EXPECT_EQ(entries, 0) << "a folder was made in the user data folder";
+}
+
+TEST_F(UserSettingsTest, ACopyThatKeepsTheLockDoesNotHoldTheStartForGood) {
+    h.writeFile("data/app/settings.ini", "ACCENT=1\n");
+    h.writeFile("data/app/settings.ini.Ab12Cd", "ACCENT=2\n");
+    const std::string lockFile = h.tempDir() + "data/app/.settings.ini.lock";
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another copy stopped in the middle of a save: it holds the lock until told to go.
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char byte = locked ? 'y' : 'n';
+        (void)::write(ready[1], &byte, 1);
+        (void)::read(release[0], &byte, 1);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    h.clearLog();
+    settings->setFilePath(path());
+    EXPECT_EQ(settings->getIntegerForKey("ACCENT", 0), 1) << "the file is read all the same";
+    EXPECT_TRUE(h.logContains("stays locked by another copy of the program; going on without the lock"));
+    EXPECT_TRUE(exists(path() + ".Ab12Cd")) << "without the lock a temporary may be a running save's";
+    (void)::write(release[1], &byte, 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) {
+        ::close(fd);
     }
 }

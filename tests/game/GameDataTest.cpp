@@ -259,6 +259,34 @@ TEST_F(GameDataTest, DamagedFilesStopTheGameWithOneMessageAndLeaveTheStaticsEmpt
         {"endless wiggle",
          edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][1]["duration"].SetDouble(1e300); }), 0,
          "animations.mainmenu[1].duration: a level button wiggles 0 to 60 seconds"},
+        {"components that spell another word", edit([](rapidjson::Document& d) {
+             rapidjson::Value& components = d["levels"][1]["words"][3]["components"];
+             for (auto& component : components.GetArray()) {
+                 component.SetString("z");
+             }
+         }),
+         0,
+         "levels[1].words[3].components: word (\"bed\") of level (\"Level 2\") has components that spell "
+         "(\"zzz\"); they must spell the word"},
+        {"a word twice in a level", edit([](rapidjson::Document& d) {
+             rapidjson::Value& word = d["levels"][0]["words"][4];
+             word["word"].SetString("cat");
+             word["components"]
+                 .SetArray()
+                 .PushBack("c", d.GetAllocator())
+                 .PushBack("a", d.GetAllocator())
+                 .PushBack("t", d.GetAllocator());
+         }),
+         0,
+         "levels[0].words[4].word: word (\"cat\") of level (\"Level 1\") is there already as levels[0].words[0]; "
+         "a level needs different words"},
+        {"control characters in a level name", edit([](rapidjson::Document& d) {
+             d["levels"][2]["name"].SetString("Le\0vel\x1b[2J", 10, d.GetAllocator());
+             d["levels"][2]["words"][0]["components"][0].SetString("x");
+         }),
+         0, "of level (\"Le\\x00vel\\x1B[2J\") has components that spell (\"xox\")"},
+        {"no score-strip pictures", edit([](rapidjson::Document& d) { d["gameLevels"].Clear(); }), 0,
+         "gameLevels: the array is empty; it names the score strip's pictures"},
         {"negative wiggle", edit([](rapidjson::Document& d) { d["animations"]["mainmenu"][0]["duration"].SetInt(-3); }),
          0, "animations.mainmenu[0].duration: a level button wiggles 0 to 60 seconds"},
     };
@@ -303,3 +331,30 @@ TEST_F(GameDataTest, TheFileIsTakenFromTheFirstSearchPathThatHoldsIt) {
 }
 
 } // namespace
+
+TEST_F(GameDataTest, AnOverlongWordIsCutInTheMessage) {
+    const std::string huge(100000, 'a');
+    load(changed([&huge](rapidjson::Document& d) {
+        rapidjson::Value& word = d["levels"][0]["words"][1];
+        word["word"].SetString(huge.data(), static_cast<rapidjson::SizeType>(huge.size()), d.GetAllocator());
+    }));
+    const auto messages = linesStartingWith("Cannot start the game: ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("word (\"" + huge.substr(0, 80) + "... (100000 bytes)\") of level (\"Level 1\")"),
+              std::string::npos)
+        << messages[0].substr(0, 300);
+    EXPECT_LT(messages[0].size(), 400u);
+    EXPECT_EQ(engine::platform::exitMessage(), messages[0]) << "the dialog shows the same cut text";
+}
+
+TEST_F(GameDataTest, LoadingAgainKeepsNoMemoryOfTheEarlierLoads) {
+    load(fixture);
+    ASSERT_TRUE(exits.empty());
+    const std::size_t first = GameManger::d.GetAllocator().Size();
+    for (int i = 0; i < 20; ++i) {
+        GameMangerTestAccess::resetForTesting();
+        load(fixture);
+    }
+    ASSERT_TRUE(exits.empty());
+    EXPECT_EQ(GameManger::d.GetAllocator().Size(), first) << "the document's pool grows with every load";
+}

@@ -80,6 +80,15 @@ TEST_F(ProfileTest, DamagedProfileFilesStopTheGameWithOneMessage) {
         {"missing profile", "{\"screens\": [{\"width\": 1024, \"height\": 768}]}",
          "screens[0].profile: missing key \"profile\""},
         {"20,000 levels of arrays", deepArrays.c_str(), "nest deeper than 64 levels at offset 75"},
+        {"profile out of the edition's folder",
+         "{\"screens\": [{\"width\": 4, \"height\": 3, \"profile\": \"../../../etc\"}]}",
+         "screens[0].profile: (\"../../../etc\") is not a folder name; a profile names one folder of the edition"},
+        {"profile of two folders", "{\"screens\": [{\"width\": 4, \"height\": 3, \"profile\": \"a/b\"}]}",
+         "screens[0].profile: (\"a/b\") is not a folder name"},
+        {"profile of the parent", "{\"screens\": [{\"width\": 4, \"height\": 3, \"profile\": \"..\"}]}",
+         "screens[0].profile: (\"..\") is not a folder name"},
+        {"empty profile", "{\"screens\": [{\"width\": 4, \"height\": 3, \"profile\": \"\"}]}",
+         "screens[0].profile: (\"\") is not a folder name"},
     };
     const struct {
         const char* call;

@@ -366,7 +366,6 @@ public:
             if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
                 continue; // reported by the game data's own check
             }
-            std::set<std::string> seen;
             for (const auto& w : l["words"].GetArray()) {
                 if (!w.IsObject() || !w.HasMember("word") || !w["word"].IsString() || !w.HasMember("components") ||
                     !w["components"].IsArray()) {
@@ -385,9 +384,6 @@ public:
                     anyLetterOrder ? std::string() : rules::untaughtIn(components, static_cast<int>(li));
                 if (!untaught.empty()) {
                     problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
-                }
-                if (!seen.insert(word).second) {
-                    problem("TWICE \"" + word + "\" in " + level + " (in " + file + ")");
                 }
             }
         }

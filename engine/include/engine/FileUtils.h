@@ -15,7 +15,8 @@ public:
     void setDefaultResourceRootPath(const std::string& path);
     const std::string& getDefaultResourceRootPath() const { return root_; }
 
-    /// Appends a search path: relative paths are taken from the default location, a trailing "/" is added.
+    /// Appends a search path: relative paths are taken from the default location, a trailing "/" is added. A
+    /// relative path with a ".." part is refused with a log line: search paths stay inside the asset location.
     void addSearchPath(const std::string& path);
     /// The list in lookup order; the default location is always first.
     std::vector<std::string> getSearchPaths() const;
@@ -23,7 +24,8 @@ public:
     void resetSearchPaths();
 
     /// Absolute path of `filename` in the first folder that holds it; absolute names are taken as they are.
-    /// Empty when no folder holds it (and the missing-file observer is told).
+    /// Empty when no folder holds it (and the missing-file observer is told); a relative name with a ".." part is
+    /// never looked up (a log line says so), so that no name from the content reaches out of its folders.
     std::string fullPathForFilename(const std::string& filename) const;
     /// Where `filename` would be found once `moreFolders` were appended as search paths (taken as addSearchPath
     /// takes them), without appending them; empty when nowhere (the missing-file observer is not told). For

@@ -107,14 +107,16 @@ void run(JNIEnv* env, const std::string& assetRoot) {
         exitJava(env, status);
     });
 
-    // Settings live in the host's one data folder, beside the analytics and the log.
+    // Settings live in the host's one data folder, beside the analytics and the log; a host that does not say
+    // where it is gets the same folder by the same rule.
     const std::string dataFolder = hostDataFolder();
     // The graphics driver's shader cache would go to the account's home; it is kept in the data folder.
     if (!dataFolder.empty()) {
         ::setenv("MESA_SHADER_CACHE_DIR", (dataFolder + "/cache").c_str(), 0);
     }
-    engine::UserSettings::getInstance()->setFilePath(
-        dataFolder.empty() ? engine::UserSettings::defaultFilePath("lumosprint") : dataFolder + "/settings.ini");
+    engine::UserSettings::getInstance()->setFilePath(dataFolder.empty()
+                                                         ? engine::UserSettings::defaultFilePath(LUMO_DATA_FOLDER_NAME)
+                                                         : dataFolder + "/settings.ini");
 
     engine::DesktopLoopOptions options;
     // The title names the edition the host asked for, as the edition's folder does.
