@@ -9,7 +9,8 @@ int levelButtonDrop(float glowHeight) {
 }
 
 float levelButtonRocking(int editionCode, int button) {
-    if (editionCode != kEdition1D || button < 0 || button >= kRockingButtons) {
+    if (editionRow(editionCode).menuDecoration != MenuDecoration::RockingButtons || button < 0 ||
+        button >= kRockingButtons) {
         return 0.f;
     }
     return button % 2 == 0 ? -5.f : 5.f;
@@ -23,7 +24,7 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode) {
         {"dino-blue-1.png", 0, 0.825f, -0.625f, false, +10.f},
     };
     static const std::vector<MenuDinosaur> none;
-    return editionCode == kEdition1C ? dinosaurs : none;
+    return editionRow(editionCode).menuDecoration == MenuDecoration::Dinosaurs ? dinosaurs : none;
 }
 
 const std::vector<SecondMenuIcon>& secondMenuIcons() {

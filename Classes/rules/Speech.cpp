@@ -17,7 +17,7 @@ std::string wordSoundName(const std::string& name, int accent, int editionCode, 
     if (tooShort) {
         *tooShort = false;
     }
-    if (accent != kBritish || editionCode == kEdition1C) {
+    if (accent != kBritish || !editionRow(editionCode).britishWordsAsMp3) {
         return name;
     }
     if (name.size() < 4) {

@@ -1,5 +1,7 @@
 #include "Sound.h"
 
+#include "rules/Editions.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -102,7 +104,7 @@ void music(const std::string& which, const std::string& edition, const std::stri
     for (char ch : which + edition) {
         seed = seed * 31 + static_cast<uint8_t>(ch);
     }
-    int root = edition == "1B" ? 2 : edition == "1C" ? -3 : edition == "1D" ? 5 : 0;
+    int root = rules::editionRow(rules::editionCodeForName(edition)).musicRoot;
     double beat = which == "game" ? 0.3 : which == "end1c" ? 0.25 : which == "end1b" ? 0.18 : 0.22;
     int notes = which == "end1c" ? 16 : which == "end1b" ? 56 : which == "end1d" ? 48 : 32;
     const char* lead = which == "game" ? "sine" : which == "end1c" ? "square" : "pluck";

@@ -64,7 +64,7 @@ TEST(EditionsTest, EveryIdentifierOfTheHostsFileGivesItsEdition) {
             ++listed;
         }
     }
-    EXPECT_EQ(listed, 2 * rules::kEditionCount);
+    EXPECT_EQ(listed, 2 * rules::editionCount());
 }
 
 TEST(EditionsTest, IdentifiersMatchExactly) {

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(LayoutRulesTest, OnlyEdition1CHasDinosaursAndOnly1DRocksItsFirstFourButtons) {
-    for (int code = rules::kUnknownEdition; code < rules::kEditionCount; ++code) {
+    for (int code = rules::kUnknownEdition; code < rules::editionCount(); ++code) {
         SCOPED_TRACE("edition " + std::to_string(code));
         EXPECT_EQ(rules::menuDinosaurs(code).size(), code == rules::kEdition1C ? 4u : 0u);
         for (int button = 0; button < 6; ++button) {

@@ -537,7 +537,7 @@ bool loadPack(const std::string& sourceDir, Pack& pack, std::string& error) {
     if (!loadProfiles(sourceDir + "/profiles.json", pack, error)) {
         return false;
     }
-    for (int code = 0; code < rules::kEditionCount; ++code) {
+    for (int code = 0; code < rules::editionCount(); ++code) {
         Edition ed;
         if (!loadEdition(sourceDir + "/editions/" + rules::editionName(code) + ".json", ed, error)) {
             return false;

@@ -76,9 +76,12 @@ bool parse(int argc, char** argv, Options& o) {
         if (arg == "--edition") {
             const std::string e = value;
             if (e == "all") {
-                o.editions = {0, 1, 2, 3};
-            } else if (e.size() == 2 && e[0] == '1' && e[1] >= 'A' && e[1] <= 'D') {
-                o.editions = {e[1] - 'A'};
+                o.editions.clear();
+                for (int code = 0; code < rules::editionCount(); ++code) {
+                    o.editions.push_back(code);
+                }
+            } else if (rules::isEdition(rules::editionCodeForName(e))) {
+                o.editions = {rules::editionCodeForName(e)};
             } else {
                 std::fprintf(stderr, "lumo-soak: unknown edition %s\n", value);
                 return false;
