@@ -29,10 +29,13 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode) {
 
 const std::vector<SecondMenuIcon>& secondMenuIcons() {
     static const std::vector<SecondMenuIcon> icons = {
-        {"settings icon", "settingicon.png", "settingicon-pressed.png", kSettingsAnchor, 1.f},
-        {"guide icon", "guideicon.png", "guideicon-pressed.png", kGuideAnchor, 1.f},
-        {"credits icon", "crediticon.png", "crediticon-pressed.png", kCreditsAnchor, 1.f},
-        {"maker icon", "kivicon.png", "kivicon-pressed.png", kMakerAnchor, 0.5f},
+        {"settings icon", "settingicon.png", "settingicon-pressed.png", kSettingsAnchor, 1.f, Overlay::Settings,
+         "settings", false},
+        {"guide icon", "guideicon.png", "guideicon-pressed.png", kGuideAnchor, 1.f, Overlay::Guide, "guide", true},
+        {"credits icon", "crediticon.png", "crediticon-pressed.png", kCreditsAnchor, 1.f, Overlay::Credits, "credits",
+         true},
+        {"maker icon", "kivicon.png", "kivicon-pressed.png", kMakerAnchor, 0.5f, Overlay::Maker, "maker information",
+         true},
     };
     return icons;
 }
