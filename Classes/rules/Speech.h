@@ -18,12 +18,15 @@ struct AccentRow {
     const char* folderSuffix; ///< "" for "letters/", "-uk" for "letters-uk/", ...
     const char* flagPrefix;   ///< "aus": its flag ("ausFlag.png", faded "ausFlagHover.png") and caption ("ausText.png")
     const char* country;      ///< "Australia": the caption under its flag
+    const char* voice;        ///< The speech synthesiser's voice the generator speaks it with
 };
 /// The accents in the order of their stored values: the settings panel shows a flag for each.
 constexpr AccentRow kAccents[] = {
-    {"Australian", "au", "", "aus", "Australia"},
-    {"British", "uk", "-uk", "uk", "Britain"},
-    {"American", "us", "-us", "usa", "America"},
+    // No synthesised Australian voice exists; a northern English one, higher and female, stands in for it so
+    // that the three accents sound clearly different.
+    {"Australian", "au", "", "aus", "Australia", "en-gb-x-gbclan+f2"},
+    {"British", "uk", "-uk", "uk", "Britain", "en-gb-x-rp"},
+    {"American", "us", "-us", "usa", "America", "en-us+f3"},
 };
 constexpr int kAccentCount = static_cast<int>(sizeof(kAccents) / sizeof(kAccents[0]));
 

@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include "rules/Editions.h"
+#include "rules/Speech.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -16,16 +17,14 @@ namespace gen {
 
 namespace {
 
-// espeak-ng has no Australian voice; a northern English voice, higher and female, stands in for it so that
-// the three accents sound clearly different.
+// The accent's voice from the accent table; the first accent's for any other code.
 std::string voiceFor(const std::string& accent) {
-    if (accent == "uk") {
-        return "en-gb-x-rp";
+    for (const rules::AccentRow& row : rules::kAccents) {
+        if (accent == row.code) {
+            return row.voice;
+        }
     }
-    if (accent == "us") {
-        return "en-us+f3";
-    }
-    return "en-gb-x-gbclan+f2";
+    return rules::kAccents[0].voice;
 }
 
 std::vector<std::string> split(const std::string& s, char sep) {
