@@ -52,7 +52,7 @@
 namespace {
 
 struct Options {
-    std::vector<int> editions{0, 1, 2, 3};
+    std::vector<int> editions; ///< Every edition of the table unless one is asked for.
     long long events = 20000;
     double hours = 1.0;
     unsigned seed = 1;
@@ -62,6 +62,9 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
+    for (int code = 0; code < rules::editionCount(); ++code) {
+        o.editions.push_back(code);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
