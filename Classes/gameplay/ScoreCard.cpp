@@ -37,8 +37,8 @@ bool ScoreCard::init() {
     }
     edition_ = ActivityController::getSharedInstance()->getBuildConstant();
     if (!rules::isEdition(edition_)) {
+        // The unknown row's strip is 1B's.
         engine::log("ScoreCard: edition code %d is not known; the strip takes the look of edition 1B", edition_);
-        edition_ = rules::kEdition1B;
     }
     const engine::Vec2 g = GameManger::gameAnchors ? GameManger::gameAnchors->gameObject : engine::Vec2();
 
@@ -65,7 +65,7 @@ bool ScoreCard::init() {
         place(secondPeekCharacter, second);
     }
     peekCharacter->setVisible(false);
-    if (edition_ != rules::kEdition1A) {
+    if (rules::editionRow(edition_).peek != rules::PeekLook::TiltedPair) {
         secondPeekCharacter = nullptr; // never added: the pool frees it
     }
 
@@ -144,8 +144,9 @@ void ScoreCard::incrementScore(int n) {
     }
     fillPicture->setSpriteFrame(stripFrame(n));
 
+    const rules::EditionRow& row = rules::editionRow(edition_);
     engine::Sprite* character = peekCharacter;
-    if (edition_ == rules::kEdition1A && (engine::platform::random32() & 1u) == 0) {
+    if (row.peek == rules::PeekLook::TiltedPair && (engine::platform::random32() & 1u) == 0) {
         character = secondPeekCharacter;
     }
     auto* wobble = engine::Sequence::create(
@@ -154,12 +155,12 @@ void ScoreCard::incrementScore(int n) {
         {engine::CallFunc::create([character] { character->setVisible(true); }), engine::Repeat::create(wobble, 10),
          engine::CallFunc::create([character] { character->setVisible(false); })}));
 
-    if (edition_ != rules::kEdition1D) {
+    if (row.stripSounds != rules::StripSounds::PopThenCorrect) {
         SoundController::playCharacterEffect(GameManger::currentLevel);
     }
-    if (edition_ == rules::kEdition1A || edition_ == rules::kEdition1C) {
+    if (row.stripSounds == rules::StripSounds::CharacterAndCorrect) {
         SoundController::playCorrectWordEffect();
-    } else if (edition_ == rules::kEdition1D) {
+    } else if (row.stripSounds == rules::StripSounds::PopThenCorrect) {
         SoundController::playCharacterPop();
         scheduleOnce([this](float) { playCorrectWord(); }, 0.5f, "playCorrectWord");
         scheduleOnce([this](float) { playCharPop(); }, 2.0f, "playCharPop");
@@ -170,9 +171,9 @@ void ScoreCard::incrementScore(int n) {
     const double step = sh * 0.93 / 5;
     const double y0 = strip->getPositionY();
     double y = 0;
-    if (edition_ == rules::kEdition1A || edition_ == rules::kEdition1B) {
+    if (row.sparkles == rules::SparkleRise::Middle) {
         y = y0 + 0.07 * sh + (n - 1) * step + step / 2;
-    } else if (edition_ == rules::kEdition1C) {
+    } else if (row.sparkles == rules::SparkleRise::Sixth) {
         y = y0 + 0.02 * sh + (n - 1) * step + step / 6;
     } else {
         static const double kNudge[] = {0, 20, 10, 0, -10, -20};

@@ -29,7 +29,7 @@ public:
     engine::ParticleSystem* sparkles = nullptr;
 
 private:
-    int edition_ = 0; // the look chosen at set-up
+    int edition_ = 0; // the edition code read at set-up: its row gives the strip its look
 };
 
 // Ownership: all sprites and emitters are children in the node tree; the members are non-owning handles.

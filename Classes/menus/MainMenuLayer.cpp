@@ -33,7 +33,24 @@ using namespace engine;
 
 namespace {
 
-constexpr int kSecondMenuIcons = 4; // navigation covers settings, guide, credits and maker information
+// The icons the navigation covers (settings, guide, credits, maker information); the main object is item
+// kSecondMenuIcons, after them.
+const int kSecondMenuIcons = static_cast<int>(rules::secondMenuIcons().size());
+
+// The analytics event each overlay sends when it opens.
+void (ActivityController::*viewedEvent(rules::Overlay overlay))() {
+    switch (overlay) {
+    case rules::Overlay::Settings:
+        return &ActivityController::settingViewed;
+    case rules::Overlay::Guide:
+        return &ActivityController::guideViewed;
+    case rules::Overlay::Credits:
+        return &ActivityController::creditsViewed;
+    case rules::Overlay::Maker:
+        break;
+    }
+    return &ActivityController::aboutUsViewed;
+}
 
 const std::array<const char*, 4> kCharacterNames = {"Yellow", "Blue", "Green", "Red"};
 
@@ -254,15 +271,13 @@ void MainMenuLayer::addRocking() {
 }
 
 void MainMenuLayer::addSecondMenu() {
-    const Vec2 positions[kSecondMenuIcons] = {GameManger::settingAnchor, GameManger::guideAnchor,
-                                              GameManger::creditAnchor, GameManger::kivAnchor};
     for (int i = 0; i < kSecondMenuIcons; ++i) {
         const rules::SecondMenuIcon& icon = rules::secondMenuIcons()[static_cast<std::size_t>(i)];
         auto* item = MenuItemSprite::create(Sprite::createWithSpriteFrameName(icon.normal),
                                             Sprite::createWithSpriteFrameName(icon.selected), nullptr,
                                             [this, i](Ref*) { secondMenuCallback(i); });
         item->setScale(icon.scale);
-        item->setPosition(positions[i]);
+        item->setPosition(GameManger::secondMenuAnchor(icon.anchor));
         item->setTag(i);
         secondItems.push_back(item);
     }
@@ -270,7 +285,7 @@ void MainMenuLayer::addSecondMenu() {
         const std::string& frame = GameManger::mainObject->imageName;
         auto* item =
             MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame),
-                                   nullptr, [this](Ref*) { secondMenuCallback(4); });
+                                   nullptr, [this](Ref*) { secondMenuCallback(kSecondMenuIcons); });
         item->setPosition(GameManger::mainObject->position);
         secondItems.push_back(item);
     }
@@ -356,53 +371,54 @@ void MainMenuLayer::secondMenuCallback(int index) {
         log("MainMenuLayer secondMenuCallback %d: ignored, a level is starting", index);
         return;
     }
-    if (index == 4) {
-        if (secondItems.size() <= 4) {
+    if (index == kSecondMenuIcons) {
+        if (secondItems.size() <= static_cast<std::size_t>(kSecondMenuIcons)) {
             return;
         }
         secondMenu->setEnabled(false);
         SoundController::playMainMenuEffect();
         const double duration = GameManger::animations ? GameManger::animations->gameObjectDuration : 0.0;
-        secondItems[4]->runAction(wiggleThen(wiggleCount(duration), rules::kMainObjectWiggle, [this] {
-            // A level chosen meanwhile, or an overlay, keeps the icons shut.
-            if (!levelChosen_ && !isOverlayOpen()) {
-                secondMenu->setEnabled(true);
-            }
-        }));
+        secondItems[static_cast<std::size_t>(kSecondMenuIcons)]->runAction(
+            wiggleThen(wiggleCount(duration), rules::kMainObjectWiggle, [this] {
+                // A level chosen meanwhile, or an overlay, keeps the icons shut.
+                if (!levelChosen_ && !isOverlayOpen()) {
+                    secondMenu->setEnabled(true);
+                }
+            }));
         return;
     }
-    static const char* const names[kSecondMenuIcons] = {"settings", "guide", "credits", "maker information"};
     if (index < 0 || index >= kSecondMenuIcons) {
         return;
     }
+    const rules::SecondMenuIcon& icon = rules::secondMenuIcons()[static_cast<std::size_t>(index)];
     if (isOverlayOpen()) {
         log("MainMenuLayer secondMenuCallback %d: an overlay is already open", index);
         return;
     }
     KIVControllerLayer* opened = nullptr;
-    switch (index) {
-    case 0:
+    switch (icon.overlay) {
+    case rules::Overlay::Settings:
         if (auto* settings = SettingsLayer::create()) {
             settings->setDelegate(this);
             settingsOverlay = settings;
             opened = settings;
         }
         break;
-    case 1:
+    case rules::Overlay::Guide:
         if (auto* guide = GuideLayer::create()) {
             guide->setDelegate(this);
             guideOverlay = guide;
             opened = guide;
         }
         break;
-    case 2:
+    case rules::Overlay::Credits:
         if (auto* credits = CreditsLayer::create()) {
             credits->setDelegate(this);
             creditsOverlay = credits;
             opened = credits;
         }
         break;
-    default:
+    case rules::Overlay::Maker:
         if (auto* info = KIVInfoLayer::create()) {
             info->setDelegate(this);
             infoOverlay = info;
@@ -411,34 +427,20 @@ void MainMenuLayer::secondMenuCallback(int index) {
         break;
     }
     if (!opened) {
-        log("MainMenuLayer secondMenuCallback %d: the %s overlay could not be set up", index, names[index]);
+        log("MainMenuLayer secondMenuCallback %d: the %s overlay could not be set up", index, icon.overlayName);
         return;
     }
     setMenusEnabled(false);
     openOverlay_ = opened;
     // Settings appears at once; the three pages fade in.
-    if (index != 0) {
+    if (icon.fadesIn) {
         opened->setOpacity(0);
     }
     addChild(opened, kOverlayZOrder);
-    if (index != 0) {
+    if (icon.fadesIn) {
         opened->runAction(FadeIn::create(rules::kOverlayFadeSeconds));
     }
-    ActivityController* analytics = ActivityController::getSharedInstance();
-    switch (index) {
-    case 0:
-        analytics->settingViewed();
-        break;
-    case 1:
-        analytics->guideViewed();
-        break;
-    case 2:
-        analytics->creditsViewed();
-        break;
-    default:
-        analytics->aboutUsViewed();
-        break;
-    }
+    (ActivityController::getSharedInstance()->*viewedEvent(icon.overlay))();
 }
 
 bool MainMenuLayer::isOverlayOpen() const {

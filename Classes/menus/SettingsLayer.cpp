@@ -255,18 +255,23 @@ void SettingsLayer::moveHighlight(int mode, int item) {
     selectedItem = item;
 }
 
+void SettingsLayer::moveFocus(rules::SettingsMove move) {
+    const rules::SettingsRow row = selectedMode == kFlagMenuTag    ? rules::SettingsRow::Flags
+                                   : selectedMode == kMusicMenuTag ? rules::SettingsRow::Music
+                                                                   : rules::SettingsRow::Speeds;
+    const rules::SettingsFocus to = rules::settingsMove({row, selectedItem}, move);
+    const int mode = to.row == rules::SettingsRow::Flags   ? kFlagMenuTag
+                     : to.row == rules::SettingsRow::Music ? kMusicMenuTag
+                                                           : kSpeedMenuTag;
+    moveHighlight(mode, to.item);
+}
+
 void SettingsLayer::menuUp() {
     KIVControllerLayer::menuUp();
     if (closed_) {
         return;
     }
-    if (selectedMode == kFlagMenuTag) {
-        moveHighlight(kSpeedMenuTag, 0);
-    } else if (selectedMode == kMusicMenuTag) {
-        moveHighlight(selectedItem == 1 ? kSpeedMenuTag : kMusicMenuTag, selectedItem == 1 ? 2 : 1);
-    } else {
-        moveHighlight(kFlagMenuTag, 0);
-    }
+    moveFocus(rules::SettingsMove::Up);
     log("Selected item: %d", selectedItem);
     log("Selected mode: %d", selectedMode);
     highlightOption();
@@ -277,13 +282,7 @@ void SettingsLayer::menuDown() {
     if (closed_) {
         return;
     }
-    if (selectedMode == kFlagMenuTag) {
-        moveHighlight(kSpeedMenuTag, 0);
-    } else if (selectedMode == kMusicMenuTag) {
-        moveHighlight(selectedItem == 1 ? kMusicMenuTag : kSpeedMenuTag, selectedItem == 1 ? 0 : 2);
-    } else {
-        moveHighlight(kFlagMenuTag, 0);
-    }
+    moveFocus(rules::SettingsMove::Down);
     log("Selected item: %d", selectedItem);
     log("Selected mode: %d", selectedMode);
     highlightOption();
@@ -294,13 +293,7 @@ void SettingsLayer::menuLeft() {
     if (closed_) {
         return;
     }
-    if (selectedMode == kFlagMenuTag) {
-        moveHighlight(selectedItem <= 0 ? kMusicMenuTag : kFlagMenuTag, selectedItem <= 0 ? 1 : selectedItem - 1);
-    } else if (selectedMode == kMusicMenuTag) {
-        moveHighlight(kFlagMenuTag, 2);
-    } else {
-        moveHighlight(kSpeedMenuTag, (selectedItem + rules::kSpeedChoices - 1) % rules::kSpeedChoices);
-    }
+    moveFocus(rules::SettingsMove::Left);
     log("Selected item: %d", selectedItem);
     highlightOption();
 }
@@ -310,13 +303,7 @@ void SettingsLayer::menuRight() {
     if (closed_) {
         return;
     }
-    if (selectedMode == kFlagMenuTag) {
-        moveHighlight(selectedItem >= 2 ? kMusicMenuTag : kFlagMenuTag, selectedItem >= 2 ? 1 : selectedItem + 1);
-    } else if (selectedMode == kMusicMenuTag) {
-        moveHighlight(kFlagMenuTag, 0);
-    } else {
-        moveHighlight(kSpeedMenuTag, (selectedItem + 1) % rules::kSpeedChoices);
-    }
+    moveFocus(rules::SettingsMove::Right);
     log("Selected item: %d", selectedItem);
     highlightOption();
 }

@@ -60,6 +60,7 @@ public:
 
 private:
     void moveHighlight(int mode, int item);
+    void moveFocus(rules::SettingsMove move); // the panel's navigation rule, over the accent table's flags
     rules::SettingsLayout layout() const;
 
     engine::Size winSize;

@@ -108,16 +108,7 @@ template <std::size_t N> std::vector<CelebrationPoint> column(const ProfileColum
 } // namespace
 
 Celebration celebrationForEdition(int edition) {
-    switch (edition) {
-    case kEdition1A:
-        return Celebration::Rocket;
-    case kEdition1B:
-        return Celebration::Monkeys;
-    case kEdition1C:
-        return Celebration::Dinosaurs;
-    default:
-        return Celebration::Frogs;
-    }
+    return editionRow(edition).celebration;
 }
 
 std::string celebrationLevelKey(Celebration celebration, int level) {

@@ -27,8 +27,8 @@ float backButtonY(float screenHeight) {
 PeekPlacement peekPlacement(int editionCode, float sw, float sh, float ch, bool second) {
     PeekPlacement p;
     p.shown = true;
-    switch (editionCode) {
-    case kEdition1A:
+    switch (editionRow(editionCode).peek) {
+    case PeekLook::TiltedPair:
         // Two characters, tilted away from each other, one near each side of the strip.
         if (second) {
             p.x = static_cast<float>(0.15 * sw);
@@ -42,7 +42,7 @@ PeekPlacement peekPlacement(int editionCode, float sw, float sh, float ch, bool 
             p.z = 1;
         }
         return p;
-    case kEdition1C:
+    case PeekLook::Corner:
         if (second) {
             return {};
         }
@@ -52,7 +52,7 @@ PeekPlacement peekPlacement(int editionCode, float sw, float sh, float ch, bool 
         p.y = static_cast<float>(sh + 0.09 * sh);
         p.z = 6;
         return p;
-    case kEdition1D:
+    case PeekLook::Centre:
         if (second) {
             return {};
         }
@@ -60,15 +60,16 @@ PeekPlacement peekPlacement(int editionCode, float sw, float sh, float ch, bool 
         p.y = sh / 2;
         p.z = 6;
         return p;
-    default:
-        if (second) {
-            return {};
-        }
-        p.x = static_cast<float>(sw / 1.6);
-        p.y = static_cast<float>(sh / 2.5);
-        p.z = 1;
-        return p;
+    case PeekLook::Beside:
+        break;
     }
+    if (second) {
+        return {};
+    }
+    p.x = static_cast<float>(sw / 1.6);
+    p.y = static_cast<float>(sh / 2.5);
+    p.z = 1;
+    return p;
 }
 
 } // namespace rules

@@ -11,7 +11,11 @@ std::string shownText(const std::string& component) {
 }
 
 bool shiftsLast(int editionCode, int count, const std::string& lastShownText) {
-    if (editionCode != kEdition1D || (count != 3 && count != 4)) {
+    return editionRow(editionCode).shiftsLastLetter && wordShiftsLast(count, lastShownText);
+}
+
+bool wordShiftsLast(int count, const std::string& lastShownText) {
+    if (count != 3 && count != 4) {
         return false;
     }
     return lastShownText == "t" || lastShownText == "f" || lastShownText == "th";
@@ -45,7 +49,7 @@ float letterRowY(float labelHeight) {
 }
 
 float buttonRowShare(int editionCode) {
-    return editionCode == kEdition1A ? 0.6f : 0.55f;
+    return editionRow(editionCode).buttonRowShare;
 }
 
 } // namespace rules

@@ -12,9 +12,12 @@ namespace rules {
 /// What a label shows of a component: the component when it has at most 2 bytes, else its first 2 bytes.
 std::string shownText(const std::string& component);
 
-/// Whether a word of `count` components gets its last one moved right (edition 1D only): the last shown text
-/// is exactly "t", "f" or "th" and there are 3 or 4 components.
+/// Whether a word of `count` components gets its last one moved right: where the edition's row shifts the last
+/// letter (1D) and wordShiftsLast holds.
 bool shiftsLast(int editionCode, int count, const std::string& lastShownText);
+/// Whether a word's last component moves in an edition that shifts it: the last shown text is exactly "t", "f"
+/// or "th" and there are 3 or 4 components.
+bool wordShiftsLast(int count, const std::string& lastShownText);
 
 /// Centre x of each of `widths.size()` boxes laid side by side, the row centred on `centreX`. With `shiftLast`
 /// the last box stands a further 15% of its own width to the right.
@@ -42,7 +45,8 @@ constexpr const LetterInk& letterInk(std::size_t index) {
     return kLetterInks[index % kLetterInks.size()];
 }
 
-/// Height of an answer button's row as a share of the button's height: 0.6 in edition 1A, else 0.55.
+/// Height of an answer button's row as a share of the button's height, from the edition's row: 0.6 in edition
+/// 1A, else 0.55.
 float buttonRowShare(int editionCode);
 
 } // namespace rules

@@ -9,7 +9,8 @@ int levelButtonDrop(float glowHeight) {
 }
 
 float levelButtonRocking(int editionCode, int button) {
-    if (editionCode != kEdition1D || button < 0 || button >= kRockingButtons) {
+    if (editionRow(editionCode).menuDecoration != MenuDecoration::RockingButtons || button < 0 ||
+        button >= kRockingButtons) {
         return 0.f;
     }
     return button % 2 == 0 ? -5.f : 5.f;
@@ -23,15 +24,18 @@ const std::vector<MenuDinosaur>& menuDinosaurs(int editionCode) {
         {"dino-blue-1.png", 0, 0.825f, -0.625f, false, +10.f},
     };
     static const std::vector<MenuDinosaur> none;
-    return editionCode == kEdition1C ? dinosaurs : none;
+    return editionRow(editionCode).menuDecoration == MenuDecoration::Dinosaurs ? dinosaurs : none;
 }
 
 const std::vector<SecondMenuIcon>& secondMenuIcons() {
     static const std::vector<SecondMenuIcon> icons = {
-        {"settings icon", "settingicon.png", "settingicon-pressed.png", kSettingsAnchor, 1.f},
-        {"guide icon", "guideicon.png", "guideicon-pressed.png", kGuideAnchor, 1.f},
-        {"credits icon", "crediticon.png", "crediticon-pressed.png", kCreditsAnchor, 1.f},
-        {"maker icon", "kivicon.png", "kivicon-pressed.png", kMakerAnchor, 0.5f},
+        {"settings icon", "settingicon.png", "settingicon-pressed.png", kSettingsAnchor, 1.f, Overlay::Settings,
+         "settings", false},
+        {"guide icon", "guideicon.png", "guideicon-pressed.png", kGuideAnchor, 1.f, Overlay::Guide, "guide", true},
+        {"credits icon", "crediticon.png", "crediticon-pressed.png", kCreditsAnchor, 1.f, Overlay::Credits, "credits",
+         true},
+        {"maker icon", "kivicon.png", "kivicon-pressed.png", kMakerAnchor, 0.5f, Overlay::Maker, "maker information",
+         true},
     };
     return icons;
 }

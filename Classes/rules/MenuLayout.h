@@ -45,15 +45,22 @@ constexpr AnchorKeys kGuideAnchor{"guidex", "guidey"};
 constexpr AnchorKeys kCreditsAnchor{"creditsx", "creditsy"};
 constexpr AnchorKeys kMakerAnchor{"kivx", "kivy"};
 
-/// One icon of the second menu, placed at `anchor`.
+/// The overlay an icon of the second menu opens.
+enum class Overlay { Settings, Guide, Credits, Maker };
+
+/// One icon of the second menu, placed at `anchor`, and what choosing it opens.
 struct SecondMenuIcon {
     const char* name;
     const char* normal;
     const char* selected;
     AnchorKeys anchor;
     float scale;
+    Overlay overlay;
+    const char* overlayName; ///< The overlay as the menu's log lines name it.
+    bool fadesIn;            ///< Fades in over kOverlayFadeSeconds (the pages); else it is shown at once (settings).
 };
-/// Settings, guide, credits and maker information, in menu order.
+/// Settings, guide, credits and maker information, in menu order: the icons' tags and indexes, and the order
+/// the navigation walks. The main object, where the game data has one, comes after them.
 const std::vector<SecondMenuIcon>& secondMenuIcons();
 
 /// The selected frame of a main-menu button: the normal name with "-pressed.png" in place of ".png".

@@ -65,10 +65,23 @@ struct SettingsLayout {
 };
 
 /// The settings panel on a window of `width` x `height`: the background centred; the close button in its
-/// top-left corner; the three flags in the upper left with their captions under them; the music radios in the
+/// top-left corner; the accents' flags in the upper left with their captions under them; the music radios in the
 /// right column with their captions two caption widths to their right; the speed icons along the bottom,
 /// each above its caption and right-aligned with it.
 SettingsLayout settingsLayout(float width, float height, const SettingsSizes& sizes);
+
+/// The settings panel's highlight: a flag (by accent), a music radio (0 off, 1 on) or a speed icon (by speed).
+enum class SettingsRow { Flags, Music, Speeds };
+struct SettingsFocus {
+    SettingsRow row = SettingsRow::Flags;
+    int item = 0;
+    bool operator==(const SettingsFocus& o) const { return row == o.row && item == o.item; }
+};
+enum class SettingsMove { Up, Down, Left, Right };
+/// Where the highlight goes from `from`, on a panel of `flags` flags and `speeds` speed icons. Left and Right
+/// walk the flags and then the music radios (entered at "on"), and wrap round the speed icons; Up and Down go
+/// between the flags and the speeds, through the music radios from on to off and then to the last speed.
+SettingsFocus settingsMove(SettingsFocus from, SettingsMove move, int flags = kAccentCount, int speeds = kSpeedChoices);
 
 /// The close button of a full-screen page (guide, credits, maker information): the screen's top-left corner.
 Spot pageCloseButton(float width, float height);

@@ -6,18 +6,26 @@ namespace rules {
 
 std::string speechFolder(Speech kind, int accent) {
     static const char* const kBases[] = {"letters", "words", "praises", "instructions"};
-    static const char* const kSuffixes[] = {"/", "-uk/", "-us/"};
     if (accent < 0 || accent >= kAccentCount) {
         return {};
     }
-    return std::string(kBases[static_cast<int>(kind)]) + kSuffixes[accent];
+    return std::string(kBases[static_cast<int>(kind)]) + kAccents[accent].folderSuffix + "/";
+}
+
+int accentForFolderSuffix(const std::string& folderSuffix) {
+    for (int accent = 0; accent < kAccentCount; ++accent) {
+        if (folderSuffix == kAccents[accent].folderSuffix) {
+            return accent;
+        }
+    }
+    return -1;
 }
 
 std::string wordSoundName(const std::string& name, int accent, int editionCode, bool* tooShort) {
     if (tooShort) {
         *tooShort = false;
     }
-    if (accent != kBritish || editionCode == kEdition1C) {
+    if (accent != kBritish || !editionRow(editionCode).britishWordsAsMp3) {
         return name;
     }
     if (name.size() < 4) {

@@ -3,7 +3,6 @@
 namespace rules {
 
 namespace {
-const char* const kAccentPrefixes[kAccentCount] = {"aus", "uk", "usa"};
 const char* const kSpeedPrefixes[kSpeedChoices] = {"slow", "med", "fast"};
 } // namespace
 
@@ -20,7 +19,7 @@ double letterInterval(int stored) {
 }
 
 std::string accentPrefix(int accent) {
-    return accent >= 0 && accent < kAccentCount ? kAccentPrefixes[accent] : "";
+    return accent >= 0 && accent < kAccentCount ? kAccents[accent].flagPrefix : "";
 }
 
 std::string speedPrefix(int speed) {

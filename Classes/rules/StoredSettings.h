@@ -31,7 +31,7 @@ inline int skillLevelForSpeed(int speed) {
     return speed + 1;
 }
 
-/// "aus", "uk", "usa" for accents 0 to 2; empty otherwise.
+/// The accent's flag prefix ("aus", "uk", "usa" for accents 0 to 2, from kAccents); empty otherwise.
 std::string accentPrefix(int accent);
 /// "slow", "med", "fast" for speeds 0 to 2; empty otherwise.
 std::string speedPrefix(int speed);

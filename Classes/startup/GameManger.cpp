@@ -96,6 +96,22 @@ engine::Vec2 GameManger::settingAnchor;
 engine::Vec2 GameManger::guideAnchor;
 engine::Vec2 GameManger::creditAnchor;
 engine::Vec2 GameManger::kivAnchor;
+
+engine::Vec2 GameManger::secondMenuAnchor(const rules::AnchorKeys& keys) {
+    const struct {
+        const rules::AnchorKeys& keys;
+        const engine::Vec2& anchor;
+    } anchors[] = {{rules::kSettingsAnchor, settingAnchor},
+                   {rules::kGuideAnchor, guideAnchor},
+                   {rules::kCreditsAnchor, creditAnchor},
+                   {rules::kMakerAnchor, kivAnchor}};
+    for (const auto& a : anchors) {
+        if (std::string(a.keys.x) == keys.x && std::string(a.keys.y) == keys.y) {
+            return a.anchor;
+        }
+    }
+    return engine::Vec2();
+}
 std::vector<std::unique_ptr<LSLevel>> GameManger::levels;
 std::vector<std::string> GameManger::gameLevels;
 std::unique_ptr<LSMainObject> GameManger::mainObject;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/AnchorKeys.h"
 #include "startup/GameRecords.h"
 
 #include "engine/Geometry.h"
@@ -65,6 +66,8 @@ public:
     static engine::Vec2 guideAnchor;
     static engine::Vec2 creditAnchor;
     static engine::Vec2 kivAnchor;
+    /// The anchor of a second-menu icon by its keys in the game data: one of the four above (origin otherwise).
+    static engine::Vec2 secondMenuAnchor(const rules::AnchorKeys& keys);
     static std::vector<std::unique_ptr<LSLevel>> levels;
     static std::vector<std::string> gameLevels;
     static std::unique_ptr<LSMainObject> mainObject;

@@ -4,6 +4,8 @@
 #include "Pack.h"
 #include "WordArt.h"
 
+#include "rules/Speech.h"
+
 #include <rapidjson/document.h>
 
 #include <cmath>
@@ -1130,9 +1132,14 @@ bool draw(const std::vector<std::string>& a, const std::string& emoji, const The
         return true;
     }
     if (k == "caption") {
-        static const std::map<std::string, std::string> words = {
-            {"aus", "Australia"}, {"uk", "Britain"}, {"usa", "America"}, {"on", "On"},
-            {"off", "Off"},       {"slow", "Slow"},  {"med", "Medium"},  {"fast", "Fast"}};
+        static const std::map<std::string, std::string> words = [] {
+            std::map<std::string, std::string> w = {
+                {"on", "On"}, {"off", "Off"}, {"slow", "Slow"}, {"med", "Medium"}, {"fast", "Fast"}};
+            for (const rules::AccentRow& accent : rules::kAccents) {
+                w[accent.flagPrefix] = accent.country;
+            }
+            return w;
+        }();
         auto it = words.find(arg(1));
         caption(c, it == words.end() ? arg(1) : it->second, kWhite);
         return true;

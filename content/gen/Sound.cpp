@@ -2,6 +2,8 @@
 
 #include "Pack.h"
 #include "Voicing.h"
+#include "rules/Editions.h"
+#include "rules/Speech.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -66,14 +68,17 @@ struct Voice {
     std::vector<std::string> args; // the voice's arguments to espeak-ng
 };
 
-// The Australian voice lives in a private espeak-ng data folder beside the scratch files: the installed data
-// with the voice added.
+// The accent's voice from the accent table (the first accent's for any other code). The Australian one lives in
+// a private espeak-ng data folder beside the scratch files: the installed data with the voice added.
 Voice voiceFor(const std::string& accent, const std::string& tmp) {
-    if (accent == "uk") {
-        return {{}, {"-v", "en-gb-x-rp"}};
+    const rules::AccentRow* row = &rules::kAccents[0];
+    for (const rules::AccentRow& candidate : rules::kAccents) {
+        if (accent == candidate.code) {
+            row = &candidate;
+        }
     }
-    if (accent == "us") {
-        return {{}, {"-v", "en-us+f3"}};
+    if (std::string(row->voice) != "australian") {
+        return {{}, {"-v", row->voice}};
     }
     std::string dir = tmp.substr(0, tmp.rfind('/') + 1) + "espeak";
     return {{kVoiceData, dir, "australian", kAustralianVoice}, {"--path=" + dir, "-v", "australian"}};
@@ -227,7 +232,7 @@ void music(const std::string& which, const std::string& edition, const std::stri
     for (char ch : which + edition) {
         seed = seed * 31 + static_cast<uint8_t>(ch);
     }
-    int root = edition == "1B" ? 2 : edition == "1C" ? -3 : edition == "1D" ? 5 : 0;
+    int root = rules::editionRow(rules::editionCodeForName(edition)).musicRoot;
     double beat = which == "game" ? 0.3 : which == "end1c" ? 0.25 : which == "end1b" ? 0.18 : 0.22;
     int notes = which == "end1c" ? 16 : which == "end1b" ? 56 : which == "end1d" ? 48 : 32;
     const char* lead = which == "game" ? "sine" : which == "end1c" ? "square" : "pluck";

@@ -5,6 +5,8 @@
 #include "menus/GuideLayer.h"
 #include "menus/KIVInfoLayer.h"
 #include "menus/SettingsLayer.h"
+#include "rules/MenuLayout.h"
+#include "startup/GameManger.h"
 
 #include "engine/Notifications.h"
 
@@ -222,6 +224,34 @@ TEST_F(MainMenuOverlayTest, AnOverlayClosedWhileALevelIsStartingLeavesTheMenuShu
     EXPECT_EQ(GameManger::currentLevel, 3);
     EXPECT_EQ(host->callsOf("levelSelected").size(), 1u);
     EXPECT_EQ(effectCount("effects/characterSound0.mp3"), 0u);
+}
+
+// Walks the icon table: each icon stands at its own anchor of the game data at its scale, opens an overlay that
+// is shown at once or fades in as its row says, and the main object is the item after the table's icons.
+TEST_F(MainMenuOverlayTest, EveryIconOfTheTableStandsAtItsAnchorAndOpensItsOverlayAsItsRowSays) {
+    MainMenuLayer* layer = openMenu();
+    ASSERT_NE(layer, nullptr);
+    const auto& icons = rules::secondMenuIcons();
+    ASSERT_EQ(layer->getSecondItems().size(), icons.size() + 1) << "the icons and the main object";
+    std::vector<engine::Vec2> anchors;
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        SCOPED_TRACE(icons[i].name);
+        engine::MenuItem* item = layer->getSecondItems()[i];
+        EXPECT_EQ(item->getPosition(), GameManger::secondMenuAnchor(icons[i].anchor));
+        EXPECT_EQ(std::count(anchors.begin(), anchors.end(), item->getPosition()), 0) << "an anchor of its own";
+        anchors.push_back(item->getPosition());
+        EXPECT_EQ(item->getScale(), icons[i].scale);
+        EXPECT_EQ(item->getTag(), static_cast<int>(i));
+
+        layer->secondMenuCallback(static_cast<int>(i));
+        engine::Node* overlay = layer->getOpenOverlay();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->getOpacity() < 10, icons[i].fadesIn);
+        engine::NotificationCenter::getInstance()->postNotification("BACK");
+        h.step();
+        EXPECT_EQ(layer->getOpenOverlay(), nullptr);
+    }
+    EXPECT_EQ(layer->getSecondItems()[icons.size()]->getPosition(), engine::Vec2(900, 650)) << "the main object";
 }
 
 } // namespace

@@ -295,6 +295,32 @@ TEST_F(SettingsLayerTest, NavigationFollowsTheRowsAndHighlightsRadioAndCaptionTo
     }
 }
 
+// Every accent of the accent table has its flag, reached by keys (Right from the first flag, and Left from the
+// music radios for the last), and Enter on it stores and reports that accent.
+TEST_F(SettingsLayerTest, EveryAccentOfTheTableIsReachedByKeysAndChosenByEnter) {
+    KIVControllerLayer::controllerConnected = true;
+    SettingsLayer* s = openSettings();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->getFlagItems().size(), static_cast<std::size_t>(rules::kAccentCount));
+    for (int accent = rules::kAccentCount - 1; accent >= 0; --accent) {
+        SCOPED_TRACE(rules::kAccents[accent].name);
+        release(engine::KEY_UP_ARROW); // to the speeds
+        release(engine::KEY_UP_ARROW); // back to the first flag
+        for (int k = 0; k < accent; ++k) {
+            release(engine::KEY_RIGHT_ARROW);
+        }
+        EXPECT_EQ(s->getSelectedMode(), SettingsLayer::kFlagMenuTag);
+        EXPECT_EQ(highlighted(s->getFlagItems()), std::set<int>{accent});
+        release(engine::KEY_ENTER);
+        EXPECT_EQ(settings()->getIntegerForKey("ACCENT", -1), accent);
+        ASSERT_FALSE(host->callsOf("accentSelected").empty());
+        EXPECT_EQ(host->callsOf("accentSelected").back().args, std::vector<std::string>{std::to_string(accent)});
+    }
+    release(engine::KEY_LEFT_ARROW); // from the first flag to the on radio
+    release(engine::KEY_LEFT_ARROW);
+    EXPECT_EQ(highlighted(s->getFlagItems()), std::set<int>{rules::kAccentCount - 1}) << "the last flag";
+}
+
 TEST_F(SettingsLayerTest, WithNoControllerSeenThePanelOpensUnlitAndSelectActsWhereTheHighlightIs) {
     SettingsLayer* s = openSettings();
     ASSERT_NE(s, nullptr);

@@ -64,7 +64,7 @@ TEST(EditionsTest, EveryIdentifierOfTheHostsFileGivesItsEdition) {
             ++listed;
         }
     }
-    EXPECT_EQ(listed, 2 * rules::kEditionCount);
+    EXPECT_EQ(listed, 2 * rules::editionCount());
 }
 
 TEST(EditionsTest, IdentifiersMatchExactly) {
@@ -73,6 +73,94 @@ TEST(EditionsTest, IdentifiersMatchExactly) {
         EXPECT_EQ(rules::editionCodeForIdentifier(id), rules::kUnknownEdition) << '"' << id << '"';
     }
     EXPECT_EQ(rules::editionCodeForIdentifier("org.kiv.lumosprint.edition1c.tv"), rules::kEdition1C);
+}
+
+// Each shipped edition's row as its file in content/editions states it, and the row of any other code: what the
+// game does without an edition at each place.
+TEST(EditionsTest, EachRowHoldsItsEditionsChoicesAndAnUnknownCodeTheFallbacks) {
+    using rules::Celebration;
+    using rules::MenuDecoration;
+    using rules::PeekLook;
+    using rules::SparkleRise;
+    using rules::StripSounds;
+    struct Case {
+        int code;
+        Celebration celebration;
+        PeekLook peek;
+        StripSounds sounds;
+        SparkleRise sparkles;
+        float buttonRowShare;
+        bool shiftsLastLetter;
+        MenuDecoration decoration;
+        bool britishWordsAsMp3;
+        int musicRoot;
+    };
+    const Case cases[] = {
+        {rules::kEdition1A, Celebration::Rocket, PeekLook::TiltedPair, StripSounds::CharacterAndCorrect,
+         SparkleRise::Middle, 0.6f, false, MenuDecoration::None, true, 0},
+        {rules::kEdition1B, Celebration::Monkeys, PeekLook::Beside, StripSounds::Character, SparkleRise::Middle, 0.55f,
+         false, MenuDecoration::None, true, 2},
+        {rules::kEdition1C, Celebration::Dinosaurs, PeekLook::Corner, StripSounds::CharacterAndCorrect,
+         SparkleRise::Sixth, 0.55f, false, MenuDecoration::Dinosaurs, false, -3},
+        {rules::kEdition1D, Celebration::Frogs, PeekLook::Centre, StripSounds::PopThenCorrect, SparkleRise::Nudged,
+         0.55f, true, MenuDecoration::RockingButtons, true, 5},
+        {rules::kUnknownEdition, Celebration::Frogs, PeekLook::Beside, StripSounds::Character, SparkleRise::Middle,
+         0.55f, false, MenuDecoration::None, true, 0},
+        {rules::editionCount(), Celebration::Frogs, PeekLook::Beside, StripSounds::Character, SparkleRise::Middle,
+         0.55f, false, MenuDecoration::None, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("code " + std::to_string(c.code));
+        const rules::EditionRow& row = rules::editionRow(c.code);
+        EXPECT_EQ(row.code, rules::isEdition(c.code) ? c.code : rules::kUnknownEdition);
+        EXPECT_EQ(row.celebration, c.celebration);
+        EXPECT_EQ(row.peek, c.peek);
+        EXPECT_EQ(row.stripSounds, c.sounds);
+        EXPECT_EQ(row.sparkles, c.sparkles);
+        EXPECT_FLOAT_EQ(row.buttonRowShare, c.buttonRowShare);
+        EXPECT_EQ(row.shiftsLastLetter, c.shiftsLastLetter);
+        EXPECT_EQ(row.menuDecoration, c.decoration);
+        EXPECT_EQ(row.britishWordsAsMp3, c.britishWordsAsMp3);
+        EXPECT_EQ(row.musicRoot, c.musicRoot);
+    }
+}
+
+// A declared row that cannot be read, or that takes a name or identifier already given, is refused with the
+// reason, and the table stays as it was.
+TEST(EditionsTest, ADeclaredRowThatCannotBeReadOrClashesIsRefusedWithItsReason) {
+    const std::string game = R"("game": {"celebration": "frogs"})";
+    const std::string ids = R"("identifiers": ["org.example.e"])";
+    struct Case {
+        std::string row;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"not json", "not a JSON object"},
+        {R"({"title": "Lumo Sprint 1E", )" + ids + ", " + game + "}", "\"code\" and \"title\""},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + game + "}", "\"identifiers\""},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + ids + "}", "\"game\""},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + ids + R"(, "game": {"celebration": "dragons"}})",
+         "\"celebration\" must be one of"},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + ids + R"(, "game": {"shiftsLastLetter": 1}})",
+         "\"shiftsLastLetter\" must be true or false"},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + ids + R"(, "game": {"buttonRowShare": 2}})",
+         "\"buttonRowShare\""},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", )" + ids + ", " + game + R"(, "music": {"root": "low"}})",
+         "\"music\""},
+        {R"({"code": "1C", "title": "Lumo Sprint 1C", )" + ids + ", " + game + "}", "declared twice"},
+        {R"({"code": "1E", "title": "Lumo Sprint 1E", "identifiers": ["org.kiv.lumosprint.edition1b.tv"], )" + game +
+             "}",
+         "edition 1B's"},
+    };
+    const int before = rules::editionCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        std::string error;
+        EXPECT_FALSE(rules::declareEdition(c.row, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(rules::editionCount(), before);
+    EXPECT_EQ(rules::editionCodeForName("1E"), rules::kUnknownEdition);
 }
 
 } // namespace

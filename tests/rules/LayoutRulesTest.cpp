@@ -2,7 +2,9 @@
 #include "rules/GameplayLayout.h"
 #include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
+#include "rules/OverlayLayout.h"
 #include "rules/Speech.h"
+#include "rules/StoredSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 namespace {
 
 TEST(LayoutRulesTest, OnlyEdition1CHasDinosaursAndOnly1DRocksItsFirstFourButtons) {
-    for (int code = rules::kUnknownEdition; code < rules::kEditionCount; ++code) {
+    for (int code = rules::kUnknownEdition; code < rules::editionCount(); ++code) {
         SCOPED_TRACE("edition " + std::to_string(code));
         EXPECT_EQ(rules::menuDinosaurs(code).size(), code == rules::kEdition1C ? 4u : 0u);
         for (int button = 0; button < 6; ++button) {
@@ -82,6 +84,56 @@ TEST(LayoutRulesTest, SpeechFoldersAndWordNamesPerAccentAndEdition) {
     EXPECT_EQ(rules::letterSoundName("sh"), "sh.mp3");
     EXPECT_EQ(rules::praiseNames().size(), 11u);
     EXPECT_EQ(rules::praiseNames().front(), "Awesome");
+}
+
+// The settings panel's keys over the accent table's flags: with a fourth accent every flag is reached by
+// Right from the first and by Left from the music radios, and the walk goes on to the radios and round.
+TEST(LayoutRulesTest, SettingsKeysReachEveryFlagOfAFourAccentPanel) {
+    using rules::SettingsFocus;
+    using rules::SettingsMove;
+    using rules::SettingsRow;
+    struct Case {
+        SettingsFocus from;
+        std::vector<SettingsMove> keys;
+        std::vector<SettingsFocus> visits; // after each key
+    };
+    const SettingsMove L = SettingsMove::Left, R = SettingsMove::Right, U = SettingsMove::Up, D = SettingsMove::Down;
+    const SettingsFocus flag0{SettingsRow::Flags, 0}, flag1{SettingsRow::Flags, 1}, flag2{SettingsRow::Flags, 2},
+        flag3{SettingsRow::Flags, 3}, on{SettingsRow::Music, 1}, off{SettingsRow::Music, 0},
+        slow{SettingsRow::Speeds, 0}, fast{SettingsRow::Speeds, 2};
+    const Case cases[] = {
+        {flag0, {R, R, R, R, R}, {flag1, flag2, flag3, on, flag0}},
+        {on, {L, L, L, L, L}, {flag3, flag2, flag1, flag0, on}},
+        {flag3, {U, U}, {slow, flag0}},
+        {on, {D, D, U}, {off, fast, flag0}},
+        {off, {U, U}, {on, fast}},
+        {slow, {L, L, R}, {fast, SettingsFocus{SettingsRow::Speeds, 1}, fast}},
+    };
+    for (const Case& c : cases) {
+        SettingsFocus at = c.from;
+        for (std::size_t k = 0; k < c.keys.size(); ++k) {
+            at = rules::settingsMove(at, c.keys[k], 4, rules::kSpeedChoices);
+            EXPECT_EQ(at.row, c.visits[k].row) << "key " << k;
+            EXPECT_EQ(at.item, c.visits[k].item) << "key " << k;
+        }
+    }
+    // The panel's own table: the last flag is the last accent's.
+    EXPECT_EQ(rules::settingsMove({SettingsRow::Music, 1}, L).item, rules::kAccentCount - 1);
+    EXPECT_EQ(rules::settingsMove({SettingsRow::Flags, rules::kAccentCount - 1}, R).row, SettingsRow::Music);
+}
+
+// The accent table gives each accent its folders, its flag and caption pictures; a folder suffix leads back to it.
+TEST(LayoutRulesTest, EachAccentsFoldersAndFlagComeFromItsRow) {
+    for (int accent = 0; accent < rules::kAccentCount; ++accent) {
+        const rules::AccentRow& row = rules::kAccents[accent];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(rules::speechFolder(rules::Speech::Words, accent), std::string("words") + row.folderSuffix + "/");
+        EXPECT_EQ(rules::flagFrame(accent, true), std::string(row.flagPrefix) + "Flag.png");
+        EXPECT_EQ(rules::flagFrame(accent, false), std::string(row.flagPrefix) + "FlagHover.png");
+        EXPECT_EQ(rules::flagCaptionFrame(accent), std::string(row.flagPrefix) + "Text.png");
+        EXPECT_EQ(rules::accentForFolderSuffix(row.folderSuffix), accent);
+    }
+    EXPECT_EQ(rules::accentForFolderSuffix("-fr"), -1);
 }
 
 } // namespace

@@ -603,6 +603,7 @@ public:
             return static_cast<double>(w);
         };
         const double lineHeight = TTF_FontHeight(font);
+        const bool shiftsLastLetter = rules::editionRow(rules::editionCodeForName(ed.code)).shiftsLastLetter;
         pack::Area band{1e9, 1e9, -1e9, -1e9};
         for (const auto& l : levels.GetArray()) {
             for (const auto& w : l["words"].GetArray()) {
@@ -610,7 +611,7 @@ public:
                 for (const auto& c : w["components"].GetArray()) {
                     components.push_back(c.GetString());
                 }
-                for (const auto& b : letterRowBoxes(components, prof.width, lineHeight, ed.code == "1D", width)) {
+                for (const auto& b : letterRowBoxes(components, prof.width, lineHeight, shiftsLastLetter, width)) {
                     band = {std::min(band.left, b.left), std::min(band.bottom, b.bottom), std::max(band.right, b.right),
                             std::max(band.top, b.top)};
                 }

@@ -360,7 +360,7 @@ GlyphContrast measureGlyphs(const GlyphMask& mask, double centreX, double centre
 }
 
 std::vector<pack::Area> letterRowBoxes(const std::vector<std::string>& components, double screenWidth,
-                                       double labelHeight, bool edition1D,
+                                       double labelHeight, bool shiftsLastLetter,
                                        const std::function<double(const std::string&)>& width) {
     std::vector<pack::Area> boxes;
     if (components.empty()) {
@@ -371,8 +371,7 @@ std::vector<pack::Area> letterRowBoxes(const std::vector<std::string>& component
         widths.push_back(static_cast<float>(width(rules::shownText(c))));
     }
     const int count = static_cast<int>(components.size());
-    const bool shift = rules::shiftsLast(edition1D ? rules::kEdition1D : rules::kEdition1A, count,
-                                         rules::shownText(components.back()));
+    const bool shift = shiftsLastLetter && rules::wordShiftsLast(count, rules::shownText(components.back()));
     const std::vector<float> centres = rules::letterCentres(widths, static_cast<float>(screenWidth / 2), shift);
     const double y = rules::letterRowY(static_cast<float>(labelHeight));
     for (size_t i = 0; i < centres.size(); ++i) {

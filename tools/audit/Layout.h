@@ -127,10 +127,11 @@ GlyphContrast measureGlyphs(const GlyphMask& mask, double centreX, double centre
 
 // The labels of one word's letter row as the gameplay scene places them: shown texts (a component of more
 // than two bytes shows its first two), touching, centred on the screen's middle, label centres at 0.6 of the
-// label height, and in edition 1D a last "t", "f" or "th" of a 3- or 4-component word moved right by 15% of
-// its width. `width` gives the label width of a text; `labelHeight` is the font's line height.
+// label height, and where the edition's row shifts the last letter (1D) a last "t", "f" or "th" of a 3- or 4-component
+// word moved right by 15% of its width. `width` gives the label width of a text; `labelHeight` is the font's line
+// height.
 std::vector<pack::Area> letterRowBoxes(const std::vector<std::string>& components, double screenWidth,
-                                       double labelHeight, bool edition1D,
+                                       double labelHeight, bool shiftsLastLetter,
                                        const std::function<double(const std::string&)>& width);
 
 } // namespace audit

@@ -82,15 +82,22 @@ bool settingsLayoutOf(int width, int height, const FrameSizeLookup& frameSize, O
     out.name = "settings";
     out.frame = box(at.background, s.background.width, s.background.height);
     out.pieces.push_back({"the close button", box(at.close, closeW, closeH), {}});
-    static_assert(rules::kAccentCount == rules::kSpeedChoices, "a speed beside each accent");
-    for (std::size_t i = 0; i < static_cast<std::size_t>(rules::kAccentCount); ++i) {
+    // Each flag followed by the speed icon of the same index, as far as each row goes.
+    const std::size_t columns = static_cast<std::size_t>(std::max(rules::kAccentCount, rules::kSpeedChoices));
+    for (std::size_t i = 0; i < columns; ++i) {
         const std::string accent = rules::accentPrefix(static_cast<int>(i));
         const std::string speed = rules::speedPrefix(static_cast<int>(i));
-        out.pieces.push_back({"the " + accent + " flag", box(at.flags[i], s.flags[i].width, s.flags[i].height), {}});
-        out.captions.push_back({"the " + accent + " caption",
-                                box(at.flagCaptions[i], s.flagCaptions[i].width, s.flagCaptions[i].height),
-                                {}});
-        out.captionFrames.push_back(rules::flagCaptionFrame(static_cast<int>(i)));
+        if (i < static_cast<std::size_t>(rules::kAccentCount)) {
+            out.pieces.push_back(
+                {"the " + accent + " flag", box(at.flags[i], s.flags[i].width, s.flags[i].height), {}});
+            out.captions.push_back({"the " + accent + " caption",
+                                    box(at.flagCaptions[i], s.flagCaptions[i].width, s.flagCaptions[i].height),
+                                    {}});
+            out.captionFrames.push_back(rules::flagCaptionFrame(static_cast<int>(i)));
+        }
+        if (i >= static_cast<std::size_t>(rules::kSpeedChoices)) {
+            continue;
+        }
         out.pieces.push_back(
             {"the " + speed + " icon", box(at.speedIcons[i], s.speedIcons[i].width, s.speedIcons[i].height), {}});
         out.captions.push_back({"the " + speed + " caption",

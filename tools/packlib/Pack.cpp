@@ -315,13 +315,8 @@ bool expandTokens(const std::string& name, const Edition* ed, const std::vector<
 }
 
 std::string accentOf(const std::string& folderPick) {
-    if (folderPick == "-uk") {
-        return "uk";
-    }
-    if (folderPick == "-us") {
-        return "us";
-    }
-    return "au";
+    const int accent = rules::accentForFolderSuffix(folderPick);
+    return rules::kAccents[accent < 0 ? 0 : accent].code;
 }
 
 bool expandEntry(const Entry& e, Pack& pack, std::string& error) {
@@ -424,8 +419,7 @@ bool expandEntry(const Entry& e, Pack& pack, std::string& error) {
                     for (const auto& kv : b.values) {
                         replaceAll(art, "$" + kv.first, kv.second);
                     }
-                    if (e.kind == "sound" && !br.picks.empty() &&
-                        (br.picks[0].empty() || br.picks[0] == "-uk" || br.picks[0] == "-us")) {
+                    if (e.kind == "sound" && !br.picks.empty() && rules::accentForFolderSuffix(br.picks[0]) >= 0) {
                         item.values["accent"] = accentOf(br.picks[0]);
                     }
                     item.art = art;
@@ -538,7 +532,7 @@ bool loadPack(const std::string& sourceDir, Pack& pack, std::string& error) {
     if (!loadProfiles(sourceDir + "/profiles.json", pack, error)) {
         return false;
     }
-    for (int code = 0; code < rules::kEditionCount; ++code) {
+    for (int code = 0; code < rules::editionCount(); ++code) {
         Edition ed;
         if (!loadEdition(sourceDir + "/editions/" + rules::editionName(code) + ".json", ed, error)) {
             return false;

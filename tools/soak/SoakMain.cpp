@@ -52,7 +52,7 @@
 namespace {
 
 struct Options {
-    std::vector<int> editions{0, 1, 2, 3};
+    std::vector<int> editions; ///< Every edition of the table unless one is asked for.
     long long events = 20000;
     double hours = 1.0;
     unsigned seed = 1;
@@ -62,6 +62,9 @@ struct Options {
 };
 
 bool parse(int argc, char** argv, Options& o) {
+    for (int code = 0; code < rules::editionCount(); ++code) {
+        o.editions.push_back(code);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -76,9 +79,12 @@ bool parse(int argc, char** argv, Options& o) {
         if (arg == "--edition") {
             const std::string e = value;
             if (e == "all") {
-                o.editions = {0, 1, 2, 3};
-            } else if (e.size() == 2 && e[0] == '1' && e[1] >= 'A' && e[1] <= 'D') {
-                o.editions = {e[1] - 'A'};
+                o.editions.clear();
+                for (int code = 0; code < rules::editionCount(); ++code) {
+                    o.editions.push_back(code);
+                }
+            } else if (rules::isEdition(rules::editionCodeForName(e))) {
+                o.editions = {rules::editionCodeForName(e)};
             } else {
                 std::fprintf(stderr, "lumo-soak: unknown edition %s\n", value);
                 return false;

@@ -102,8 +102,20 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         engine::log("lumosprint: the host has no class %s", activityName);
         return JNI_ERR;
     }
-    static JNINativeMethod platformMethods[] = {
+    // The contract's natives first: without them the library cannot serve the host and refuses to load.
+    static JNINativeMethod contractMethods[] = {
         {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
+    };
+    const bool registered =
+        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, contractMethods, 1) == JNI_OK;
+    if (!registered) {
+        env->ExceptionClear();
+        env->DeleteLocalRef(activity);
+        engine::log("lumosprint: cannot register the native methods of %s", activityName);
+        return JNI_ERR;
+    }
+    // The desktop host's extras one by one: a host that does without one (an activity, a test host) still runs.
+    static JNINativeMethod desktopMethods[] = {
         {const_cast<char*>("windowBounds"), const_cast<char*>("()[I"), reinterpret_cast<void*>(&windowBounds)},
         {const_cast<char*>("captureStandardError"), const_cast<char*>("()[I"),
          reinterpret_cast<void*>(&captureStandardError)},
@@ -112,15 +124,13 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
         {const_cast<char*>("fileDescriptor"), const_cast<char*>("(I)Ljava/io/FileDescriptor;"),
          reinterpret_cast<void*>(&fileDescriptor)},
     };
-    const bool registered =
-        NativeCallbacks::registerNatives(env, activity) &&
-        env->RegisterNatives(activity, platformMethods, sizeof platformMethods / sizeof platformMethods[0]) == JNI_OK;
-    env->DeleteLocalRef(activity);
-    if (!registered) {
-        env->ExceptionClear();
-        engine::log("lumosprint: cannot register the native methods of %s", activityName);
-        return JNI_ERR;
+    for (JNINativeMethod& method : desktopMethods) {
+        if (env->RegisterNatives(activity, &method, 1) != JNI_OK) {
+            env->ExceptionClear();
+            engine::log("lumosprint: %s declares no native %s; going on without it", activityName, method.name);
+        }
     }
+    env->DeleteLocalRef(activity);
     // The one application object; it lives until the process ends.
     static GameApp* const application = std::make_unique<GameApp>().release();
     (void)application;
