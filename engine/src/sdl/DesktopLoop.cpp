@@ -90,6 +90,39 @@ void afterFirstFrame(const std::string& iconPath) {
     }
 }
 
+// SDL falls back to drawing nowhere when no display can be opened; that is a failure unless it was asked for
+// (tests and screenshots run with SDL_VIDEODRIVER=offscreen).
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return false;
+    }
+    const bool nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !nowhere || (asked && *asked);
+}
+
+// The screen's usable size, for the window's first size; fullscreen takes the whole screen.
+Size chooseWindowSize(const DesktopLoopOptions& options) {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_Rect whole{0, 0, 0, 0};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+                       SDL_GetDisplayBounds(0, &whole) == 0 && whole.w > 0 && whole.h > 0;
+    if (!known) {
+        return options.windowSize;
+    }
+    if (options.fullscreen) {
+        return Size(static_cast<float>(whole.w), static_cast<float>(whole.h));
+    }
+    return options.chooseWindowSize
+               ? options.chooseWindowSize(Size(static_cast<float>(usable.w), static_cast<float>(usable.h)))
+               : options.windowSize;
+}
+
+bool isFullscreenKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11;
+}
+
 } // namespace
 
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
@@ -140,8 +173,17 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appName.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appName.c_str(), 0);
     }
+    // Closing the window is a request the game may answer (it may ask first); only a quit from outside (a
+    // signal, the session ending) quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("desktop loop: SDL could not start: %s", SDL_GetError());
+        return false;
+    }
+    if (!hasRealDisplay()) {
+        log("desktop loop: cannot show the game: no display (DISPLAY or WAYLAND_DISPLAY is not set, or cannot be "
+            "opened)");
+        SDL_Quit();
         return false;
     }
     app.initContextAttributes();
@@ -149,10 +191,11 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
     // From here on this thread is the engine thread: the host's calls from other threads are queued to it.
     engine_thread::begin();
     if (!director->getView()) {
+        const Size windowSize = chooseWindowSize(options);
         if (options.beforeWindow) {
-            options.beforeWindow(options.windowSize);
+            options.beforeWindow(windowSize);
         }
-        WindowView* window = WindowView::create(options.title, options.windowSize);
+        WindowView* window = WindowView::create(options.title, windowSize, options.fullscreen);
         if (!window) {
             log("desktop loop: no window could be opened");
             engine_thread::end();
@@ -213,6 +256,15 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
             auto* window = dynamic_cast<WindowView*>(director->getView());
             if (e.type == SDL_QUIT) {
                 director->end();
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && window &&
+                       e.window.windowID == SDL_GetWindowID(window->getWindow()) && options.onCloseRequest &&
+                       !options.onCloseRequest()) {
+                log("desktop loop: the window stays open (the game asks first)");
+            } else if (isFullscreenKey(e) && window) {
+                if (options.fullscreenKey && window->setFullscreen(!window->isFullscreen()) &&
+                    options.onFullscreenSwitched) {
+                    options.onFullscreenSwitched(window->isFullscreen());
+                }
             } else if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
                     minimised = true;
