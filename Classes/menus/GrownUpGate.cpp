@@ -153,7 +153,7 @@ engine::Rect GrownUpGate::keyRect(int key) const {
     const int row = key / kKeysPerRow;
     const int column = key % kKeysPerRow;
     const float x = panel.getMidX() - rowWidth / 2.f + static_cast<float>(column) * (size + gap);
-    const float top = panel.getMinY() + panel.size.height * 0.1f + 2.f * size + gap;
+    const float top = panel.getMinY() + panel.size.height * 0.16f + 2.f * size + gap;
     const float y = top - static_cast<float>(row + 1) * size - static_cast<float>(row) * gap;
     return engine::Rect(x, y, size, size);
 }

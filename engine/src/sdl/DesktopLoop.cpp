@@ -98,7 +98,7 @@ bool hasRealDisplay() {
         return false;
     }
     const bool nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return !nowhere || (asked && *asked);
 }
 
