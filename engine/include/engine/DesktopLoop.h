@@ -72,6 +72,10 @@ void endDesktop();
 /// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
 
+/// The open window's id in the X window system (for the host's dialogs to name it as their parent). False (and 0)
+/// while no window of the loop is open, or when the window is not an X window. Safe from any thread.
+bool getDesktopWindowX11Id(unsigned long& id);
+
 /// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
 /// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);

@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -44,12 +45,19 @@ bool parseCount(const char* text, long long& out) {
 // The window's bounds for other threads (the host places its dialogs over the window).
 std::atomic<bool> windowOpen{false};
 std::atomic<int> windowX{0}, windowY{0}, windowWidth{0}, windowHeight{0};
+std::atomic<unsigned long> windowX11Id{0};
 
 void noteWindowBounds(SDL_Window* window) {
     if (!window) {
         windowOpen = false;
+        windowX11Id = 0;
         return;
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    windowX11Id = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                      ? static_cast<unsigned long>(info.info.x11.window)
+                      : 0ul;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
@@ -132,6 +140,11 @@ bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
     width = open ? windowWidth.load() : 0;
     height = open ? windowHeight.load() : 0;
     return open;
+}
+
+bool getDesktopWindowX11Id(unsigned long& id) {
+    id = windowOpen ? windowX11Id.load() : 0ul;
+    return id != 0;
 }
 
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options) {

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 
 #include "GameRunner.h"
+#include "HostDialogs.h"
 
 #include <memory>
 
@@ -32,6 +33,10 @@ jintArray JNICALL windowBounds(JNIEnv* env, jclass) {
     return result;
 }
 
+void JNICALL dressDialog(JNIEnv* env, jclass, jobject dialog) {
+    HostDialogs::dress(env, dialog);
+}
+
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -50,9 +55,11 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     static JNINativeMethod platformMethods[] = {
         {const_cast<char*>("runGame"), const_cast<char*>("(Ljava/lang/String;)V"), reinterpret_cast<void*>(&runGame)},
         {const_cast<char*>("windowBounds"), const_cast<char*>("()[I"), reinterpret_cast<void*>(&windowBounds)},
+        {const_cast<char*>("dressDialog"), const_cast<char*>("(Ljava/awt/Window;)V"),
+         reinterpret_cast<void*>(&dressDialog)},
     };
     const bool registered =
-        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 2) == JNI_OK;
+        NativeCallbacks::registerNatives(env, activity) && env->RegisterNatives(activity, platformMethods, 3) == JNI_OK;
     env->DeleteLocalRef(activity);
     if (!registered) {
         env->ExceptionClear();
