@@ -173,6 +173,8 @@ void GrownUpGate::newQuestion() {
     const int lowest = std::max(2, 11 - first_);
     second_ = lowest + static_cast<int>(engine::platform::random32() % static_cast<unsigned>(9 - lowest + 1));
     typed_.clear();
+    // For the grown-up's own records and for scripted checks from outside; no child reads the log.
+    engine::log("GrownUpGate: the sum is %d + %d", first_, second_);
     showState();
 }
 

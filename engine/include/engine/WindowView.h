@@ -38,6 +38,8 @@ public:
     /// Fills the screen (at the desktop's resolution) or goes back to a window; false (logged) when refused.
     bool setFullscreen(bool fullscreen);
     bool isFullscreen() const;
+    /// The size the window takes when it is (or goes back to being) a window.
+    void setWindowedSize(const Size& size);
     void end() override;
 
 private:
@@ -45,6 +47,7 @@ private:
     void* sdlRenderer_ = nullptr; // SDL_Renderer, destroyed after renderer_
     std::unique_ptr<SdlRenderer> renderer_;
     std::function<void(const SDL_Event&)> other_;
+    Size windowed_; // the size as a window, in screen units
     bool closed_ = false;
 };
 

@@ -110,21 +110,26 @@ bool hasRealDisplay() {
     return !nowhere || (asked && *asked);
 }
 
-// The screen's usable size, for the window's first size; fullscreen takes the whole screen.
-Size chooseWindowSize(const DesktopLoopOptions& options) {
+// The window's size when it is a window (from the screen's usable size), and the size it shows at first: the whole
+// screen when it opens fullscreen. F11 goes back to the first.
+struct WindowSizes {
+    Size windowed;
+    Size shown;
+};
+
+WindowSizes chooseWindowSizes(const DesktopLoopOptions& options) {
     SDL_Rect usable{0, 0, 0, 0};
     SDL_Rect whole{0, 0, 0, 0};
     const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
                        SDL_GetDisplayBounds(0, &whole) == 0 && whole.w > 0 && whole.h > 0;
     if (!known) {
-        return options.windowSize;
+        return {options.windowSize, options.windowSize};
     }
-    if (options.fullscreen) {
-        return Size(static_cast<float>(whole.w), static_cast<float>(whole.h));
-    }
-    return options.chooseWindowSize
-               ? options.chooseWindowSize(Size(static_cast<float>(usable.w), static_cast<float>(usable.h)))
-               : options.windowSize;
+    const Size windowed =
+        options.chooseWindowSize
+            ? options.chooseWindowSize(Size(static_cast<float>(usable.w), static_cast<float>(usable.h)))
+            : options.windowSize;
+    return {windowed, options.fullscreen ? Size(static_cast<float>(whole.w), static_cast<float>(whole.h)) : windowed};
 }
 
 bool isFullscreenKey(const SDL_Event& e) {
@@ -204,11 +209,16 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
     // From here on this thread is the engine thread: the host's calls from other threads are queued to it.
     engine_thread::begin();
     if (!director->getView()) {
-        const Size windowSize = chooseWindowSize(options);
+        const WindowSizes sizes = chooseWindowSizes(options);
         if (options.beforeWindow) {
-            options.beforeWindow(windowSize);
+            options.beforeWindow(sizes.shown);
         }
-        WindowView* window = WindowView::create(options.title, windowSize, options.fullscreen);
+        // Made at the size it shows (a display without a window manager does not resize it), then told the size
+        // it takes as a window.
+        WindowView* window = WindowView::create(options.title, sizes.shown, options.fullscreen);
+        if (window && options.fullscreen) {
+            window->setWindowedSize(sizes.windowed);
+        }
         if (!window) {
             log("desktop loop: no window could be opened");
             engine_thread::end();

@@ -158,9 +158,21 @@ bool WindowView::setFullscreen(bool fullscreen) {
     if (!window_) {
         return false;
     }
+    if (fullscreen && !isFullscreen()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) {
+            windowed_ = Size(static_cast<float>(w), static_cast<float>(h));
+        }
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}) != 0) {
         log("WindowView: cannot %s fullscreen: %s", fullscreen ? "go" : "leave", SDL_GetError());
         return false;
+    }
+    if (!fullscreen && windowed_.width >= 1.f && windowed_.height >= 1.f) {
+        // Without a window manager nothing else gives the window its size back.
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(windowed_.width)),
+                          static_cast<int>(std::lround(windowed_.height)));
     }
     markVisibleChange();
     return true;
@@ -168,6 +180,15 @@ bool WindowView::setFullscreen(bool fullscreen) {
 
 bool WindowView::isFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowView::setWindowedSize(const Size& size) {
+    if (window_ && size.width >= 1.f && size.height >= 1.f) {
+        windowed_ = size;
+        // While fullscreen, SDL keeps this for when the window is a window again.
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(size.width)),
+                          static_cast<int>(std::lround(size.height)));
+    }
 }
 
 bool WindowView::pollEvents() {
