@@ -203,6 +203,7 @@ void GrownUpGate::typeDigit(int digit) {
         return;
     }
     engine::log("GrownUpGate: a wrong answer; another sum");
+    hint_->setString("Not that one. Here is another sum.   Esc, B or a touch outside: back");
     newQuestion();
 }
 

@@ -428,7 +428,9 @@ TEST_F(SdlInputTouch, WithTheAspectKeptMouseAndFingersMapThroughTheLetterbox) {
                    {"ended", 1, Vec2(-550, 500)}});
 }
 
-TEST(ViewViewport, TheDesignAreaKeepsItsShapeCentredInWholePixelsOrFillsTheFrame) {
+class ViewViewport : public test::EngineTest {};
+
+TEST_F(ViewViewport, TheDesignAreaKeepsItsShapeCentredInWholePixelsOrFillsTheFrame) {
     struct Case {
         Size frame, design;
         bool keeps;
