@@ -42,6 +42,14 @@ stop() {
 }
 gameWindow() { xdotool search --classname '^lumosprint$' 2>/dev/null | head -1; }
 size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# Waits up to 5 s for window $1 to be $2 (a busy machine takes a while); true when it is.
+waitSize() {
+    for _ in $(seq 1 20); do
+        [ "$(size "$1")" = "$2" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
 
 case "${LUMO_WINDOW_SCREEN:-}" in
 "")
@@ -71,7 +79,7 @@ screen="$LUMO_WINDOW_SCREEN"
 start window-$screen
 window="$(gameWindow)"
 [ -n "$window" ] || fail "$screen: no game window"
-[ "$(size "$window")" = 1280x800 ] || fail "$screen: the window is $(size "$window"), not 1280x800"
+waitSize "$window" 1280x800 || fail "$screen: the window is $(size "$window"), not 1280x800"
 grep -q "^using proifle: 1280x800" "$log" || fail "$screen: not the 1280x800 profile"
 xdotool windowsize "$window" 1100 500
 sleep 1
@@ -105,11 +113,10 @@ stop
 # Fullscreen: the whole screen, the profile nearest its shape; F11 back to a window, and that is kept.
 start fullscreen-$screen --fullscreen
 window="$(gameWindow)"
-[ "$(size "$window")" = "$screen" ] || fail "$screen fullscreen: the window is $(size "$window")"
+waitSize "$window" "$screen" || fail "$screen fullscreen: the window is $(size "$window")"
 import -window root "$out/fullscreen-$screen.png"
 xdotool key F11
-sleep 1
-[ "$(size "$window")" = 1280x800 ] || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
+waitSize "$window" 1280x800 || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
 import -window root "$out/after-f11-$screen.png"
 grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" || fail "$screen: F11's choice not kept"
 stop
@@ -117,7 +124,7 @@ stop
 # Classroom mode, kept in the settings: fullscreen; Escape asks the gate's sum, answered with the keys it ends.
 settings="KIOSK=true" start kiosk-$screen
 window="$(gameWindow)"
-[ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: not fullscreen but $(size "$window")"
+waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "$window")"
 xdotool key F11
 sleep 0.5
 [ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
