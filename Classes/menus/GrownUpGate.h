@@ -28,9 +28,9 @@ public:
     static void setClassroomMode(bool on);
     static bool isClassroomMode();
 
-    /// Outside classroom mode (or while a right answer is letting `then`'s like through): false, and the caller
-    /// goes on at once. In classroom mode: opens the gate over the running scene unless one is open, runs `then`
-    /// once it is answered right, and returns true (the caller does nothing now).
+    /// Outside classroom mode, or while a right answer's `then` runs (which may ask again to do what was let
+    /// through): false, and the caller goes on at once. In classroom mode: opens the gate over the running scene
+    /// unless one is open, runs `then` once it is answered right, and returns true (the caller does nothing now).
     static bool askFirst(std::function<void()> then);
     /// The gate on screen, or null.
     static GrownUpGate* getOpenGate();
