@@ -1,6 +1,8 @@
 // N sprites from one sheet, each moving and turning every frame, drawn to the offscreen target: the engine's
 // whole frame (node updates, transforms, batching, SDL_RenderGeometry) beside a plain SDL program that draws
-// the same quads with one SDL_RenderGeometry call (the floor). Compare the two times of the same N.
+// the same quads with one SDL_RenderGeometry call (the floor). Compare the two times of the same N. The same
+// frame letterboxed (the design area kept in shape on a wider target, as a window does) is compared with the
+// engine's own plain frame of the same N.
 
 #include "engine/Director.h"
 #include "engine/OffscreenView.h"
@@ -44,11 +46,14 @@ void place(int i, long long f, float& x, float& y, float& degrees) {
     degrees = 90.f * t + static_cast<float>(i % 360);
 }
 
-void BM_EngineSprites(benchmark::State& state) {
+void engineSprites(benchmark::State& state, bool letterboxed) {
     const int n = static_cast<int>(state.range(0));
     Director::destroyInstance();
     Director* director = Director::getInstance();
-    RefPtr<OffscreenView> view(OffscreenView::create(Size(kW, kH)));
+    // Letterboxed: the same 1024 x 768 pixels of picture, with 128 pixel bars either side.
+    RefPtr<OffscreenView> view(OffscreenView::create(Size(letterboxed ? kW + 256 : kW, kH)));
+    view->setDesignResolutionSize(kW, kH, ResolutionPolicy::ExactFit);
+    view->setKeepsAspect(letterboxed);
     view->attachToDirector();
     RefPtr<Texture> sheet(Texture::createWithSurface(makeSheet(), "sheet"));
     std::vector<RefPtr<SpriteFrame>> frames;
@@ -79,6 +84,14 @@ void BM_EngineSprites(benchmark::State& state) {
     director->end();
     view.reset();
     Director::destroyInstance();
+}
+
+void BM_EngineSprites(benchmark::State& state) {
+    engineSprites(state, false);
+}
+
+void BM_EngineSpritesLetterboxed(benchmark::State& state) {
+    engineSprites(state, true);
 }
 
 void BM_PlainSdlFloor(benchmark::State& state) {
@@ -137,4 +150,5 @@ void BM_PlainSdlFloor(benchmark::State& state) {
 
 BENCHMARK(BM_PlainSdlFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineSprites)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSpritesLetterboxed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "host/ActivityController.h"
 #include "host/JNIBridge.h"
 #include "intro/IntroScene.h"
+#include "menus/GrownUpGate.h"
 #include "menus/MainMenuScene.h"
 #include "rules/SearchPaths.h"
 #include "startup/GameApp.h"
@@ -519,7 +520,12 @@ void IntroLayer::goToMainMenu() {
 
 void IntroLayer::onKeyReleased(int keyCode, engine::Event*) {
     if (keyCode == engine::KEY_ESCAPE) {
-        engine::Director::getInstance()->end();
-        engine::platform::exitProcess(0);
+        const auto endTheGame = [] {
+            engine::Director::getInstance()->end();
+            engine::platform::exitProcess(0);
+        };
+        if (!GrownUpGate::askFirst(endTheGame)) {
+            endTheGame();
+        }
     }
 }

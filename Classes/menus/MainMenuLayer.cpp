@@ -3,6 +3,7 @@
 #include "gameplay/GamePlayScene.h"
 #include "host/ActivityController.h"
 #include "menus/CreditsLayer.h"
+#include "menus/GrownUpGate.h"
 #include "menus/GuideLayer.h"
 #include "menus/KIVInfoLayer.h"
 #include "menus/KeyHelpStrip.h"
@@ -398,6 +399,9 @@ void MainMenuLayer::secondMenuCallback(int index) {
     KIVControllerLayer* opened = nullptr;
     switch (icon.overlay) {
     case rules::Overlay::Settings:
+        if (GrownUpGate::askFirst([this, index] { secondMenuCallback(index); })) {
+            return;
+        }
         if (auto* settings = SettingsLayer::create()) {
             settings->setDelegate(this);
             settingsOverlay = settings;
@@ -499,8 +503,14 @@ void MainMenuLayer::backButtonPressed() {
         log("MainMenuLayer backButtonPressed: an overlay closed in this frame; the game goes on");
         return;
     }
-    Director::getInstance()->end();
-    platform::exitProcess(0);
+    const auto endTheGame = [] {
+        Director::getInstance()->end();
+        platform::exitProcess(0);
+    };
+    if (GrownUpGate::askFirst(endTheGame)) {
+        return;
+    }
+    endTheGame();
 }
 
 void MainMenuLayer::settingsDidDismiss() {
@@ -602,6 +612,9 @@ void MainMenuLayer::menuCancel() {
     // A close button touched and Escape released together close the overlay, and nothing more.
     if (closedAnOverlayThisFrame()) {
         log("MainMenuLayer menuCancel: an overlay closed in this frame; the game goes on");
+        return;
+    }
+    if (GrownUpGate::askFirst([] { platform::exitProcess(0); })) {
         return;
     }
     platform::exitProcess(0);

@@ -11,6 +11,10 @@ namespace rules {
 constexpr const char* kAccentKey = "ACCENT"; ///< integer: 0 Australian, 1 British, 2 American; absent = 0
 constexpr const char* kMusicKey = "MUSIC";   ///< boolean: music on; absent = off
 constexpr const char* kSpeedKey = "SPEED";   ///< integer: 0 slow, 1 medium, 2 fast; absent = 0
+/// boolean: the desktop game fills the screen; absent = a window (F11 switches and keeps it here)
+constexpr const char* kFullscreenKey = "FULLSCREEN";
+/// boolean: classroom mode (fullscreen; leaving the game and the settings ask a grown-up); absent = off
+constexpr const char* kClassroomKey = "KIOSK";
 
 constexpr int kSpeedChoices = 3;
 constexpr int kNoAccent = -1;

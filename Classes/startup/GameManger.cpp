@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -208,6 +209,37 @@ std::string GameManger::profileNameForWindow(const engine::Size& pixels) {
         return std::string();
     }
     return profileNameOf(profiles, chooseProfile(profiles["screens"], pixels));
+}
+
+engine::Size GameManger::windowSizeForScreen(const engine::Size& screen, const engine::Size& fallback) {
+    rapidjson::Document profiles;
+    if (!(screen.width > 0.f) || !(screen.height > 0.f) || !readProfiles(profiles, true)) {
+        return fallback;
+    }
+    engine::Size best;
+    engine::Size smallest;
+    for (const auto& entry : profiles["screens"].GetArray()) {
+        const engine::Size size(static_cast<float>(entry["width"].GetInt()),
+                                static_cast<float>(entry["height"].GetInt()));
+        if (!(size.width > 0.f) || !(size.height > 0.f)) {
+            continue;
+        }
+        const float area = size.width * size.height;
+        if (size.width <= screen.width && size.height <= screen.height && area > best.width * best.height) {
+            best = size;
+        }
+        if (!(smallest.width > 0.f) || area < smallest.width * smallest.height) {
+            smallest = size;
+        }
+    }
+    if (best.width > 0.f) {
+        return best;
+    }
+    if (!(smallest.width > 0.f)) {
+        return fallback;
+    }
+    const float scale = std::min(screen.width / smallest.width, screen.height / smallest.height);
+    return engine::Size(std::floor(smallest.width * scale), std::floor(smallest.height * scale));
 }
 
 std::string GameManger::getProfileName() {

@@ -40,6 +40,10 @@ public:
     /// for work done before the window exists: nothing is logged, `index` is left alone, and an unreadable
     /// profile file gives an empty name (the start-up says what is wrong with it).
     static std::string profileNameForWindow(const engine::Size& pixels);
+    /// The size a window opens at on a screen whose usable area is `screen` pixels: the largest profile (by
+    /// area) that fits whole, so the window gets that profile exactly; when none fits, the smallest one scaled
+    /// down to fit. `fallback` when the profile file cannot be read or the screen is unknown. Nothing is logged.
+    static engine::Size windowSizeForScreen(const engine::Size& screen, const engine::Size& fallback);
 
     // ---- editions and search paths ----
     /// Folder title of an edition code: "Lumo Sprint 1A" .. "Lumo Sprint 1D"; empty for any other code.

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/VisibleChange.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -52,18 +53,43 @@ Size View::getDesignResolutionSize() const {
     return hasDesign_ ? designSize_ : frameSize_;
 }
 
+void View::setKeepsAspect(bool keeps) {
+    if (keeps != keepsAspect_) {
+        markVisibleChange();
+    }
+    keepsAspect_ = keeps;
+}
+
+Rect View::viewportFor(const Size& frame, const Size& design, bool keepsAspect) {
+    if (!keepsAspect || !(design.width > 0.f) || !(design.height > 0.f) || !(frame.width > 0.f) ||
+        !(frame.height > 0.f)) {
+        return Rect(0, 0, frame.width, frame.height);
+    }
+    const float scale = std::min(frame.width / design.width, frame.height / design.height);
+    // Whole pixels, never wider or taller than the frame: a bar of a pixel is better than a picture cut.
+    const float w = std::min(frame.width, std::round(design.width * scale));
+    const float h = std::min(frame.height, std::round(design.height * scale));
+    return Rect(std::floor((frame.width - w) / 2.f), std::floor((frame.height - h) / 2.f), w, h);
+}
+
+Rect View::getViewportInPixels() const {
+    return viewportFor(frameSize_, getDesignResolutionSize(), keepsAspect_);
+}
+
 float View::getScaleX() const {
     const Size design = getDesignResolutionSize();
-    return design.width > 0.f ? frameSize_.width / design.width : 1.f;
+    return design.width > 0.f ? getViewportInPixels().size.width / design.width : 1.f;
 }
 
 float View::getScaleY() const {
     const Size design = getDesignResolutionSize();
-    return design.height > 0.f ? frameSize_.height / design.height : 1.f;
+    return design.height > 0.f ? getViewportInPixels().size.height / design.height : 1.f;
 }
 
 Vec2 View::convertToDesign(const Vec2& pixel) const {
-    return Vec2(pixel.x / getScaleX(), (frameSize_.height - pixel.y) / getScaleY());
+    const Rect viewport = getViewportInPixels();
+    return Vec2((pixel.x - viewport.origin.x) / getScaleX(),
+                (viewport.origin.y + viewport.size.height - pixel.y) / getScaleY());
 }
 
 } // namespace engine

@@ -12,7 +12,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -171,6 +173,154 @@ TEST_F(DesktopLoopTest, WorkBeforeTheWindowRunsBeforeTheLoopOpensItsWindowAndOnl
     EXPECT_EQ(asked[0], Size(320, 200));
     EXPECT_FALSE(hadView);
     EXPECT_TRUE(sdlUp);
+}
+
+/// Runs an empty scene in the loop's own window and, at frame `at`, posts `event` for that window (its id filled
+/// in); records each frame and whether the window was fullscreen.
+class WindowApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        scene->schedule(
+            [this](float) {
+                ++frames;
+                auto* window = dynamic_cast<WindowView*>(Director::getInstance()->getView());
+                fullscreen.push_back(window && window->isFullscreen());
+                if (frames == at && window) {
+                    SDL_Event e = event;
+                    if (e.type == SDL_WINDOWEVENT) {
+                        e.window.windowID = SDL_GetWindowID(window->getWindow());
+                    } else if (e.type == SDL_KEYDOWN) {
+                        e.key.windowID = SDL_GetWindowID(window->getWindow());
+                    }
+                    SDL_PushEvent(&e);
+                }
+            },
+            0.f, "frames");
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    SDL_Event event{};
+    int at = 2;
+    int frames = 0;
+    std::vector<bool> fullscreen;
+};
+
+/// The loop in a window of SDL's dummy display with SDL's own drawing; false when none can be opened here.
+class WindowLoopTest : public EngineTest {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the system's window libraries keep a few allocations for good, which the leak checker "
+                        "blames on the test";
+#endif
+    }
+    /// A director without a view, so the loop opens its own window (SDL's end clears the hints: set each time).
+    static void freshStart() {
+        Director::destroyInstance();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    void TearDown() override {
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    static SDL_Event windowEvent(Uint8 which) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = which;
+        return e;
+    }
+};
+
+// Closing the window is the game's to answer (classroom mode asks first); a quit from outside ends it at once.
+TEST_F(WindowLoopTest, ClosingTheWindowAsksTheGameFirstAndAQuitFromOutsideDoesNot) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        int answer; // -1: no question set
+        int frames;
+        int asked;
+    };
+    const Case cases[] = {
+        {"close, the game keeps the window", windowEvent(SDL_WINDOWEVENT_CLOSE), 0, 12, 1},
+        {"close, the game lets it close", windowEvent(SDL_WINDOWEVENT_CLOSE), 1, 2, 1},
+        {"close, nobody asked", windowEvent(SDL_WINDOWEVENT_CLOSE), -1, 2, 0},
+        {"quit from outside, the game would keep it", quit, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        WindowApp app;
+        app.event = c.event;
+        int asked = 0;
+        DesktopLoopOptions options;
+        options.windowSize = Size(160, 120);
+        options.maxFrames = 12;
+        options.fixedStep = true;
+        if (c.answer >= 0) {
+            options.onCloseRequest = [&asked, &c] {
+                ++asked;
+                return c.answer == 1;
+            };
+        }
+        freshStart();
+        if (runDesktopLoop(app, options) != 0 && app.frames == 0) {
+            GTEST_SKIP() << "no window can be opened here";
+        }
+        EXPECT_EQ(app.frames, c.frames) << c.what;
+        EXPECT_EQ(asked, c.asked) << c.what;
+    }
+}
+
+TEST_F(WindowLoopTest, F11SwitchesFullscreenAndSaysSoUnlessTheKeyIsOff) {
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.sym = SDLK_F11;
+    for (const bool keyOn : {true, false}) {
+        WindowApp app;
+        app.event = f11;
+        std::vector<bool> told;
+        DesktopLoopOptions options;
+        options.windowSize = Size(160, 120);
+        options.maxFrames = 5;
+        options.fixedStep = true;
+        options.fullscreenKey = keyOn;
+        options.onFullscreenSwitched = [&told](bool on) { told.push_back(on); };
+        freshStart();
+        if (runDesktopLoop(app, options) != 0 && app.frames == 0) {
+            GTEST_SKIP() << "no window can be opened here";
+        }
+        ASSERT_EQ(app.fullscreen.size(), 5u);
+        EXPECT_FALSE(app.fullscreen.front());
+        EXPECT_EQ(app.fullscreen.back(), keyOn);
+        EXPECT_EQ(told, keyOn ? std::vector<bool>{true} : std::vector<bool>{});
+    }
+}
+
+// SDL falls back to drawing nowhere when no display opens: that is a failure, said in one line, unless a driver
+// was asked for.
+TEST_F(DesktopLoopTest, WithNoDisplayTheStartFailsAndSaysSo) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* value = SDL_getenv(name)) {
+            saved.emplace_back(name, value);
+        }
+        unsetenv(name);
+    }
+    LoopApp app;
+    const bool began = beginDesktop(app, DesktopLoopOptions());
+    if (began) {
+        endDesktop();
+    }
+    for (const auto& [name, value] : saved) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
+    EXPECT_FALSE(began);
+    EXPECT_EQ(h.logCount("cannot show the game: no display"), 1u);
 }
 
 TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {

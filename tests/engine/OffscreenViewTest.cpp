@@ -179,6 +179,36 @@ TEST_F(OffscreenViewTest, DesignAreaIsStretchedToTheTargetExactly) {
     EXPECT_EQ(target->readPixel(4 * 8, 64 - 2 * 18), kBlack);
 }
 
+// A frame of another shape shows the whole design area undistorted, centred, the bars in the clear colour.
+TEST_F(OffscreenViewTest, KeptAspectDrawsTheDesignAreaInALetterboxAndLeavesTheBarsClear) {
+    h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    useTarget(Size(128, 64)); // the 32 x 32 design area becomes 64 x 64 pixels at x 32..96
+    target->setKeepsAspect(true);
+    Sprite* s = Sprite::create("white64.png");
+    s->setScale(0.5f); // 32 x 32 design units: the whole design area
+    s->setPosition(16, 16);
+    scene->addChild(s);
+    Sprite* corner = Sprite::create("red16.png");
+    corner->setScale(0.25f); // 4 x 4 design units in the lower-left corner: pixels x 32..39, y 56..63
+    corner->setPosition(2, 2);
+    scene->addChild(corner);
+    h.step();
+    struct Case {
+        int x, y;
+        Color4B colour;
+    };
+    const Case cases[] = {
+        {0, 32, kBlack}, {31, 32, kBlack}, {32, 32, kWhite}, {95, 32, kWhite}, {96, 32, kBlack}, {127, 0, kBlack},
+        {64, 0, kWhite}, {64, 63, kWhite}, {33, 62, kRed},   {39, 57, kRed},   {41, 62, kWhite}, {33, 55, kWhite},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(target->readPixel(c.x, c.y), c.colour) << "pixel (" << c.x << ", " << c.y << ")";
+    }
+    // The game's design area is the same as without the letterbox.
+    EXPECT_EQ(target->getDesignResolutionSize(), Size(32, 32));
+    EXPECT_EQ(Director::getInstance()->getVisibleSize(), Size(32, 32));
+}
+
 TEST_F(OffscreenViewTest, SpritesOfOneSheetGoOutInOneBatch) {
     for (int i = 0; i < 20; ++i) {
         Sprite* s = Sprite::create("red16.png");

@@ -411,4 +411,49 @@ TEST_F(SdlInputTouch, FingersUseNormalisedPositionsAndOwnIds) {
                    {"ended", 2, Vec2(500, 1000)}});
 }
 
+// A window of another shape than the design area shows it letterboxed: input lands where it is drawn.
+TEST_F(SdlInputTouch, WithTheAspectKeptMouseAndFingersMapThroughTheLetterbox) {
+    // 500 x 1000 design units on 1000 x 500 pixels: 250 x 500 pixels wide bars either side, at x 375..625.
+    director->getView()->setKeepsAspect(true);
+    sdl::handleInputEvent(mouse(SDL_MOUSEBUTTONDOWN, 375, 0));
+    sdl::handleInputEvent(mouse(SDL_MOUSEMOTION, 500, 250));
+    sdl::handleInputEvent(mouse(SDL_MOUSEBUTTONUP, 625, 500));
+    sdl::handleInputEvent(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    sdl::handleInputEvent(finger(SDL_FINGERUP, 7, 0.1f, 0.5f)); // in the left bar: outside the design area
+
+    expectTouches({{"began", 0, Vec2(0, 1000)},
+                   {"moved", 0, Vec2(250, 500)},
+                   {"ended", 0, Vec2(500, 0)},
+                   {"began", 1, Vec2(250, 500)},
+                   {"ended", 1, Vec2(-550, 500)}});
+}
+
+class ViewViewport : public test::EngineTest {};
+
+TEST_F(ViewViewport, TheDesignAreaKeepsItsShapeCentredInWholePixelsOrFillsTheFrame) {
+    struct Case {
+        Size frame, design;
+        bool keeps;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {Size(1280, 800), Size(1280, 800), true, Rect(0, 0, 1280, 800)},
+        {Size(1920, 1080), Size(1280, 720), true, Rect(0, 0, 1920, 1080)},
+        {Size(1100, 500), Size(1280, 800), true, Rect(150, 0, 800, 500)},
+        {Size(1024, 768), Size(1280, 720), true, Rect(0, 96, 1024, 576)},
+        {Size(1366, 768), Size(1280, 720), true, Rect(0, 0, 1365, 768)},
+        {Size(1100, 500), Size(1280, 800), false, Rect(0, 0, 1100, 500)},
+        {Size(640, 480), Size(0, 0), true, Rect(0, 0, 640, 480)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(View::viewportFor(c.frame, c.design, c.keeps), c.expected)
+            << c.frame.width << "x" << c.frame.height << " showing " << c.design.width << "x" << c.design.height;
+    }
+    View* view = View::create("test", Size(1100, 500));
+    view->setDesignResolutionSize(1280, 800, ResolutionPolicy::ExactFit);
+    view->setKeepsAspect(true);
+    EXPECT_FLOAT_EQ(view->getScaleX(), view->getScaleY()) << "never stretched";
+    EXPECT_FLOAT_EQ(view->getScaleX(), 0.625f);
+}
+
 } // namespace

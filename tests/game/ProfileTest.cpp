@@ -33,6 +33,41 @@ TEST_F(ProfileTest, ChoosesTheExactRatioFirstThenTheNearestWithTheEarlierEntryWi
     EXPECT_TRUE(exits.empty());
 }
 
+// The desktop window opens at the largest profile the screen holds, so the start-up rule picks that profile.
+TEST_F(ProfileTest, TheWindowOpensAtTheLargestProfileThatFitsTheScreen) {
+    const Sizes pack = {{960, 640}, {1024, 768}, {1136, 640}, {1280, 720}, {1280, 800}};
+    const struct {
+        const char* what;
+        Sizes profiles;
+        engine::Size screen, expected;
+    } cases[] = {
+        {"a 1280x800 screen holds the 1280x800 profile", pack, {1280, 800}, {1280, 800}},
+        {"a screen with a panel holds 1280x720 only", pack, {1280, 770}, {1280, 720}},
+        {"a big screen: the largest profile", pack, {1920, 1080}, {1280, 800}},
+        {"a small screen: the largest that fits", pack, {1100, 700}, {960, 640}},
+        {"nothing fits: the smallest, scaled down whole", pack, {800, 600}, {800, 533}},
+        {"the largest by area, whatever its place in the list", {{1280, 800}, {1024, 768}}, {1920, 1200}, {1280, 800}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeProfiles(c.profiles);
+        const engine::Size window = GameManger::windowSizeForScreen(c.screen, engine::Size(1024, 768));
+        EXPECT_EQ(window, c.expected);
+        if (window == c.expected && c.screen.width >= 960) {
+            useSurface(window.width, window.height);
+            const int chosen = GameManger::getProfileIndex();
+            EXPECT_EQ(engine::Size(static_cast<float>(c.profiles[chosen].first),
+                                   static_cast<float>(c.profiles[chosen].second)),
+                      window)
+                << "the start-up rule picks the profile the window was opened at";
+        }
+    }
+    writeProfiles(pack);
+    EXPECT_EQ(GameManger::windowSizeForScreen(engine::Size(), engine::Size(1024, 768)), engine::Size(1024, 768))
+        << "an unknown screen keeps the fallback";
+    EXPECT_TRUE(exits.empty());
+}
+
 TEST_F(ProfileTest, NameAndDesignSizeAreThoseOfTheChosenEntry) {
     writeProfiles({{1024, 768}, {1280, 720}});
     useSurface(1280, 800);

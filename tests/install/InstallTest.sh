@@ -102,7 +102,12 @@ trace=()
 if command -v strace >/dev/null; then
     trace=(strace -f -qq -o "$scratch/trace.txt" -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,symlink,symlinkat,link,linkat,truncate)
 fi
-env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$run" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+# The installed copy runs in a session with a runtime folder and no sound; the package as a session without one
+# (a terminal over ssh, a classroom's autostart) runs it: the libraries' runtime files (the sound system's) must
+# still land in the data folder, and the real sound drivers are tried.
+session=(XDG_RUNTIME_DIR="$run" SDL_AUDIODRIVER=dummy)
+[ "$mode" = deb ] && session=()
+env -i PATH="$PATH" HOME="$home" "${session[@]}" SDL_VIDEODRIVER=offscreen \
     ${JAVA_HOME:+JAVA_HOME="$JAVA_HOME"} \
     "${trace[@]}" "$root/usr/bin/lumosprint" --edition 1D </dev/null >"$scratch/console.txt" 2>&1 &
 game=$!

@@ -32,13 +32,26 @@ struct DesktopLoopOptions {
     /// window's size in pixels as it is asked for: work the first frame needs that needs no window (decoding its
     /// pictures, opening the sound device) runs beside the window's opening.
     std::function<void(const Size& windowPixels)> beforeWindow;
+    /// The window fills the screen at the desktop's resolution (its size is then the screen's).
+    bool fullscreen = false;
+    /// F11 switches between fullscreen and a window.
+    bool fullscreenKey = true;
+    /// Called with the new state when F11 switched it (to keep it as a setting).
+    std::function<void(bool fullscreen)> onFullscreenSwitched;
+    /// Called once SDL has started, before the window opens, with the screen's usable size in pixels (the
+    /// desktop without its panels); returns the window's size. Unset: `windowSize`.
+    std::function<Size(const Size& screenPixels)> chooseWindowSize;
+    /// Called when the window is closed by the player; true lets it close (the game ends), false keeps the game
+    /// running (it asks first). Unset: it closes. A request to quit from outside (a signal) always ends the game.
+    std::function<bool()> onCloseRequest;
 };
 
 /// The frame loop of the desktop build. Starts SDL (video, events, game controllers), makes a window view when
 /// the director has none, calls `initContextAttributes` and `applicationDidFinishLaunching` (false ends the
 /// loop), then runs frames at the director's animation interval (1/60 s by default) with measured time.
 /// Minimising the window calls `applicationDidEnterBackground`, restoring it `applicationWillEnterForeground`;
-/// quitting ends the director; every other event goes to the SDL input translator. Runs until the director
+/// quitting ends the director (closing the window asks `onCloseRequest` first); F11 switches fullscreen; every
+/// other event goes to the SDL input translator. Runs until the director
 /// has ended, the window is closed or `maxFrames` frames were run; then ends the director, empties the texture
 /// and sprite-frame caches, destroys the director and stops SDL. Returns the exit status: 0, or 1 when SDL or
 /// the window could not start or launching failed. A view already set on the director (an offscreen target)
@@ -58,6 +71,10 @@ void endDesktop();
 /// The open window's place and size on the screen, in screen coordinates, as of the last window event the
 /// loop handled. False (and all zero) while no window of the loop is open. Safe from any thread.
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
+
+/// The open window's id in the X window system (for the host's dialogs to name it as their parent). False (and 0)
+/// while no window of the loop is open, or when the window is not an X window. Safe from any thread.
+bool getDesktopWindowX11Id(unsigned long& id);
 
 /// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
 /// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.

@@ -34,8 +34,19 @@ public:
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
     float getScaleX() const; ///< Pixels per design unit, horizontally.
     float getScaleY() const;
-    /// Window pixel (origin top-left, y down) to design point (origin bottom-left, y up).
+    /// Window pixel (origin top-left, y down) to design point (origin bottom-left, y up), through the viewport.
     Vec2 convertToDesign(const Vec2& pixel) const;
+
+    /// Whether the design area keeps its shape on the frame: drawn as large as fits, centred, the bars beside it
+    /// left in the clear colour. Off (the default): the design area is stretched to the whole frame. The game's
+    /// design area is the same either way; only where it lands on the frame changes.
+    void setKeepsAspect(bool keeps);
+    bool keepsAspect() const { return keepsAspect_; }
+    /// The pixels of the frame (origin top-left, y down) that show the design area.
+    Rect getViewportInPixels() const;
+    /// Where a design area of `design` lands on a frame of `frame` pixels: the whole frame, or with `keepsAspect`
+    /// the largest centred rectangle of the design's shape, in whole pixels. The one rule for drawing and input.
+    static Rect viewportFor(const Size& frame, const Size& design, bool keepsAspect);
 
     /// Whether a real window is behind this view.
     virtual bool isWindowed() const { return false; }
@@ -48,6 +59,7 @@ protected:
     Size frameSize_;
     Size designSize_;
     bool hasDesign_ = false;
+    bool keepsAspect_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::ExactFit;
 };
 

@@ -14,11 +14,14 @@ namespace engine {
 class SdlRenderer;
 
 /// A resizable SDL window with an SDL renderer (accelerated when available, else software). The design area
-/// is stretched to the window (exact fit); the frame size follows the window's drawable size.
+/// keeps its shape in the window (letterboxed, never stretched); the frame size follows the window's drawable
+/// size.
 class WindowView : public View {
 public:
-    static WindowView* create(const std::string& title, const Size& frameSize);
+    /// A window of `frameSize` pixels; with `fullscreen` it fills the screen at the desktop's resolution.
+    static WindowView* create(const std::string& title, const Size& frameSize, bool fullscreen = false);
     bool init(const std::string& title, const Size& frameSize) override;
+    bool init(const std::string& title, const Size& frameSize, bool fullscreen);
     ~WindowView() override;
 
     /// Makes this the director's view and its renderer the director's renderer.
@@ -32,6 +35,11 @@ public:
     /// Polls SDL's queue, handling window events and passing the rest to `other`; false once closed.
     bool pollEvents() override;
     void setOtherEventHandler(std::function<void(const SDL_Event&)> handler) { other_ = std::move(handler); }
+    /// Fills the screen (at the desktop's resolution) or goes back to a window; false (logged) when refused.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    /// The size the window takes when it is (or goes back to being) a window.
+    void setWindowedSize(const Size& size);
     void end() override;
 
 private:
@@ -39,6 +47,7 @@ private:
     void* sdlRenderer_ = nullptr; // SDL_Renderer, destroyed after renderer_
     std::unique_ptr<SdlRenderer> renderer_;
     std::function<void(const SDL_Event&)> other_;
+    Size windowed_; // the size as a window, in screen units
     bool closed_ = false;
 };
 

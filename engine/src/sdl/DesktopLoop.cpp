@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -44,12 +45,19 @@ bool parseCount(const char* text, long long& out) {
 // The window's bounds for other threads (the host places its dialogs over the window).
 std::atomic<bool> windowOpen{false};
 std::atomic<int> windowX{0}, windowY{0}, windowWidth{0}, windowHeight{0};
+std::atomic<unsigned long> windowX11Id{0};
 
 void noteWindowBounds(SDL_Window* window) {
     if (!window) {
         windowOpen = false;
+        windowX11Id = 0;
         return;
     }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    windowX11Id = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11
+                      ? static_cast<unsigned long>(info.info.x11.window)
+                      : 0ul;
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
@@ -90,6 +98,44 @@ void afterFirstFrame(const std::string& iconPath) {
     }
 }
 
+// SDL falls back to drawing nowhere when no display can be opened; that is a failure unless it was asked for
+// (tests and screenshots run with SDL_VIDEODRIVER=offscreen).
+bool hasRealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return false;
+    }
+    const bool nowhere = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !nowhere || (asked && *asked);
+}
+
+// The window's size when it is a window (from the screen's usable size), and the size it shows at first: the whole
+// screen when it opens fullscreen. F11 goes back to the first.
+struct WindowSizes {
+    Size windowed;
+    Size shown;
+};
+
+WindowSizes chooseWindowSizes(const DesktopLoopOptions& options) {
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_Rect whole{0, 0, 0, 0};
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+                       SDL_GetDisplayBounds(0, &whole) == 0 && whole.w > 0 && whole.h > 0;
+    if (!known) {
+        return {options.windowSize, options.windowSize};
+    }
+    const Size windowed =
+        options.chooseWindowSize
+            ? options.chooseWindowSize(Size(static_cast<float>(usable.w), static_cast<float>(usable.h)))
+            : options.windowSize;
+    return {windowed, options.fullscreen ? Size(static_cast<float>(whole.w), static_cast<float>(whole.h)) : windowed};
+}
+
+bool isFullscreenKey(const SDL_Event& e) {
+    return e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11;
+}
+
 } // namespace
 
 bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
@@ -99,6 +145,11 @@ bool getDesktopWindowBounds(int& x, int& y, int& width, int& height) {
     width = open ? windowWidth.load() : 0;
     height = open ? windowHeight.load() : 0;
     return open;
+}
+
+bool getDesktopWindowX11Id(unsigned long& id) {
+    id = windowOpen ? windowX11Id.load() : 0ul;
+    return id != 0;
 }
 
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options) {
@@ -140,8 +191,17 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.appName.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appName.c_str(), 0);
     }
+    // Closing the window is a request the game may answer (it may ask first); only a quit from outside (a
+    // signal, the session ending) quits at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         log("desktop loop: SDL could not start: %s", SDL_GetError());
+        return false;
+    }
+    if (!hasRealDisplay()) {
+        log("desktop loop: cannot show the game: no display (DISPLAY or WAYLAND_DISPLAY is not set, or cannot be "
+            "opened)");
+        SDL_Quit();
         return false;
     }
     app.initContextAttributes();
@@ -149,10 +209,16 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
     // From here on this thread is the engine thread: the host's calls from other threads are queued to it.
     engine_thread::begin();
     if (!director->getView()) {
+        const WindowSizes sizes = chooseWindowSizes(options);
         if (options.beforeWindow) {
-            options.beforeWindow(options.windowSize);
+            options.beforeWindow(sizes.shown);
         }
-        WindowView* window = WindowView::create(options.title, options.windowSize);
+        // Made at the size it shows (a display without a window manager does not resize it), then told the size
+        // it takes as a window.
+        WindowView* window = WindowView::create(options.title, sizes.shown, options.fullscreen);
+        if (window && options.fullscreen) {
+            window->setWindowedSize(sizes.windowed);
+        }
         if (!window) {
             log("desktop loop: no window could be opened");
             engine_thread::end();
@@ -213,6 +279,15 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
             auto* window = dynamic_cast<WindowView*>(director->getView());
             if (e.type == SDL_QUIT) {
                 director->end();
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && window &&
+                       e.window.windowID == SDL_GetWindowID(window->getWindow()) && options.onCloseRequest &&
+                       !options.onCloseRequest()) {
+                log("desktop loop: the window stays open (the game asks first)");
+            } else if (isFullscreenKey(e) && window) {
+                if (options.fullscreenKey && window->setFullscreen(!window->isFullscreen()) &&
+                    options.onFullscreenSwitched) {
+                    options.onFullscreenSwitched(window->isFullscreen());
+                }
             } else if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised) {
                     minimised = true;

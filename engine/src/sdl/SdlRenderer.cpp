@@ -33,6 +33,14 @@ void SdlRenderer::beginFrame() {
     if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) {
         outW_ = outH_ = 1;
     }
+    // The design area lands on the viewport (all of the output, or a letterbox in it); the clear below covers
+    // the whole output, bars included, and drawing is clipped to the viewport.
+    const Rect viewport = View::viewportFor(Size(static_cast<float>(outW_), static_cast<float>(outH_)), design_,
+                                            view_ && view_->keepsAspect());
+    const SDL_Rect port{static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),
+                        static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height)};
+    outW_ = port.w;
+    outH_ = port.h;
     sx_ = design_.width > 0.f ? static_cast<float>(outW_) / design_.width : 1.f;
     sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
     batches_ = 0;
@@ -45,7 +53,9 @@ void SdlRenderer::beginFrame() {
     batch_ = Look();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    SDL_RenderSetViewport(renderer_, &port);
 }
 
 void SdlRenderer::endFrame() {

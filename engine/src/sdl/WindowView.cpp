@@ -56,11 +56,15 @@ void warmUp(SDL_Renderer* renderer) {
 
 } // namespace
 
-WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
-    return createAutoreleased<WindowView>(title, frameSize);
+WindowView* WindowView::create(const std::string& title, const Size& frameSize, bool fullscreen) {
+    return createAutoreleased<WindowView>(title, frameSize, fullscreen);
 }
 
 bool WindowView::init(const std::string& title, const Size& frameSize) {
+    return init(title, frameSize, false);
+}
+
+bool WindowView::init(const std::string& title, const Size& frameSize, bool fullscreen) {
     if (!View::init(title, frameSize)) {
         return false;
     }
@@ -69,9 +73,11 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    window_ = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(std::lround(frameSize.width)),
-        static_cast<int>(std::lround(frameSize.height)), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(std::lround(frameSize.width)),
+                               static_cast<int>(std::lround(frameSize.height)),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (!window_) {
         log("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
@@ -88,6 +94,8 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         return false;
     }
     sdlRenderer_ = r;
+    // A window the player resizes, or a screen of another shape, shows the whole design area undistorted.
+    setKeepsAspect(true);
     warmUp(r);
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setView(this);
@@ -144,6 +152,43 @@ bool WindowView::handleWindowEvent(const SDL_Event& e) {
         }
     }
     return !closed_;
+}
+
+bool WindowView::setFullscreen(bool fullscreen) {
+    if (!window_) {
+        return false;
+    }
+    if (fullscreen && !isFullscreen()) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) {
+            windowed_ = Size(static_cast<float>(w), static_cast<float>(h));
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}) != 0) {
+        log("WindowView: cannot %s fullscreen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    if (!fullscreen && windowed_.width >= 1.f && windowed_.height >= 1.f) {
+        // Without a window manager nothing else gives the window its size back.
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(windowed_.width)),
+                          static_cast<int>(std::lround(windowed_.height)));
+    }
+    markVisibleChange();
+    return true;
+}
+
+bool WindowView::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowView::setWindowedSize(const Size& size) {
+    if (window_ && size.width >= 1.f && size.height >= 1.f) {
+        windowed_ = size;
+        // While fullscreen, SDL keeps this for when the window is a window again.
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(size.width)),
+                          static_cast<int>(std::lround(size.height)));
+    }
 }
 
 bool WindowView::pollEvents() {

@@ -1,8 +1,11 @@
 #include "GameRunner.h"
 
 #include "host/ActivityController.h"
+#include "menus/GrownUpGate.h"
 #include "rules/Editions.h"
+#include "rules/StoredSettings.h"
 #include "startup/GameApp.h"
+#include "startup/GameManger.h"
 
 #include "engine/Application.h"
 #include "engine/DesktopLoop.h"
@@ -14,6 +17,9 @@
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -85,6 +91,45 @@ std::string hostDataFolder() {
     return result;
 }
 
+// The libraries' runtime files (the sound system's sockets and links, the display's) belong in the session's
+// runtime folder; without one they would go to the home's config folder and the system's temporary folder, so
+// they go to the data folder's "runtime" instead. Done before SDL starts any of them.
+void keepRuntimeFilesInDataFolder(const std::string& dataFolder) {
+    const char* session = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if ((session && *session && ::stat(session, &info) == 0 && S_ISDIR(info.st_mode)) || dataFolder.empty()) {
+        return;
+    }
+    const std::string runtime = dataFolder + "/runtime";
+    if (::mkdir(runtime.c_str(), 0700) != 0 && errno != EEXIST) {
+        engine::log("lumosprint: cannot make the runtime folder %s", runtime.c_str());
+        return;
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// The window's options the player chose: fullscreen (--fullscreen, or kept from F11) and classroom mode
+// (--kiosk, or the stored setting), which is fullscreen too and asks a grown-up before the window closes.
+void applyWindowChoices(JNIEnv* env, engine::DesktopLoopOptions& options) {
+    engine::UserSettings* settings = engine::UserSettings::getInstance();
+    const bool classroom =
+        systemProperty(env, "lumosprint.kiosk") == "true" || settings->getBoolForKey(rules::kClassroomKey);
+    GrownUpGate::setClassroomMode(classroom);
+    options.fullscreen = classroom || systemProperty(env, "lumosprint.fullscreen") == "true" ||
+                         settings->getBoolForKey(rules::kFullscreenKey);
+    options.fullscreenKey = !classroom;
+    options.onFullscreenSwitched = [](bool fullscreen) {
+        engine::UserSettings::getInstance()->setBoolForKey(rules::kFullscreenKey, fullscreen);
+    };
+    const engine::Size fallback = options.windowSize;
+    options.chooseWindowSize = [fallback](const engine::Size& screen) {
+        return GameManger::windowSizeForScreen(screen, fallback);
+    };
+    if (classroom) {
+        options.onCloseRequest = [] { return !GrownUpGate::askFirst([] { engine::Director::getInstance()->end(); }); };
+    }
+}
+
 LaunchHook launchHook = nullptr;
 
 } // namespace
@@ -127,11 +172,17 @@ void run(JNIEnv* env, const std::string& assetRoot) {
     // The statistics display, asked for by the launcher ("scripts/run --stats").
     options.showStats = systemProperty(env, "lumosprint.stats") == "true";
     options.beforeWindow = GameApp::readyFirstFrames;
+    applyWindowChoices(env, options);
+    keepRuntimeFilesInDataFolder(dataFolder);
     if (launchHook) {
         launchHook(options);
     }
-    engine::runDesktopLoop(*application, options);
+    const int status = engine::runDesktopLoop(*application, options);
     engine::platform::setExitHandler(nullptr);
+    if (status != 0) {
+        // No display, or no window: the host must not report this as a normal end.
+        exitJava(env, status);
+    }
 }
 
 } // namespace GameRunner

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 
 #include "GameRunner.h"
+#include "HostDialogs.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -87,6 +88,10 @@ void JNICALL restoreStandardError(JNIEnv*, jclass, jint console) {
     }
 }
 
+void JNICALL dressDialog(JNIEnv* env, jclass, jobject dialog) {
+    HostDialogs::dress(env, dialog);
+}
+
 } // namespace
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
@@ -123,6 +128,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
          reinterpret_cast<void*>(&restoreStandardError)},
         {const_cast<char*>("fileDescriptor"), const_cast<char*>("(I)Ljava/io/FileDescriptor;"),
          reinterpret_cast<void*>(&fileDescriptor)},
+        {const_cast<char*>("dressDialog"), const_cast<char*>("(Ljava/awt/Window;)V"),
+         reinterpret_cast<void*>(&dressDialog)},
     };
     for (JNINativeMethod& method : desktopMethods) {
         if (env->RegisterNatives(activity, &method, 1) != JNI_OK) {

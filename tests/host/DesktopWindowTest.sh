@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# The game through the real desktop host on virtual displays, looked at from outside as a window manager would:
+# the window's size on two screens, fullscreen and F11, classroom mode's gate answered with the keys, the exit
+# dialog tied to the game window, and a clear failure without a display. Screenshots are left in OUT.
+#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT
+set -uo pipefail
+java="$1" jar="$2" launcher="$3" library="$4" content="$5" out="$6"
+mkdir -p "$out"
+scratch="$(mktemp -d /tmp/lumo-window.XXXXXX)"
+failures=0
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+
+# Runs the game on the display of this shell with a fresh data folder ($1, its name) and the options after it, in
+# the background; waits for the main menu. Sets $game (the launcher's process) and $log.
+start() {
+    local name="$1"
+    shift
+    export XDG_DATA_HOME="$scratch/$name"
+    mkdir -p "$XDG_DATA_HOME/lumosprint"
+    [ -n "${settings:-}" ] && printf '%s\n' "$settings" >"$XDG_DATA_HOME/lumosprint/settings.ini"
+    log="$XDG_DATA_HOME/lumosprint/lumosprint.log"
+    SDL_AUDIODRIVER=dummy "$java" -Dlumosprint.library="$library" -Djava.library.path="$(dirname "$library")" \
+        -cp "$jar" "$launcher" --content "$content" "$@" </dev/null >"$scratch/$name.console" 2>&1 &
+    game=$!
+    waitFor "^MainMenuLayer init start" 240 || fail "$name: no main menu: $(tail -3 "$scratch/$name.console")"
+    sleep 1 # the menu's first frames
+}
+waitFor() {
+    for _ in $(seq 1 "$2"); do
+        grep -q "$1" "$log" 2>/dev/null && return 0
+        kill -0 "$game" 2>/dev/null || return 1
+        sleep 0.25
+    done
+    return 1
+}
+stop() {
+    kill -TERM "$game" 2>/dev/null
+    wait "$game" 2>/dev/null
+}
+gameWindow() { xdotool search --classname '^lumosprint$' 2>/dev/null | head -1; }
+size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+# Waits up to 5 s for window $1 to be $2 (a busy machine takes a while); true when it is.
+waitSize() {
+    for _ in $(seq 1 20); do
+        [ "$(size "$1")" = "$2" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+
+case "${LUMO_WINDOW_SCREEN:-}" in
+"")
+    # Without a display: one line, a failure status, at once.
+    start_ns=$(date +%s%N)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$scratch/nodisplay" SDL_AUDIODRIVER=dummy \
+        timeout 20 "$java" -Dlumosprint.library="$library" -Djava.library.path="$(dirname "$library")" -cp "$jar" \
+        "$launcher" --content "$content" </dev/null >"$scratch/nodisplay.console" 2>&1
+    status=$?
+    took=$((($(date +%s%N) - start_ns) / 1000000))
+    [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "no display: status $status"
+    grep -q "cannot show the game: no display" "$scratch/nodisplay.console" ||
+        fail "no display: not said: $(cat "$scratch/nodisplay.console")"
+    echo "no display: status $status after $took ms: $(head -1 "$scratch/nodisplay.console")"
+    # The rest on virtual screens of two sizes.
+    for screen in 1280x800 1920x1080; do
+        LUMO_WINDOW_SCREEN=$screen xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@" || failures=$((failures + 1))
+    done
+    rm -rf "$scratch"
+    [ "$failures" -eq 0 ] && echo "all window checks passed"
+    exit $((failures > 0))
+    ;;
+esac
+screen="$LUMO_WINDOW_SCREEN"
+
+# A window: the largest profile the screen holds (both screens hold 1280x800), letterboxed when resized.
+start window-$screen
+window="$(gameWindow)"
+[ -n "$window" ] || fail "$screen: no game window"
+waitSize "$window" 1280x800 || fail "$screen: the window is $(size "$window"), not 1280x800"
+grep -q "^using proifle: 1280x800" "$log" || fail "$screen: not the 1280x800 profile"
+xdotool windowsize "$window" 1100 500
+sleep 1
+import -window root "$out/resized-$screen.png"
+# The exit dialog: over the game window, of the game's class, with its icon.
+xdotool key Right
+sleep 0.5
+xdotool key Return
+waitFor "^GamePlayLayer init" 40 || fail "$screen: play did not start"
+sleep 1
+xdotool key Escape
+dialog=""
+for _ in $(seq 1 40); do
+    for id in $(xdotool search --name '^Lumo Sprint$' 2>/dev/null); do
+        [ "$(xprop -id "$id" WM_CLASS 2>/dev/null)" = 'WM_CLASS(STRING) = "lumosprint", "lumosprint"' ] && dialog=$id
+    done
+    [ -n "$dialog" ] && break
+    sleep 0.25
+done
+if [ -z "$dialog" ]; then
+    fail "$screen: no exit dialog of class lumosprint"
+else
+    transient="$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')"
+    [ "$((transient))" -eq "$((window))" ] || fail "$screen: the dialog is transient for '$transient', not $window"
+    xprop -id "$dialog" _NET_WM_ICON | grep -q 'CARDINAL' || fail "$screen: the dialog has no icon"
+    sleep 0.5
+    import -window root "$out/dialog-$screen.png"
+fi
+stop
+
+# Fullscreen: the whole screen, the profile nearest its shape; F11 back to a window, and that is kept.
+start fullscreen-$screen --fullscreen
+window="$(gameWindow)"
+waitSize "$window" "$screen" || fail "$screen fullscreen: the window is $(size "$window")"
+import -window root "$out/fullscreen-$screen.png"
+xdotool key F11
+waitSize "$window" 1280x800 || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
+import -window root "$out/after-f11-$screen.png"
+grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" || fail "$screen: F11's choice not kept"
+stop
+
+# Classroom mode, kept in the settings: fullscreen; Escape asks the gate's sum, answered with the keys it ends.
+settings="KIOSK=true" start kiosk-$screen
+window="$(gameWindow)"
+waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "$window")"
+xdotool key F11
+sleep 0.5
+[ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
+xdotool key Escape
+waitFor "GrownUpGate: the sum is" 20 || fail "$screen kiosk: Escape did not ask"
+sleep 0.5
+import -window root "$out/gate-$screen.png"
+kill -0 "$game" 2>/dev/null || fail "$screen kiosk: Escape ended the game"
+sum="$(grep -o 'the sum is [0-9]* + [0-9]*' "$log" | tail -1 | awk '{print $4 + $6}')"
+for digit in $(echo "$sum" | grep -o .); do
+    xdotool key "$digit"
+    sleep 0.3
+done
+for _ in $(seq 1 40); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.25
+done
+if kill -0 "$game" 2>/dev/null; then
+    fail "$screen kiosk: the right answer ($sum) did not end the game"
+    stop
+else
+    wait "$game"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$screen kiosk: ended with status $status"
+fi
+
+rm -rf "$scratch"
+exit $((failures > 0))
