@@ -11,6 +11,7 @@
 #include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
+#include "rules/WordNeighbours.h"
 #include "rules/Speech.h"
 
 #include <SDL.h>
@@ -358,6 +359,7 @@ public:
     // Each level's words are read with the letters taught up to that level, and none is asked twice in a level
     // (its answer buttons would show the same word twice).
     void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels, bool anyLetterOrder) {
+        std::vector<rules::CourseLevel> course;
         for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
             const rapidjson::Value& l = levels[li];
             if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
@@ -386,6 +388,17 @@ public:
                 if (!seen.insert(word).second) {
                     problem("TWICE \"" + word + "\" in " + level + " (in " + file + ")");
                 }
+                if (course.size() <= li) {
+                    course.resize(li + 1);
+                    course[li].name = l.HasMember("name") && l["name"].IsString() ? l["name"].GetString() : "";
+                }
+                course[li].words.push_back(components);
+            }
+        }
+        // The wrong answers the game will offer, as it reads them from the game data.
+        if (!anyLetterOrder) {
+            for (const std::string& p : rules::courseProblems(course)) {
+                problem("NEIGHBOURS " + p + " (in " + file + ")");
             }
         }
     }
