@@ -11,8 +11,12 @@ bool isVowelLetter(char c) {
     return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// A component is a consonant when it holds no vowel letter; a "y" after the first place ("gym") says a vowel.
+// A component is a consonant when it holds no vowel letter, or is "qu" (/kw/); a "y" after the first place ("gym")
+// says a vowel.
 bool isConsonant(const std::string& component, size_t place) {
+    if (component == "qu") {
+        return true;
+    }
     if (component.empty() || (component == "y" && place > 0)) {
         return false;
     }

@@ -22,7 +22,7 @@ bool hasAdjacentConsonants(const Components& word);
 /// The wrong answers of one level: two per word, the word before it and the word after it in the list.
 struct NeighbourFigure {
     size_t wrongAnswers = 0;
-    size_t oneSound = 0;                              // of them, one sound from the asked word
+    size_t oneSound = 0;                             // of them, one sound from the asked word
     std::vector<std::pair<size_t, size_t>> farPairs; // neighbours (by index) more than one sound apart, once each
     double share() const;                            // oneSound / wrongAnswers; 1 for an empty level
 };

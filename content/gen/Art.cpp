@@ -551,11 +551,12 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
                        t.buttonDark);
             c.polyline({{cx + side * 1.2f, H * 0.46f}, {cx + side * 1.45f, H * 0.5f}, {cx + side * 1.2f, H * 0.54f}},
                        std::max(3.0f, side * 0.08f), t.buttonDark);
-            ok = ok && emojiAt(c, "\xF0\x9F\x90\xB1", cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
+            ok = ok && emojiAt(c, "\xF0\x9F\x90\x88", cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
             ok = ok && emojiAt(c, "\xF0\x9F\x97\xA3\xEF\xB8\x8F", x + H * 0.05f, H * 0.67f, H * 0.09f, error);
             textFrom(c, say, x + H * 0.12f, H * 0.67f, stepSize, kInk);
         } else {
-            const char* words[] = {"cat", "cap", "can"};
+            // The buttons the game shows for "cat": its neighbours in the level's list stand either side of it.
+            const char* words[] = {"cap", "cat", "rat"};
             const float bw = (right - left) * 0.22f, bh = H * 0.1f;
             for (int i = 0; i < 3; ++i) {
                 float bx = cx + (i - 1) * bw * 1.25f;
@@ -565,7 +566,7 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
                                     charColor(t, i).darker(0.6f), std::max(2.0f, bh * 0.05f));
                 c.text(words[i], bx, H * 0.34f, bh * 0.6f, kInk);
             }
-            ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx - bw * 1.25f, H * 0.45f, H * 0.09f, error);
+            ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx, H * 0.45f, H * 0.09f, error);
             const std::string tap = "Tap the word you just read.";
             const std::string party = "Five right answers start a party!";
             const float lineSize = fittingSize({tap, party}, textSize, (right - left) * 0.9f);

@@ -71,8 +71,9 @@ protected:
         fs::remove_all(root);
         write(root / "source/profiles.json", R"({"screens": [{"width": 480, "height": 320, "profile": "small"}]})");
         std::string words;
-        // Ten different words of level 1's letters: a word twice in a level is refused.
-        const char* spelled[] = {"a t", "a n", "i t", "i n", "p a t", "p i n", "t a p", "t i n", "n a p", "s a t"};
+        // Ten different words of level 1's letters (a word twice in a level is refused), each one sound from the next.
+        const char* spelled[] = {"p a t", "p i t", "p i n", "t i n", "t a n",
+                                 "t a p", "s a p", "s a t", "s i t", "s i p"};
         for (int i = 0; i < 10; ++i) {
             std::string word = spelled[i];
             word.erase(std::remove(word.begin(), word.end(), ' '), word.end());

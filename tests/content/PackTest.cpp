@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -106,13 +107,14 @@ protected:
         write("profiles.json", R"({"screens": [{"width": 960, "height": 640, "profile": "small"},
                                                {"width": 1280, "height": 800, "profile": "big"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
-            // Ten words that level 1's letters spell.
-            const char* seconds[] = {"a", "i", "n", "p", "t", "ss", "tt", "pp", "nn", "a"};
+            // Ten words that level 1's letters spell, eight of their ten neighbours one sound apart and no two
+            // consonants side by side.
+            const char* spelled[] = {"s a", "p a", "n a", "t a", "t i", "a tt", "a pp", "a nn", "a ss", "i ss"};
             std::string words;
             for (int i = 0; i < 10; ++i) {
-                std::string first = i == 9 ? "p" : "s";
-                words += std::string(i ? "," : "") + R"([")" + first + seconds[i] + R"(", "x", ")" + first + " " +
-                         seconds[i] + R"("])";
+                std::string word = spelled[i];
+                word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
+                words += std::string(i ? "," : "") + R"([")" + word + R"(", "x", ")" + spelled[i] + R"("])";
             }
             std::string level = R"({"name": "L", "words": [)" + words + "]}";
             write(std::string("editions/") + code + ".json",
@@ -256,9 +258,10 @@ TEST_F(SourceFixture, EachLevelIsReadWithTheLettersTaughtSoFar) {
         for (int l = 0; l < 4; ++l) {
             // Ten words every level can read, and the word under test in its level.
             std::string words = l == c.level ? R"([")" + c.word + R"(", "x", ")" + c.components + R"("], )" : "";
-            for (const char* filler : {"at", "an", "it", "in", "pat", "pit", "tap", "tan", "nap", "sat"}) {
+            // A circle of one-sound steps, so that only the word under test can be refused.
+            for (const char* filler : {"tap", "tip", "sip", "sit", "sat", "pat", "pit", "nit", "nip", "nap"}) {
                 words += std::string(R"([")") + filler + R"(", "x", ")" + spaced(filler) + R"("])" +
-                         (std::string(filler) == "sat" ? "" : ", ");
+                         (std::string(filler) == "nap" ? "" : ", ");
             }
             levels.push_back(R"({"name": "L", "words": [)" + words + "]}");
         }

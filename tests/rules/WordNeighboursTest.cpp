@@ -54,9 +54,9 @@ TEST(WordNeighboursTest, AdjacentConsonantsAreTwoConsonantComponentsSideBySide) 
         bool adjacent;
     };
     const Case cases[] = {
-        {"c a t", false}, {"d u ck", false}, {"b e ll", false}, {"b o x", false},  {"s u n", false},
-        {"f r o g", true}, {"t e n t", true}, {"a n t", true},  {"p i n s", true}, {"s qu i d", true},
-        {"d r e ss", true}, {"m i l k", true}, {"y a k", false}, {"g y m", false},  {"a x e", false},
+        {"c a t", false},   {"d u ck", false}, {"b e ll", false}, {"b o x", false},  {"s u n", false},
+        {"f r o g", true},  {"t e n t", true}, {"a n t", true},   {"p i n s", true}, {"s qu i d", true},
+        {"d r e ss", true}, {"m i l k", true}, {"y a k", false},  {"g y m", false},  {"a x e", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rules::hasAdjacentConsonants(parts(c.word)), c.adjacent) << c.word;
@@ -81,7 +81,8 @@ TEST(WordNeighboursTest, EachWordsTwoWrongAnswersAreItsNeighboursInACircle) {
 }
 
 TEST(WordNeighboursTest, ACourseBelowTheSharesOrWithEarlyClustersNamesTheLevelAndWords) {
-    const auto circle = words({"p a t", "p i t", "p i n", "t i n", "t a n", "t a p", "s a p", "s a t", "s i t", "s i p"});
+    const auto circle =
+        words({"p a t", "p i t", "p i n", "t i n", "t a n", "t a p", "s a p", "s a t", "s i t", "s i p"});
     const auto scattered =
         words({"p i n", "c a t", "h e n", "m a p", "d o g", "s u n", "p a t", "p i t", "s a t", "s i t"});
     auto withClusters = [&](int n) {
@@ -102,9 +103,11 @@ TEST(WordNeighboursTest, ACourseBelowTheSharesOrWithEarlyClustersNamesTheLevelAn
         {"one scattered level",
          {{"A", circle}, {"B", scattered}, {"C", circle}, {"D", circle}},
          {"level 2 (B): 4 of 20 wrong answers (20 %) are one sound from the word asked, fewer than 60 %; "
-          "neighbours more than one sound apart: pin/cat, cat/hen, hen/map, map/dog, dog/sun, sun/pat, pit/sat, sit/pin",
+          "neighbours more than one sound apart: pin/cat, cat/hen, hen/map, map/dog, dog/sun, sun/pat, pit/sat, "
+          "sit/pin",
           "all levels: 58 of 80 wrong answers (72 %)"}},
-        {"clusters in level 2", {{"A", circle}, {"B", withClusters(1)}, {"C", circle}, {"D", circle}},
+        {"clusters in level 2",
+         {{"A", circle}, {"B", withClusters(1)}, {"C", circle}, {"D", circle}},
          {"level 2 (B): words with adjacent consonants come only from level 3: frog"}},
         {"four clusters in ten words",
          {{"A", circle}, {"B", circle}, {"C", withClusters(4)}, {"D", circle}},

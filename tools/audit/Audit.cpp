@@ -11,8 +11,8 @@
 #include "rules/LetterRowLayout.h"
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
-#include "rules/WordNeighbours.h"
 #include "rules/Speech.h"
+#include "rules/WordNeighbours.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
