@@ -255,25 +255,67 @@ bool dock(Canvas& c, std::string&) {
     return true;
 }
 
-// A brown sack tied at its neck.
-bool sack(Canvas& c, std::string&) {
+// A shark's fin cutting through the waves.
+bool fin(Canvas& c, std::string&) {
     const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
     const float lw = std::max(2.0f, W * 0.022f);
-    const Color cloth = Color::rgb(196, 150, 96), edge = Color::rgb(110, 76, 40);
-    c.ellipseOutlined(W * 0.50f, H * 0.62f, W * 0.34f, H * 0.32f, cloth, edge, lw);
-    shape(c, {{W * 0.38f, H * 0.12f}, {W * 0.62f, H * 0.12f}, {W * 0.56f, H * 0.30f}, {W * 0.44f, H * 0.30f}}, cloth,
-          edge, lw);
-    c.roundRectOutlined(W * 0.40f, H * 0.28f, W * 0.20f, H * 0.06f, W * 0.03f, Color::rgb(200, 60, 50),
-                        Color::rgb(120, 30, 30), lw * 0.8f);
-    c.line(W * 0.34f, H * 0.56f, W * 0.40f, H * 0.78f, lw * 0.6f, edge);
-    c.line(W * 0.64f, H * 0.52f, W * 0.60f, H * 0.80f, lw * 0.6f, edge);
+    const Color grey = Color::rgb(120, 134, 150), edge = Color::rgb(60, 70, 84);
+    c.roundRect(W * 0.02f, H * 0.62f, W * 0.96f, H * 0.30f, W * 0.06f, kWater);
+    // Its front edge bulges forward and up; the back edge curves in to the tip.
+    shape(c,
+          {{W * 0.26f, H * 0.66f},
+           {W * 0.33f, H * 0.48f},
+           {W * 0.42f, H * 0.32f},
+           {W * 0.54f, H * 0.18f},
+           {W * 0.66f, H * 0.10f},
+           {W * 0.62f, H * 0.24f},
+           {W * 0.62f, H * 0.40f},
+           {W * 0.66f, H * 0.54f},
+           {W * 0.72f, H * 0.66f}},
+          grey, edge, lw);
+    c.polygon({{W * 0.34f, H * 0.64f}, {W * 0.44f, H * 0.38f}, {W * 0.60f, H * 0.18f}, {W * 0.44f, H * 0.64f}},
+              grey.lighter(0.3f));
+    for (float x : {0.16f, 0.84f}) {
+        c.arc(W * x, H * 0.68f, W * 0.10f, 200, 340, lw, Color::rgb(255, 255, 255));
+    }
+    c.arc(W * 0.51f, H * 0.72f, W * 0.26f, 200, 340, lw * 1.2f, Color::rgb(255, 255, 255));
+    return true;
+}
+
+// A round bread bun with a glazed, seeded top.
+bool bun(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color crust = Color::rgb(214, 140, 60), edge = Color::rgb(130, 76, 30);
+    c.ellipseOutlined(W * 0.50f, H * 0.62f, W * 0.42f, H * 0.24f, crust.darker(0.9f), edge, lw);
+    c.ellipseOutlined(W * 0.50f, H * 0.52f, W * 0.40f, H * 0.28f, crust, edge, lw);
+    c.ellipse(W * 0.38f, H * 0.42f, W * 0.14f, H * 0.07f, Color::rgb(255, 255, 255, 0.30f), -15);
+    const Pt seeds[] = {{0.35f, 0.50f}, {0.50f, 0.40f}, {0.62f, 0.48f}, {0.46f, 0.56f}, {0.70f, 0.58f}, {0.28f, 0.60f}};
+    for (const Pt& p : seeds) {
+        c.ellipse(W * p.x, H * p.y, W * 0.025f, H * 0.014f, Color::rgb(255, 244, 210), 30);
+    }
+    return true;
+}
+
+// A baby's bib: a round cloth with a neck cut-out and ties, a star printed on it.
+bool bib(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color cloth = Color::rgb(150, 206, 250), edge = Color::rgb(50, 110, 180);
+    c.line(W * 0.34f, H * 0.20f, W * 0.14f, H * 0.06f, lw * 1.2f, edge);
+    c.line(W * 0.66f, H * 0.20f, W * 0.86f, H * 0.06f, lw * 1.2f, edge);
+    c.ellipseOutlined(W * 0.50f, H * 0.56f, W * 0.36f, H * 0.38f, cloth, edge, lw);
+    // The neck cut-out, trimmed white.
+    c.ellipseOutlined(W * 0.50f, H * 0.20f, W * 0.17f, H * 0.12f, Color::rgb(255, 255, 255), edge, lw);
+    c.arc(W * 0.50f, H * 0.56f, W * 0.30f, 20, 160, lw * 0.6f, Color::rgb(255, 255, 255));
+    c.star(W * 0.50f, H * 0.60f, W * 0.12f, W * 0.05f, 5, Color::rgb(255, 210, 60));
     return true;
 }
 
 const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawings() {
     static const std::map<std::string, std::function<bool(Canvas&, std::string&)>> table = {
-        {"can", can}, {"dock", dock}, {"jam", jam},   {"log", log}, {"mat", mat},   {"pan", pan},
-        {"peg", peg}, {"pip", pip},   {"sack", sack}, {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
+        {"bib", bib}, {"bun", bun}, {"can", can}, {"dock", dock}, {"fin", fin}, {"jam", jam},   {"log", log},
+        {"mat", mat}, {"pan", pan}, {"peg", peg}, {"pip", pip},   {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
     return table;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -276,6 +277,55 @@ TEST_F(SourceFixture, EachLevelIsReadWithTheLettersTaughtSoFar) {
             EXPECT_FALSE(loaded) << c.word << " in level " << c.level + 1;
             EXPECT_NE(error.find(c.says), std::string::npos) << error;
             EXPECT_NE(error.find("1C.json: levels[" + std::to_string(c.level) + "]"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(SourceFixture, ASampleListOffFromTheCourseIsRefusedNamingTheLevelAndWordsAndATeachersIsNot) {
+    const std::string circle = "tap tip sip sit sat pat pit nit nip nap";
+    struct Case {
+        int level;         // 0-based: the level given `words` instead of the circle
+        std::string words; // ten words, spelled letter by letter
+        std::string says;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {1, circle, ""},
+        {1, "pin tap sit nap pat tin sip pit nit tan",
+         "level 2 (L2): 2 of 20 wrong answers (10 %) are one sound from the word asked, fewer than 60 %; neighbours "
+         "more than one sound apart: pin/tap, tap/sit, sit/nap, nap/pat, pat/tin, tin/sip, sip/pit, nit/tan, tan/pin"},
+        {1, "tap tip sip sit sat pat pit nit nip nest",
+         "level 2 (L2): words with adjacent consonants come only from "
+         "level 3: nest"},
+        {2, "tap tip sip sit sat pat pit nit snip spit", ""},
+        {2, "tap tip sip sit sat pat spat snit snip spit",
+         "level 3 (L3): 4 of 10 words have adjacent consonants, "
+         "more than a third: spat, snit, snip, spit"},
+    };
+    for (const auto& c : cases) {
+        for (bool teachers : {false, true}) {
+            std::string levels;
+            for (int l = 0; l < 4; ++l) {
+                std::istringstream in(l == c.level ? c.words : circle);
+                std::string words;
+                for (std::string w; in >> w;) {
+                    words +=
+                        std::string(words.empty() ? "" : ", ") + R"([")" + w + R"(", "x", ")" + spaced(w) + R"("])";
+                }
+                levels += std::string(l ? ", " : "") + R"({"name": "L)" + std::to_string(l + 1) + R"(", "words": [)" +
+                          words + "]}";
+            }
+            write("editions/1B.json", std::string(R"({"code": "1B", "title": "Lumo Sprint 1B", )") +
+                                          (teachers ? R"("anyLetterOrder": true, )" : "") + R"("levels": [)" + levels +
+                                          "]}");
+            pack::Pack pk;
+            std::string error;
+            const bool loaded = load("", pk, error);
+            if (c.says.empty() || teachers) {
+                EXPECT_TRUE(loaded) << c.words << (teachers ? " (a teacher's list)" : "") << ": " << error;
+            } else {
+                EXPECT_FALSE(loaded) << c.words;
+                EXPECT_NE(error.find("1B.json: " + c.says), std::string::npos) << error;
+            }
         }
     }
 }
