@@ -312,10 +312,40 @@ bool bib(Canvas& c, std::string&) {
     return true;
 }
 
+// One striped sock (the emoji shows a pair, which a child names "socks").
+bool sock(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color wool = Color::rgb(236, 244, 250), edge = Color::rgb(90, 120, 150), stripe = Color::rgb(230, 60, 70);
+    shape(c,
+          {{W * 0.32f, H * 0.06f},
+           {W * 0.60f, H * 0.06f},
+           {W * 0.60f, H * 0.58f},
+           {W * 0.86f, H * 0.70f},
+           {W * 0.88f, H * 0.86f},
+           {W * 0.74f, H * 0.94f},
+           {W * 0.40f, H * 0.82f},
+           {W * 0.32f, H * 0.70f}},
+          wool, edge, lw);
+    for (float y : {0.14f, 0.24f}) {
+        c.roundRect(W * 0.32f + lw / 2, H * y, W * 0.28f - lw, H * 0.05f, 0, stripe);
+    }
+    c.polygon({{W * 0.72f, H * 0.66f},
+               {W * 0.86f, H * 0.72f},
+               {W * 0.88f, H * 0.86f},
+               {W * 0.74f, H * 0.93f},
+               {W * 0.68f, H * 0.90f}},
+              Color::rgb(120, 190, 235));
+    c.polygon({{W * 0.33f, H * 0.70f}, {W * 0.40f, H * 0.81f}, {W * 0.50f, H * 0.86f}, {W * 0.46f, H * 0.64f}},
+              Color::rgb(120, 190, 235));
+    return true;
+}
+
 const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawings() {
     static const std::map<std::string, std::function<bool(Canvas&, std::string&)>> table = {
-        {"bib", bib}, {"bun", bun}, {"can", can}, {"dock", dock}, {"fin", fin}, {"jam", jam},   {"log", log},
-        {"mat", mat}, {"pan", pan}, {"peg", peg}, {"pip", pip},   {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
+        {"bib", bib}, {"bun", bun},   {"can", can}, {"dock", dock}, {"fin", fin},
+        {"jam", jam}, {"log", log},   {"mat", mat}, {"pan", pan},   {"peg", peg},
+        {"pip", pip}, {"sock", sock}, {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
     return table;
 }
 
