@@ -548,19 +548,20 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
             ok = ok && emojiAt(c, "\xF0\x9F\x91\x82", x + H * 0.05f, H * 0.33f, H * 0.09f, error);
             textFrom(c, listen, x + H * 0.12f, H * 0.33f, stepSize, kInk);
             const float side = H * 0.11f;
-            const char* letters[] = {"c", "a", "t"};
-            for (int i = 0; i < 3; ++i) {
-                letterTile(c, t, i, letters[i], cx - side * 2.3f + i * side * 1.15f, H * 0.5f, side);
+            const GuideExample& example = guideExample();
+            for (size_t i = 0; i < example.components.size(); ++i) {
+                letterTile(c, t, static_cast<int>(i), example.components[i], cx - side * 2.3f + i * side * 1.15f,
+                           H * 0.5f, side);
             }
             c.polyline({{cx + side * 0.75f, H * 0.5f}, {cx + side * 1.45f, H * 0.5f}}, std::max(3.0f, side * 0.08f),
                        t.buttonDark);
             c.polyline({{cx + side * 1.2f, H * 0.46f}, {cx + side * 1.45f, H * 0.5f}, {cx + side * 1.2f, H * 0.54f}},
                        std::max(3.0f, side * 0.08f), t.buttonDark);
-            ok = ok && emojiAt(c, "\xF0\x9F\x90\xB1", cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
+            ok = ok && emojiAt(c, example.emoji, cx + side * 2.3f, H * 0.5f, side * 1.15f, error);
             ok = ok && emojiAt(c, "\xF0\x9F\x97\xA3\xEF\xB8\x8F", x + H * 0.05f, H * 0.67f, H * 0.09f, error);
             textFrom(c, say, x + H * 0.12f, H * 0.67f, stepSize, kInk);
         } else {
-            const char* words[] = {"cat", "cap", "can"};
+            const std::vector<std::string>& words = guideExample().buttons;
             const float bw = (right - left) * 0.22f, bh = H * 0.1f;
             for (int i = 0; i < 3; ++i) {
                 float bx = cx + (i - 1) * bw * 1.25f;
@@ -568,9 +569,9 @@ bool infoPage(Canvas& c, const Theme& t, Rng& rng, const std::string& which, boo
                             charColor(t, i).darker(0.6f));
                 c.roundRectOutlined(bx - bw / 2, H * 0.34f - bh / 2, bw, bh, bh * 0.3f, charColor(t, i).lighter(0.55f),
                                     charColor(t, i).darker(0.6f), std::max(2.0f, bh * 0.05f));
-                c.text(words[i], bx, H * 0.34f, bh * 0.6f, kInk);
+                c.text(words[static_cast<size_t>(i)], bx, H * 0.34f, bh * 0.6f, kInk);
             }
-            ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx - bw * 1.25f, H * 0.45f, H * 0.09f, error);
+            ok = ok && emojiAt(c, "\xF0\x9F\x91\x86", cx, H * 0.45f, H * 0.09f, error);
             const std::string tap = "Tap the word you just read.";
             const std::string party = "Five right answers start a party!";
             const float lineSize = fittingSize({tap, party}, textSize, (right - left) * 0.9f);
@@ -1424,6 +1425,11 @@ Color jsonColor(const rapidjson::Value& colors, const char* key, const char* fal
 }
 
 } // namespace
+
+const GuideExample& guideExample() {
+    static const GuideExample example = {"cat", {"c", "a", "t"}, "\xF0\x9F\x90\x88", {"can", "cat", "hat"}};
+    return example;
+}
 
 Theme neutralTheme() {
     Theme t;

@@ -22,6 +22,16 @@ bool parseTheme(const std::string& editionJson, Theme& theme, std::string& error
 Theme neutralTheme();
 
 // Draws recipe `art` into the canvas (already of the item's size). `values` gives the emoji of a word picture.
+// The guide's example: the word it spells letter by letter ("cat") and the three answer buttons it then shows, the
+// word between the two words the game offers beside it (its neighbours in the sample lists).
+struct GuideExample {
+    std::string word;
+    std::vector<std::string> components;
+    std::string emoji; // the word's picture in the sample lists
+    std::vector<std::string> buttons;
+};
+const GuideExample& guideExample();
+
 bool drawArt(const std::string& art, const std::string& emoji, const Theme& theme, Canvas& c, std::string& error);
 
 } // namespace gen

@@ -122,9 +122,235 @@ bool jam(Canvas& c, std::string& error) {
     return emojiInto(c, "\xF0\x9F\x8D\x93", W * 0.33f, H * 0.50f, W * 0.34f, H * 0.28f, error);
 }
 
+// Outlined polygon: the edge drawn as a closed line over the fill.
+void shape(Canvas& c, std::vector<Pt> pts, const Color& fill, const Color& edge, float lw) {
+    c.polygon(pts, fill);
+    pts.push_back(pts.front());
+    c.polyline(pts, lw, edge);
+}
+
+// An empty frying pan seen from above at a slant, its long handle to the right.
+bool pan(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color iron = Color::rgb(70, 76, 88), ironEdge = Color::rgb(30, 32, 40);
+    c.line(W * 0.62f, H * 0.56f, W * 0.95f, H * 0.40f, W * 0.09f, ironEdge);
+    c.line(W * 0.62f, H * 0.56f, W * 0.94f, H * 0.405f, W * 0.06f, Color::rgb(150, 90, 50));
+    c.ellipseOutlined(W * 0.40f, H * 0.60f, W * 0.36f, H * 0.27f, iron, ironEdge, lw);
+    c.ellipse(W * 0.40f, H * 0.62f, W * 0.29f, H * 0.20f, iron.darker(0.7f));
+    c.ellipse(W * 0.31f, H * 0.56f, W * 0.10f, H * 0.05f, Color::rgb(255, 255, 255, 0.25f), -20);
+    return true;
+}
+
+// A tipi: a cone of hide on crossed poles, with a door flap and a painted band.
+bool tipi(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color pole = Color::rgb(120, 72, 36), hide = Color::rgb(236, 205, 150), edge = Color::rgb(150, 105, 60);
+    c.line(W * 0.50f, H * 0.16f, W * 0.36f, H * 0.03f, lw * 1.4f, pole);
+    c.line(W * 0.50f, H * 0.16f, W * 0.64f, H * 0.03f, lw * 1.4f, pole);
+    c.line(W * 0.50f, H * 0.16f, W * 0.50f, H * 0.02f, lw * 1.4f, pole);
+    shape(c, {{W * 0.50f, H * 0.14f}, {W * 0.90f, H * 0.92f}, {W * 0.10f, H * 0.92f}}, hide, edge, lw);
+    c.polygon({{W * 0.335f, H * 0.46f}, {W * 0.665f, H * 0.46f}, {W * 0.72f, H * 0.56f}, {W * 0.28f, H * 0.56f}},
+              Color::rgb(200, 60, 50));
+    for (int i = 0; i < 5; ++i) {
+        c.star(W * (0.34f + i * 0.08f), H * 0.51f, W * 0.025f, W * 0.012f, 4, Color::rgb(255, 220, 90));
+    }
+    shape(c, {{W * 0.50f, H * 0.64f}, {W * 0.60f, H * 0.92f}, {W * 0.40f, H * 0.92f}}, Color::rgb(110, 70, 40), edge,
+          lw);
+    return true;
+}
+
+// An apple cut in half, its two pips large in the middle: the pips are the word.
+bool pip(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    c.ellipseOutlined(W * 0.50f, H * 0.56f, W * 0.40f, H * 0.36f, Color::rgb(255, 246, 214), Color::rgb(200, 30, 40),
+                      lw * 2.2f);
+    c.line(W * 0.50f, H * 0.22f, W * 0.53f, H * 0.08f, lw * 1.5f, Color::rgb(110, 70, 40));
+    c.ellipse(W * 0.50f, H * 0.56f, W * 0.17f, H * 0.20f, Color::rgb(240, 226, 180));
+    const Color seed = Color::rgb(92, 52, 24);
+    for (float dx : {-0.07f, 0.07f}) {
+        const float x = W * (0.50f + dx), y = H * 0.56f;
+        c.polygon({{x, y - H * 0.13f}, {x + W * 0.05f, y}, {x - W * 0.05f, y}}, seed);
+        c.ellipse(x, y + H * 0.015f, W * 0.05f, H * 0.05f, seed);
+        c.ellipse(x - W * 0.015f, y - H * 0.02f, W * 0.012f, H * 0.03f, Color::rgb(190, 140, 90));
+    }
+    return true;
+}
+
+// A striped door mat with a fringe at each end.
+bool mat(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color edge = Color::rgb(110, 60, 30);
+    for (int i = 0; i <= 8; ++i) {
+        const float y = H * (0.30f + i * 0.05f);
+        c.line(W * 0.06f, y, W * 0.14f, y, lw * 0.7f, Color::rgb(200, 160, 100));
+        c.line(W * 0.86f, y, W * 0.94f, y, lw * 0.7f, Color::rgb(200, 160, 100));
+    }
+    c.roundRectOutlined(W * 0.12f, H * 0.26f, W * 0.76f, H * 0.48f, W * 0.02f, Color::rgb(214, 120, 60), edge, lw);
+    const Color bands[] = {Color::rgb(60, 130, 190), Color::rgb(250, 210, 90), Color::rgb(60, 130, 190)};
+    for (int i = 0; i < 3; ++i) {
+        c.roundRect(W * (0.22f + i * 0.22f), H * 0.26f + lw, W * 0.10f, H * 0.48f - 2 * lw, 0, bands[i]);
+    }
+    return true;
+}
+
+// A drink can with its ring pull: not a food tin.
+bool can(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color red = Color::rgb(220, 40, 50), edge = Color::rgb(120, 20, 30);
+    c.roundRectOutlined(W * 0.28f, H * 0.14f, W * 0.44f, H * 0.76f, W * 0.08f, red, edge, lw);
+    c.roundRect(W * 0.34f, H * 0.22f, W * 0.06f, H * 0.60f, W * 0.03f, Color::rgb(255, 255, 255, 0.35f));
+    c.ellipseOutlined(W * 0.50f, H * 0.14f, W * 0.22f, H * 0.05f, kMetal, kMetalEdge, lw);
+    c.ellipseOutlined(W * 0.54f, H * 0.135f, W * 0.07f, H * 0.025f, kMetalLight, kMetalEdge, lw * 0.7f);
+    c.roundRect(W * 0.30f, H * 0.44f, W * 0.40f, H * 0.12f, 0, Color::rgb(255, 255, 255));
+    c.star(W * 0.50f, H * 0.50f, W * 0.05f, W * 0.022f, 5, red);
+    return true;
+}
+
+// A wooden clothes peg lying across: two long prongs and the steel spring that holds them.
+bool peg(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color wood = Color::rgb(222, 178, 120), edge = Color::rgb(140, 96, 50);
+    shape(c, {{W * 0.04f, H * 0.30f}, {W * 0.96f, H * 0.40f}, {W * 0.96f, H * 0.50f}, {W * 0.04f, H * 0.48f}}, wood,
+          edge, lw);
+    shape(c, {{W * 0.04f, H * 0.52f}, {W * 0.96f, H * 0.52f}, {W * 0.96f, H * 0.62f}, {W * 0.04f, H * 0.72f}}, wood,
+          edge, lw);
+    c.roundRectOutlined(W * 0.40f, H * 0.28f, W * 0.14f, H * 0.46f, W * 0.04f, kMetal, kMetalEdge, lw);
+    c.ellipse(W * 0.47f, H * 0.51f, W * 0.04f, H * 0.04f, kMetalEdge);
+    return true;
+}
+
+// A log lying down: bark along it and the rings of its cut end.
+bool log(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color bark = Color::rgb(130, 80, 40), edge = Color::rgb(70, 40, 20), wood = Color::rgb(236, 196, 136);
+    c.roundRectOutlined(W * 0.14f, H * 0.34f, W * 0.70f, H * 0.34f, H * 0.17f, bark, edge, lw);
+    for (float y : {0.44f, 0.52f, 0.60f}) {
+        c.line(W * 0.24f, H * y, W * 0.62f, H * (y + 0.01f), lw * 0.6f, edge);
+    }
+    c.ellipseOutlined(W * 0.78f, H * 0.51f, W * 0.10f, H * 0.17f, wood, edge, lw);
+    for (float r : {0.66f, 0.36f}) {
+        c.ellipseOutlined(W * 0.78f, H * 0.51f, W * 0.10f * r, H * 0.17f * r, wood, Color::rgb(190, 140, 80),
+                          lw * 0.6f);
+    }
+    return true;
+}
+
+// A wooden dock on posts over the water, a rowing boat tied to it.
+bool dock(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color wood = Color::rgb(176, 120, 70), edge = Color::rgb(96, 60, 30);
+    c.roundRect(W * 0.02f, H * 0.62f, W * 0.96f, H * 0.34f, W * 0.04f, kWater.withAlpha(0.8f));
+    for (float x : {0.10f, 0.30f, 0.50f}) {
+        c.roundRectOutlined(W * x, H * 0.42f, W * 0.06f, H * 0.40f, 0, wood.darker(0.8f), edge, lw);
+    }
+    for (int i = 0; i < 5; ++i) {
+        c.roundRectOutlined(W * (0.04f + i * 0.12f), H * 0.36f, W * 0.12f, H * 0.08f, 0, wood, edge, lw);
+    }
+    shape(c, {{W * 0.64f, H * 0.58f}, {W * 0.98f, H * 0.58f}, {W * 0.92f, H * 0.70f}, {W * 0.70f, H * 0.70f}},
+          Color::rgb(230, 70, 60), Color::rgb(130, 30, 30), lw);
+    c.line(W * 0.56f, H * 0.40f, W * 0.66f, H * 0.60f, lw * 0.6f, Color::rgb(240, 230, 200));
+    return true;
+}
+
+// A shark's fin cutting through the waves.
+bool fin(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color grey = Color::rgb(120, 134, 150), edge = Color::rgb(60, 70, 84);
+    c.roundRect(W * 0.02f, H * 0.62f, W * 0.96f, H * 0.30f, W * 0.06f, kWater);
+    // Its front edge bulges forward and up; the back edge curves in to the tip.
+    shape(c,
+          {{W * 0.26f, H * 0.66f},
+           {W * 0.33f, H * 0.48f},
+           {W * 0.42f, H * 0.32f},
+           {W * 0.54f, H * 0.18f},
+           {W * 0.66f, H * 0.10f},
+           {W * 0.62f, H * 0.24f},
+           {W * 0.62f, H * 0.40f},
+           {W * 0.66f, H * 0.54f},
+           {W * 0.72f, H * 0.66f}},
+          grey, edge, lw);
+    c.polygon({{W * 0.34f, H * 0.64f}, {W * 0.44f, H * 0.38f}, {W * 0.60f, H * 0.18f}, {W * 0.44f, H * 0.64f}},
+              grey.lighter(0.3f));
+    for (float x : {0.16f, 0.84f}) {
+        c.arc(W * x, H * 0.68f, W * 0.10f, 200, 340, lw, Color::rgb(255, 255, 255));
+    }
+    c.arc(W * 0.51f, H * 0.72f, W * 0.26f, 200, 340, lw * 1.2f, Color::rgb(255, 255, 255));
+    return true;
+}
+
+// A round bread bun with a glazed, seeded top.
+bool bun(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color crust = Color::rgb(214, 140, 60), edge = Color::rgb(130, 76, 30);
+    c.ellipseOutlined(W * 0.50f, H * 0.62f, W * 0.42f, H * 0.24f, crust.darker(0.9f), edge, lw);
+    c.ellipseOutlined(W * 0.50f, H * 0.52f, W * 0.40f, H * 0.28f, crust, edge, lw);
+    c.ellipse(W * 0.38f, H * 0.42f, W * 0.14f, H * 0.07f, Color::rgb(255, 255, 255, 0.30f), -15);
+    const Pt seeds[] = {{0.35f, 0.50f}, {0.50f, 0.40f}, {0.62f, 0.48f}, {0.46f, 0.56f}, {0.70f, 0.58f}, {0.28f, 0.60f}};
+    for (const Pt& p : seeds) {
+        c.ellipse(W * p.x, H * p.y, W * 0.025f, H * 0.014f, Color::rgb(255, 244, 210), 30);
+    }
+    return true;
+}
+
+// A baby's bib: a round cloth with a neck cut-out and ties, a star printed on it.
+bool bib(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color cloth = Color::rgb(150, 206, 250), edge = Color::rgb(50, 110, 180);
+    c.line(W * 0.34f, H * 0.20f, W * 0.14f, H * 0.06f, lw * 1.2f, edge);
+    c.line(W * 0.66f, H * 0.20f, W * 0.86f, H * 0.06f, lw * 1.2f, edge);
+    c.ellipseOutlined(W * 0.50f, H * 0.56f, W * 0.36f, H * 0.38f, cloth, edge, lw);
+    // The neck cut-out, trimmed white.
+    c.ellipseOutlined(W * 0.50f, H * 0.20f, W * 0.17f, H * 0.12f, Color::rgb(255, 255, 255), edge, lw);
+    c.arc(W * 0.50f, H * 0.56f, W * 0.30f, 20, 160, lw * 0.6f, Color::rgb(255, 255, 255));
+    c.star(W * 0.50f, H * 0.60f, W * 0.12f, W * 0.05f, 5, Color::rgb(255, 210, 60));
+    return true;
+}
+
+// One striped sock (the emoji shows a pair, which a child names "socks").
+bool sock(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.022f);
+    const Color wool = Color::rgb(236, 244, 250), edge = Color::rgb(90, 120, 150), stripe = Color::rgb(230, 60, 70);
+    shape(c,
+          {{W * 0.32f, H * 0.06f},
+           {W * 0.60f, H * 0.06f},
+           {W * 0.60f, H * 0.58f},
+           {W * 0.86f, H * 0.70f},
+           {W * 0.88f, H * 0.86f},
+           {W * 0.74f, H * 0.94f},
+           {W * 0.40f, H * 0.82f},
+           {W * 0.32f, H * 0.70f}},
+          wool, edge, lw);
+    for (float y : {0.14f, 0.24f}) {
+        c.roundRect(W * 0.32f + lw / 2, H * y, W * 0.28f - lw, H * 0.05f, 0, stripe);
+    }
+    c.polygon({{W * 0.72f, H * 0.66f},
+               {W * 0.86f, H * 0.72f},
+               {W * 0.88f, H * 0.86f},
+               {W * 0.74f, H * 0.93f},
+               {W * 0.68f, H * 0.90f}},
+              Color::rgb(120, 190, 235));
+    c.polygon({{W * 0.33f, H * 0.70f}, {W * 0.40f, H * 0.81f}, {W * 0.50f, H * 0.86f}, {W * 0.46f, H * 0.64f}},
+              Color::rgb(120, 190, 235));
+    return true;
+}
+
 const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawings() {
     static const std::map<std::string, std::function<bool(Canvas&, std::string&)>> table = {
-        {"jam", jam}, {"tap", tap}, {"zip", zip}};
+        {"bib", bib}, {"bun", bun},   {"can", can}, {"dock", dock}, {"fin", fin},
+        {"jam", jam}, {"log", log},   {"mat", mat}, {"pan", pan},   {"peg", peg},
+        {"pip", pip}, {"sock", sock}, {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
     return table;
 }
 

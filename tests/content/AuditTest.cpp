@@ -46,8 +46,10 @@ protected:
             R"({"screens": [{"width": 48, "height": 32, "profile": "tiny"}, {"width": 64, "height": 48, "profile": "small"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
             std::string words;
-            // Ten different words of level 1's letters: a word twice in a level is refused.
-            const char* spelled[] = {"a t", "a n", "i t", "i n", "p a t", "p i n", "t a p", "t i n", "n a p", "s a t"};
+            // Ten different words of level 1's letters (a word twice in a level is refused), each one sound from the
+            // next.
+            const char* spelled[] = {"p a t", "p i t", "p i n", "t i n", "t a n",
+                                     "t a p", "s a p", "s a t", "s i t", "s i p"};
             for (int i = 0; i < 10; ++i) {
                 std::string word = spelled[i];
                 word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
@@ -254,7 +256,7 @@ TEST_F(AuditFixture, ContactSheetsShowEveryFrameOfEachEdition) {
 TEST_F(AuditFixture, TheWordSheetShowsEachLevelsWordPicturesInARow) {
     // 1A's word pictures in a sheet of the first profile: 20 units square, a level's ten words in each row.
     std::vector<gen::PackedFrame> frames;
-    for (const char* word : {"at", "an", "it", "in", "pat", "pin", "tap", "tin", "nap", "sat"}) {
+    for (const char* word : {"pat", "pit", "pin", "tin", "tan", "tap", "sap", "sat", "sit", "sip"}) {
         gen::PackedFrame f;
         f.name = std::string("word-") + word + ".png";
         f.picture = std::make_unique<gen::Canvas>(20, 20);

@@ -71,8 +71,9 @@ protected:
         fs::remove_all(root);
         write(root / "source/profiles.json", R"({"screens": [{"width": 480, "height": 320, "profile": "small"}]})");
         std::string words;
-        // Ten different words of level 1's letters: a word twice in a level is refused.
-        const char* spelled[] = {"a t", "a n", "i t", "i n", "p a t", "p i n", "t a p", "t i n", "n a p", "s a t"};
+        // Ten different words of level 1's letters (a word twice in a level is refused), each one sound from the next.
+        const char* spelled[] = {"p a t", "p i t", "p i n", "t i n", "t a n",
+                                 "t a p", "s a p", "s a t", "s i t", "s i p"};
         for (int i = 0; i < 10; ++i) {
             std::string word = spelled[i];
             word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
@@ -215,6 +216,21 @@ protected:
         std::vector<std::string> out;
         for (const auto& p : audit::run(o).problems) {
             if (p.rfind("UNTAUGHT", 0) == 0) {
+                out.push_back(p);
+            }
+        }
+        return out;
+    }
+
+    // The audit's lines about the wrong answers and clusters of the levels.
+    std::vector<std::string> neighbourProblems() {
+        audit::Options o;
+        o.source = (root / "source").string();
+        o.pack = (root / "pack").string();
+        o.skipSounds = true;
+        std::vector<std::string> out;
+        for (const auto& p : audit::run(o).problems) {
+            if (p.rfind("NEIGHBOURS", 0) == 0) {
                 out.push_back(p);
             }
         }
@@ -405,3 +421,28 @@ TEST_F(LookAuditFixture, WordsOfLettersNotYetTaughtAndWordsAskedTwiceAreReported
 }
 
 } // namespace
+
+TEST_F(LookAuditFixture, WrongAnswersFarFromTheWordAndEarlyClustersAreReported) {
+    const std::string file = " (in assets/Lumo Sprint 1A/gamedata.json)";
+    EXPECT_TRUE(neighbourProblems().empty()) << ::testing::PrintToString(neighbourProblems());
+    // Level 2 shuffled so that no neighbours are one sound apart, and a cluster in level 1.
+    gameData([](rapidjson::Document& d) {
+        const char* shuffled[] = {"pat", "sip", "tin", "sat", "pit", "sap", "tan", "sit", "tap", "pin"};
+        rapidjson::Value& words = d["levels"][1]["words"];
+        for (rapidjson::SizeType i = 0; i < 10; ++i) {
+            const std::string w = shuffled[i], a = w.substr(0, 1), b = w.substr(1, 1), c = w.substr(2, 1);
+            words[i] = word(d, w, {a.c_str(), b.c_str(), c.c_str()});
+        }
+        d["levels"][0]["words"][0] = word(d, "spat", {"s", "p", "a", "t"});
+    });
+    EXPECT_EQ(neighbourProblems(),
+              (std::vector<std::string>{
+                  "NEIGHBOURS level 2 (L): 0 of 20 wrong answers (0 %) are one sound from the word asked, fewer than "
+                  "60 %; neighbours more than one sound apart: pat/sip, sip/tin, tin/sat, sat/pit, pit/sap, sap/tan, "
+                  "tan/sit, sit/tap, tap/pin, pin/pat" +
+                      file,
+                  "NEIGHBOURS all levels: 52 of 80 wrong answers (65 %) are one sound from the word asked, fewer "
+                  "than 80 %" +
+                      file,
+                  "NEIGHBOURS level 1 (L): words with adjacent consonants come only from level 3: spat" + file}));
+}

@@ -56,6 +56,10 @@ pack="$scratch/pack with spaces"
 "$source/scripts/make-pack" --edition 1C --words "$scratch/list/class.txt" --out "$pack" >"$scratch/good.txt" 2>&1 ||
     { fail "make-pack on a good list"; tail -20 "$scratch/good.txt"; }
 grep -q "the pack is complete" "$scratch/good.txt" || fail "the audit did not pass: $(grep -i 'problem\|missing' "$scratch/good.txt" | head -5)"
+# The list's neighbours are counted and a level far from one sound apart is named, but the pack is made.
+grep -qF 'class.txt: wrong answers one sound away: ' "$scratch/good.txt" || fail "no one-sound figure for the list"
+grep -qF 'class.txt:2: warning: level 1 (Short a): 4 of 20 wrong answers (20 %) are one sound from the word asked' \
+    "$scratch/good.txt" || fail "no warning naming level 1's line: $(grep -i 'sound' "$scratch/good.txt" | head -3)"
 data="$pack/assets/Lumo Sprint 1C/gamedata.json"
 for word in '"ship"' '"jam"' '"tree"' '"bee"'; do
     grep -q "$word" "$data" 2>/dev/null || fail "the edition's data lacks $word"

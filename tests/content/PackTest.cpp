@@ -7,9 +7,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -106,13 +108,14 @@ protected:
         write("profiles.json", R"({"screens": [{"width": 960, "height": 640, "profile": "small"},
                                                {"width": 1280, "height": 800, "profile": "big"}]})");
         for (const char* code : {"1A", "1B", "1C", "1D"}) {
-            // Ten words that level 1's letters spell.
-            const char* seconds[] = {"a", "i", "n", "p", "t", "ss", "tt", "pp", "nn", "a"};
+            // Ten words that level 1's letters spell, eight of their ten neighbours one sound apart and no two
+            // consonants side by side.
+            const char* spelled[] = {"s a", "p a", "n a", "t a", "t i", "a tt", "a pp", "a nn", "a ss", "i ss"};
             std::string words;
             for (int i = 0; i < 10; ++i) {
-                std::string first = i == 9 ? "p" : "s";
-                words += std::string(i ? "," : "") + R"([")" + first + seconds[i] + R"(", "x", ")" + first + " " +
-                         seconds[i] + R"("])";
+                std::string word = spelled[i];
+                word.erase(std::remove(word.begin(), word.end(), ' '), word.end());
+                words += std::string(i ? "," : "") + R"([")" + word + R"(", "x", ")" + spelled[i] + R"("])";
             }
             std::string level = R"({"name": "L", "words": [)" + words + "]}";
             write(std::string("editions/") + code + ".json",
@@ -256,9 +259,10 @@ TEST_F(SourceFixture, EachLevelIsReadWithTheLettersTaughtSoFar) {
         for (int l = 0; l < 4; ++l) {
             // Ten words every level can read, and the word under test in its level.
             std::string words = l == c.level ? R"([")" + c.word + R"(", "x", ")" + c.components + R"("], )" : "";
-            for (const char* filler : {"at", "an", "it", "in", "pat", "pit", "tap", "tan", "nap", "sat"}) {
+            // A circle of one-sound steps, so that only the word under test can be refused.
+            for (const char* filler : {"tap", "tip", "sip", "sit", "sat", "pat", "pit", "nit", "nip", "nap"}) {
                 words += std::string(R"([")") + filler + R"(", "x", ")" + spaced(filler) + R"("])" +
-                         (std::string(filler) == "sat" ? "" : ", ");
+                         (std::string(filler) == "nap" ? "" : ", ");
             }
             levels.push_back(R"({"name": "L", "words": [)" + words + "]}");
         }
@@ -273,6 +277,55 @@ TEST_F(SourceFixture, EachLevelIsReadWithTheLettersTaughtSoFar) {
             EXPECT_FALSE(loaded) << c.word << " in level " << c.level + 1;
             EXPECT_NE(error.find(c.says), std::string::npos) << error;
             EXPECT_NE(error.find("1C.json: levels[" + std::to_string(c.level) + "]"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(SourceFixture, ASampleListOffFromTheCourseIsRefusedNamingTheLevelAndWordsAndATeachersIsNot) {
+    const std::string circle = "tap tip sip sit sat pat pit nit nip nap";
+    struct Case {
+        int level;         // 0-based: the level given `words` instead of the circle
+        std::string words; // ten words, spelled letter by letter
+        std::string says;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {1, circle, ""},
+        {1, "pin tap sit nap pat tin sip pit nit tan",
+         "level 2 (L2): 2 of 20 wrong answers (10 %) are one sound from the word asked, fewer than 60 %; neighbours "
+         "more than one sound apart: pin/tap, tap/sit, sit/nap, nap/pat, pat/tin, tin/sip, sip/pit, nit/tan, tan/pin"},
+        {1, "tap tip sip sit sat pat pit nit nip nest",
+         "level 2 (L2): words with adjacent consonants come only from "
+         "level 3: nest"},
+        {2, "tap tip sip sit sat pat pit nit snip spit", ""},
+        {2, "tap tip sip sit sat pat spat snit snip spit",
+         "level 3 (L3): 4 of 10 words have adjacent consonants, "
+         "more than a third: spat, snit, snip, spit"},
+    };
+    for (const auto& c : cases) {
+        for (bool teachers : {false, true}) {
+            std::string levels;
+            for (int l = 0; l < 4; ++l) {
+                std::istringstream in(l == c.level ? c.words : circle);
+                std::string words;
+                for (std::string w; in >> w;) {
+                    words +=
+                        std::string(words.empty() ? "" : ", ") + R"([")" + w + R"(", "x", ")" + spaced(w) + R"("])";
+                }
+                levels += std::string(l ? ", " : "") + R"({"name": "L)" + std::to_string(l + 1) + R"(", "words": [)" +
+                          words + "]}";
+            }
+            write("editions/1B.json", std::string(R"({"code": "1B", "title": "Lumo Sprint 1B", )") +
+                                          (teachers ? R"("anyLetterOrder": true, )" : "") + R"("levels": [)" + levels +
+                                          "]}");
+            pack::Pack pk;
+            std::string error;
+            const bool loaded = load("", pk, error);
+            if (c.says.empty() || teachers) {
+                EXPECT_TRUE(loaded) << c.words << (teachers ? " (a teacher's list)" : "") << ": " << error;
+            } else {
+                EXPECT_FALSE(loaded) << c.words;
+                EXPECT_NE(error.find("1B.json: " + c.says), std::string::npos) << error;
+            }
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "rules/MenuLayout.h"
 #include "rules/Phonics.h"
 #include "rules/Speech.h"
+#include "rules/WordNeighbours.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -358,9 +359,10 @@ public:
         }
     }
 
-    // Each level's words are read with the letters taught up to that level, and none is asked twice in a level
-    // (its answer buttons would show the same word twice).
+    // Each level's words are read with the letters taught up to that level, and the wrong answers its buttons will
+    // offer (a word's neighbours in its level) are one sound from the word.
     void checkPhonicsOrder(const std::string& file, const rapidjson::Value& levels, bool anyLetterOrder) {
+        std::vector<rules::CourseLevel> course;
         for (rapidjson::SizeType li = 0; li < levels.Size(); ++li) {
             const rapidjson::Value& l = levels[li];
             if (!l.IsObject() || !l.HasMember("words") || !l["words"].IsArray()) {
@@ -385,6 +387,17 @@ public:
                 if (!untaught.empty()) {
                     problem("UNTAUGHT \"" + word + "\" in " + level + ": " + untaught + " (in " + file + ")");
                 }
+                if (course.size() <= li) {
+                    course.resize(li + 1);
+                    course[li].name = l.HasMember("name") && l["name"].IsString() ? l["name"].GetString() : "";
+                }
+                course[li].words.push_back(components);
+            }
+        }
+        // The wrong answers the game will offer, as it reads them from the game data.
+        if (!anyLetterOrder) {
+            for (const std::string& p : rules::courseProblems(course)) {
+                problem("NEIGHBOURS " + p + " (in " + file + ")");
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "rules/Phonics.h"
 #include "rules/SearchPaths.h"
 #include "rules/Speech.h"
+#include "rules/WordNeighbours.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -89,6 +90,22 @@ bool loadProfiles(const std::string& path, Pack& pack, std::string& error) {
     }
     return true;
 }
+
+} // namespace
+
+std::vector<rules::CourseLevel> courseLevels(const Edition& edition) {
+    std::vector<rules::CourseLevel> levels;
+    for (const auto& l : edition.levels) {
+        rules::CourseLevel level{l.name, {}};
+        for (const auto& w : l.words) {
+            level.words.push_back(w.components);
+        }
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+namespace {
 
 bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
     rapidjson::Document doc;
@@ -189,6 +206,18 @@ bool loadEdition(const std::string& path, Edition& ed, std::string& error) {
     if (ed.levels.size() != 4) {
         error = path + ": an edition has exactly 4 levels";
         return false;
+    }
+    // The sample pack's lists follow the course: wrong answers one sound away, single sounds before clusters. A
+    // teacher's list is only told its figures (courseLevels, by the pack maker).
+    if (!anyLetterOrder) {
+        const std::vector<std::string> problems = rules::courseProblems(courseLevels(ed));
+        if (!problems.empty()) {
+            error = path + ": ";
+            for (size_t i = 0; i < problems.size(); ++i) {
+                error += (i ? "; " : "") + problems[i];
+            }
+            return false;
+        }
     }
     return true;
 }

@@ -2,6 +2,8 @@
 // The sample content pack's description, shared by the generator and the audit: screen profiles, editions
 // with their words, and the manifest expanded into one item per file or frame.
 
+#include "rules/WordNeighbours.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ struct Pack {
 // Reads profiles.json, editions/*.json (1A to 1D) and manifest.txt from the content source folder and
 // expands the manifest. On failure returns false with a message naming the file and line.
 bool loadPack(const std::string& sourceDir, Pack& pack, std::string& error);
+
+// An edition's levels as the course rules read them (rules::courseProblems, rules::oneSoundSummary).
+std::vector<rules::CourseLevel> courseLevels(const Edition& edition);
 
 // Reads a whole file; false when it cannot be read.
 bool readFile(const std::string& path, std::string& text);

@@ -8,6 +8,7 @@
 #include "WordList.h"
 
 #include "rules/Editions.h"
+#include "rules/WordNeighbours.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -55,6 +56,29 @@ std::string pictureProblem(const std::string& path) {
     const bool tiny = s->w < 16 || s->h < 16;
     SDL_FreeSurface(s);
     return tiny ? "is smaller than 16x16 pixels" : "";
+}
+
+// The buttons offer a word's neighbours in its level: the teacher is told how many of them are one sound away,
+// and which levels fall short, but the list is the teacher's own and is made all the same.
+void warnOfNeighbours(const pack::Pack& checked, const std::string& edition, const pack::WordList& list,
+                      const std::string& name) {
+    for (const auto& ed : checked.editions) {
+        if (ed.code != edition) {
+            continue;
+        }
+        const std::vector<rules::CourseLevel> levels = pack::courseLevels(ed);
+        std::fprintf(stderr, "lumo-wordpack: %s: %s\n", name.c_str(), rules::oneSoundSummary(levels).c_str());
+        for (const std::string& p : rules::oneSoundProblems(levels)) {
+            // "level N ..." names the list's "level" line; the edition's figure has no line of its own.
+            int line = 0;
+            if (p.rfind("level ", 0) == 0) {
+                const size_t n = static_cast<size_t>(std::atoi(p.c_str() + 6));
+                line = n >= 1 && n <= list.levels.size() ? list.levels[n - 1].line : 0;
+            }
+            std::fprintf(stderr, "%s:%s warning: %s\n", name.c_str(), line ? (std::to_string(line) + ":").c_str() : "",
+                         p.c_str());
+        }
+    }
 }
 
 // What this run puts into --out, so that a failed run takes away what it made and nothing else.
@@ -223,6 +247,8 @@ int run(int argc, char** argv) {
             if (!pack::loadPack(out, checked, error)) {
                 errors.push_back(pack::lineOfProblem(error, list, name));
                 ok = false;
+            } else {
+                warnOfNeighbours(checked, edition, list, name);
             }
         }
         if (!ok) {
