@@ -5,11 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc != 4 || std::string(argv[1]) != "analytics") {
         std::fprintf(stderr, "usage: lumo-corpus analytics GOOD_FILE OUT_DIR\n");
         return 2;
@@ -39,4 +40,8 @@ int main(int argc, char** argv) {
     std::printf("lumo-corpus: %zu damaged %s files in %s\n", variants.size(), corpus::kindName(corpus::Kind::Analytics),
                 dir.c_str());
     return 0;
+} catch (const std::bad_alloc&) {
+    // Says what ran out instead of aborting.
+    std::fprintf(stderr, "lumo-corpus: out of memory: a variant is too big to be written here\n");
+    return 1;
 }

@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <new>
 
 #include <cmath>
 #include <cstdint>
@@ -300,7 +301,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     DesktopLoopOptions options;
     options.title = "Lumo Sprint engine demo";
     if (!parseDesktopLoopArguments(argc, argv, options)) {
@@ -327,4 +328,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "demo: could not remove %s\n", app.assets.c_str());
     }
     return status;
+} catch (const std::bad_alloc&) {
+    // Says what ran out instead of aborting.
+    std::fprintf(stderr, "lumo-demo: out of memory: a file of the content is too big to be loaded here\n");
+    return 1;
 }

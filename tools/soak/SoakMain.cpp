@@ -39,6 +39,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -401,7 +402,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: lumo-soak [--edition 1A|1B|1C|1D|all] [--events N] [--hours H] [--seed S]\n"
@@ -444,4 +445,8 @@ int main(int argc, char** argv) {
     std::string cleanup = std::string("rm -rf ") + settingsDir;
     std::system(cleanup.c_str());
     return totals.stalls > 0 || totals.badContent > 0 ? 1 : 0;
+} catch (const std::bad_alloc&) {
+    // Says what ran out instead of aborting.
+    std::fprintf(stderr, "lumo-soak: out of memory: a file of the content is too big to be loaded here\n");
+    return 1;
 }

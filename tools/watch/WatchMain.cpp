@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -339,7 +340,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     Options options;
     engine::DesktopLoopOptions loop;
     loop.title = "Lumo Sprint - watching a level";
@@ -362,4 +363,8 @@ int main(int argc, char** argv) {
     const int status = engine::runDesktopLoop(app, loop);
     app.finish();
     return status;
+} catch (const std::bad_alloc&) {
+    // Says what ran out instead of aborting.
+    std::fprintf(stderr, "lumo-watch: out of memory: a file of the content is too big to be loaded here\n");
+    return 1;
 }
