@@ -1,48 +1,11 @@
 #include "TextCheck.h"
 
+#include "rules/MessageText.h"
+
 #include <cstdio>
 
 namespace pack {
 namespace {
-
-// The length of the UTF-8 sequence at `at` and its code point; 0 when the bytes there are not valid UTF-8.
-std::size_t sequenceAt(const std::string& s, std::size_t at, std::uint32_t& cp) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b = byte(at);
-    std::size_t length = 0;
-    std::uint32_t least = 0;
-    if (b < 0x80) {
-        cp = b;
-        return 1;
-    } else if ((b & 0xE0) == 0xC0) {
-        length = 2, cp = b & 0x1F, least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3, cp = b & 0x0F, least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4, cp = b & 0x07, least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > s.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
-
-std::string hexByte(unsigned char b) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02X", b);
-    return buf;
-}
 
 bool isKeycapBase(std::uint32_t cp) {
     return (cp >= '0' && cp <= '9') || cp == '#' || cp == '*';
@@ -80,34 +43,9 @@ bool isPictograph(std::uint32_t cp) {
 } // namespace
 
 std::string quotedText(const std::string& text, std::size_t limit) {
-    std::string out = "\"";
-    std::size_t shown = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (shown == limit) {
-            return out + "...\" (cut; " + std::to_string(text.size()) + " bytes in all)";
-        }
-        std::uint32_t cp = 0;
-        const std::size_t length = sequenceAt(text, at, cp);
-        if (length == 0) {
-            out += hexByte(static_cast<unsigned char>(text[at]));
-            ++at;
-        } else if (cp == '\t') {
-            out += "\\t";
-            at += length;
-        } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
-            // Control characters (escape sequences among them) would act on the terminal that shows the message.
-            for (std::size_t i = 0; i < length; ++i) {
-                out += hexByte(static_cast<unsigned char>(text[at + i]));
-            }
-            at += length;
-        } else {
-            out.append(text, at, length);
-            at += length;
-        }
-        ++shown;
-    }
-    return out + "\"";
+    bool cut = false;
+    const std::string shown = rules::escapedText(text, limit, &cut);
+    return cut ? "\"" + shown + "...\" (cut; " + std::to_string(text.size()) + " bytes in all)" : "\"" + shown + "\"";
 }
 
 std::string codePointName(std::uint32_t codePoint) {
@@ -120,7 +58,7 @@ bool decodeUtf8(const std::string& text, std::vector<std::uint32_t>& codePoints)
     codePoints.clear();
     for (std::size_t at = 0; at < text.size();) {
         std::uint32_t cp = 0;
-        const std::size_t length = sequenceAt(text, at, cp);
+        const std::size_t length = rules::utf8SequenceAt(text, at, cp);
         if (length == 0) {
             return false;
         }
