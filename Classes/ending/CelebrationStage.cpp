@@ -128,29 +128,27 @@ void CelebrationStage::remove(std::initializer_list<int> tags, const char* step)
     }
 }
 
-Action* CelebrationStage::animateForever(const std::vector<std::string>& frameNames, float delay,
-                                         const std::string& what) {
+Action* CelebrationStage::animateForever(const FrameLoop& loop) {
     std::vector<SpriteFrame*> frames;
-    for (const std::string& name : frameNames) {
+    for (const std::string& name : loop.frames) {
         if (SpriteFrame* f = frame(name)) {
             frames.push_back(f);
         }
     }
     if (frames.empty()) {
-        if (firstReport("animation " + what)) {
-            log("%s: none of the %zu frames of %s exists; it is not animated", owner_.c_str(), frameNames.size(),
-                what.c_str());
+        if (firstReport(std::string("animation ") + loop.what)) {
+            log("%s: none of the %zu frames of %s exists; it is not animated", owner_.c_str(), loop.frames.size(),
+                loop.what);
         }
         return nullptr;
     }
-    Animate* animate = Animate::create(Animation::create(frames, delay));
+    Animate* animate = Animate::create(Animation::create(frames, loop.delay));
     return animate ? RepeatForever::create(animate) : nullptr;
 }
 
-void CelebrationStage::loop(Sprite* sprite, const std::vector<std::string>& frameNames, float delay,
-                            const std::string& what) {
+void CelebrationStage::animate(Sprite* sprite, const FrameLoop& loop) {
     if (sprite) {
-        run(sprite, animateForever(frameNames, delay, what));
+        run(sprite, animateForever(loop));
     }
 }
 
@@ -158,6 +156,17 @@ void CelebrationStage::run(Sprite* sprite, Action* action) {
     if (sprite && action) {
         sprite->runAction(action);
     }
+}
+
+void CelebrationStage::travel(Sprite* sprite, const FrameLoop& loop, const Vec2& to, float seconds, bool mirrored) {
+    if (!sprite) {
+        return;
+    }
+    animate(sprite, loop);
+    if (mirrored) {
+        sprite->runAction(FlipX::create(true));
+    }
+    sprite->runAction(MoveTo::create(seconds, to));
 }
 
 Sprite* CelebrationStage::cross(const Crossing& crossing) {
@@ -169,11 +178,7 @@ Sprite* CelebrationStage::cross(const Crossing& crossing) {
     const float left = -w / 2;
     const float right = winSize_.width + w / 2;
     place(sprite, Vec2(crossing.leftToRight ? left : right, crossing.fromHeight * winSize_.height), crossing.z);
-    loop(sprite, crossing.frames, crossing.frameDelay, crossing.what);
-    if (crossing.mirrored) {
-        sprite->runAction(FlipX::create(true));
-    }
-    sprite->runAction(MoveTo::create(crossing.seconds,
-                                     Vec2(crossing.leftToRight ? right : left, crossing.toHeight * winSize_.height)));
+    travel(sprite, crossing.loop, Vec2(crossing.leftToRight ? right : left, crossing.toHeight * winSize_.height),
+           crossing.seconds, crossing.mirrored);
     return sprite;
 }

@@ -53,26 +53,35 @@ public:
     /// Removes the sprites with `tags`, in this order; each one missing is logged once for `step`.
     void remove(std::initializer_list<int> tags, const char* step);
 
-    /// The frames `frameNames` one after another, `delay` seconds each, without end; null when none of the
-    /// frames exists (logged once for `what`). Frames that are missing are left out.
-    engine::Action* animateForever(const std::vector<std::string>& frameNames, float delay, const std::string& what);
-    /// Runs that animation on `sprite` when both exist.
-    void loop(engine::Sprite* sprite, const std::vector<std::string>& frameNames, float delay, const std::string& what);
+    /// Frames shown one after another, `delay` seconds each, over and over.
+    struct FrameLoop {
+        std::vector<std::string> frames;
+        float delay;
+        const char* what; ///< what shows them, for the log
+    };
+    /// The action of `loop`; null when none of its frames exists (logged once). Frames that are missing are left
+    /// out.
+    engine::Action* animateForever(const FrameLoop& loop);
+    /// Runs `loop` on `sprite` when there is one.
+    void animate(engine::Sprite* sprite, const FrameLoop& loop);
     /// Runs `action` on `sprite` when both exist.
     static void run(engine::Sprite* sprite, engine::Action* action);
 
+    /// Sets `sprite` (when there is one) going: it shows `loop` and moves in a straight line to `to` in `seconds`,
+    /// turned to face the other way (a flip-x action) as it sets off when `mirrored`.
+    void travel(engine::Sprite* sprite, const FrameLoop& loop, const engine::Vec2& to, float seconds,
+                bool mirrored = false);
+
     /// A sprite that crosses the window from just beyond one side edge to just beyond the other.
     struct Crossing {
-        std::string first;               ///< the frame it starts on
-        std::vector<std::string> frames; ///< the frames it then shows over and over
-        float frameDelay;                ///< seconds per frame
-        const char* what;                ///< what it is, for the log
+        std::string first; ///< the frame it starts on
+        FrameLoop loop;    ///< the frames it then shows
         bool leftToRight;
         float fromHeight; ///< its height at the start, as a share of the window's
         float toHeight;   ///< its height at the end, as a share of the window's
         float seconds;    ///< how long the crossing takes
         int z;
-        bool mirrored; ///< turned to face the other way (by a flip-x action) as it sets off
+        bool mirrored; ///< turned to face the other way as it sets off
     };
     /// Starts `crossing`; returns its sprite.
     engine::Sprite* cross(const Crossing& crossing);

@@ -55,13 +55,12 @@ enum class MonkeyPoint {
     Character5,
     Character6,
     Character7,
-    Character8,
+    Character8
 };
 
 const MonkeyPoint kCharacterPoints[kCharacters] = {
     MonkeyPoint::Character1, MonkeyPoint::Character2, MonkeyPoint::Character3, MonkeyPoint::Character4,
-    MonkeyPoint::Character5, MonkeyPoint::Character6, MonkeyPoint::Character7, MonkeyPoint::Character8,
-};
+    MonkeyPoint::Character5, MonkeyPoint::Character6, MonkeyPoint::Character7, MonkeyPoint::Character8};
 
 // The sprites later steps find again, by their tags.
 enum MonkeySprite {
@@ -74,43 +73,41 @@ enum MonkeySprite {
     kLegs = 7,
     kSeatedMonkey2 = 8,
     kStandingMonkey2 = 9,
-    kTreeMonkey2 = 10,
+    kTreeMonkey2 = 10
 };
 
-const CharacterLook kCharacterLooks[4][kCharacters] = {
-    {{"char1_end1.png", 1.f, true, false},
-     {"char1_end1.png", 0.7f, false, false},
-     {"char1_end1.png", 0.7f, true, false},
-     {"char1_end1.png", 0.5f, false, false},
-     {"char1_end1.png", 0.75f, false, false},
-     {"char1_end1.png", 0.8f, true, false},
-     {"char1_end1.png", 0.6f, false, false},
-     {"char1_end1.png", 0.6f, true, true}},
-    {{"char1_end2.png", 1.f, false, false},
-     {"char2_end2.png", 1.f, false, false},
-     {"char2_end2.png", 1.f, true, false},
-     {"char2_end2.png", 0.7f, false, false},
-     {"char3_end2.png", 1.f, false, false},
-     {"char4_end2.png", 1.f, false, false},
-     {"char5_end2.png", 1.f, false, false},
-     {"char6_end2.png", 0.6f, false, false}},
-    {{"char1_end3.png", 1.f, true, false},
-     {"char1_end3.png", 0.6f, false, false},
-     {"char1_end3.png", 0.7f, true, false},
-     {"char1_end3.png", 0.7f, false, false},
-     {"char1_end3.png", 0.65f, false, false},
-     {"char1_end3.png", 0.75f, true, false},
-     {"char1_end3.png", 0.8f, false, false},
-     {"char1_end3.png", 0.6f, true, false}},
-    {{"char1_end4.png", 1.f, true, false},
-     {"char2_end4.png", 1.f, false, false},
-     {"char2_end4.png", 1.f, true, false},
-     {"char2_end4.png", 0.7f, false, false},
-     {"char2_end4.png", 1.f, false, false},
-     {"char2_end4.png", 1.f, true, false},
-     {"char2_end4.png", 1.f, false, false},
-     {"char2_end4.png", 0.6f, true, true}},
-};
+const CharacterLook kCharacterLooks[4][kCharacters] = {{{"char1_end1.png", 1.f, true, false},
+                                                        {"char1_end1.png", 0.7f, false, false},
+                                                        {"char1_end1.png", 0.7f, true, false},
+                                                        {"char1_end1.png", 0.5f, false, false},
+                                                        {"char1_end1.png", 0.75f, false, false},
+                                                        {"char1_end1.png", 0.8f, true, false},
+                                                        {"char1_end1.png", 0.6f, false, false},
+                                                        {"char1_end1.png", 0.6f, true, true}},
+                                                       {{"char1_end2.png", 1.f, false, false},
+                                                        {"char2_end2.png", 1.f, false, false},
+                                                        {"char2_end2.png", 1.f, true, false},
+                                                        {"char2_end2.png", 0.7f, false, false},
+                                                        {"char3_end2.png", 1.f, false, false},
+                                                        {"char4_end2.png", 1.f, false, false},
+                                                        {"char5_end2.png", 1.f, false, false},
+                                                        {"char6_end2.png", 0.6f, false, false}},
+                                                       {{"char1_end3.png", 1.f, true, false},
+                                                        {"char1_end3.png", 0.6f, false, false},
+                                                        {"char1_end3.png", 0.7f, true, false},
+                                                        {"char1_end3.png", 0.7f, false, false},
+                                                        {"char1_end3.png", 0.65f, false, false},
+                                                        {"char1_end3.png", 0.75f, true, false},
+                                                        {"char1_end3.png", 0.8f, false, false},
+                                                        {"char1_end3.png", 0.6f, true, false}},
+                                                       {{"char1_end4.png", 1.f, true, false},
+                                                        {"char2_end4.png", 1.f, false, false},
+                                                        {"char2_end4.png", 1.f, true, false},
+                                                        {"char2_end4.png", 0.7f, false, false},
+                                                        {"char2_end4.png", 1.f, false, false},
+                                                        {"char2_end4.png", 1.f, true, false},
+                                                        {"char2_end4.png", 1.f, false, false},
+                                                        {"char2_end4.png", 0.6f, true, true}}};
 
 } // namespace
 

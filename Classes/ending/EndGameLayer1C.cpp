@@ -27,7 +27,7 @@ enum class DinoPoint {
     RightEyes,
     Fire1,
     Fire2,
-    SmallDinoSmoke,
+    SmallDinoSmoke
 };
 
 // The sprites later steps find again, by their tags.
@@ -42,7 +42,7 @@ enum DinoSprite {
     kFire2 = 8,
     kSmallSmoke = 9,
     kLastBigSmoke = 10,
-    kLastSmallSmoke = 11,
+    kLastSmallSmoke = 11
 };
 
 // Drawing order.
@@ -159,9 +159,15 @@ void EndGameLayer1C::fire1BigEyes() {
     stage_.addFrame(places_.keyed("RightDino-Eyes_%s.png"), places_.at(DinoPoint::RightEyes), kOverFaceZ, kRightEyes);
     stage_.addFrame(fixedPicture("Fire1_%s.png"), places_.at(DinoPoint::Fire1), kOverFaceZ, kFire1);
     // The flying dinosaur starts on a picture of its own, just beyond the left edge, behind both dinosaurs.
-    stage_.cross({places_.keyed("flyDino_%s_00.png"),
-                  celebrationFrames("flyDino_%s_%02d.png", places_.levelKey(), 1, kFlyerFrames), 0.07f,
-                  "the flying dinosaur", true, 0.25f, 0.6f, 2.5f, kFlyerZ, false});
+    stage_.cross(
+        {places_.keyed("flyDino_%s_00.png"),
+         {celebrationFrames("flyDino_%s_%02d.png", places_.levelKey(), 1, kFlyerFrames), 0.07f, "the flying dinosaur"},
+         true,
+         0.25f,
+         0.6f,
+         2.5f,
+         kFlyerZ,
+         false});
     script_.after(0.1f, "fire2Add", this, &EndGameLayer1C::fire2Add);
 }
 

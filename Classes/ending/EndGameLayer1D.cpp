@@ -44,7 +44,7 @@ enum class FrogPoint {
     RightFace02,
     RightFace01,
     Grass1,
-    Grass2,
+    Grass2
 };
 
 // The sprites later steps find again, by their tags.
@@ -67,7 +67,7 @@ enum FrogSprite {
     kDancer4 = 104,
     kDancer5 = 105,
     kWorm = 200,
-    kLadyBug = 201,
+    kLadyBug = 201
 };
 
 // Drawing order.
@@ -100,8 +100,8 @@ EndGameLayer1D* EndGameLayer1D::create() {
 
 EndGameLayer1D::~EndGameLayer1D() = default;
 
-std::vector<std::string> EndGameLayer1D::insectFrames() const {
-    return celebrationFrames("char_ani_%s_%d.png", places_.levelKey(), 1, kInsectFrames);
+CelebrationStage::FrameLoop EndGameLayer1D::insectLoop(float delay, const char* what) const {
+    return {celebrationFrames("char_ani_%s_%d.png", places_.levelKey(), 1, kInsectFrames), delay, what};
 }
 
 void EndGameLayer1D::initPositions() {
@@ -267,11 +267,7 @@ void EndGameLayer1D::removeSecondTongue2() {
 void EndGameLayer1D::walkInsect(const Vec2& end, int tag) {
     Sprite* bug =
         stage_.place(stage_.makeFrame(places_.keyed("char_ani_%s_1.png")), Vec2(0, end.y - 100), kWalkingInsectZ, tag);
-    if (!bug) {
-        return;
-    }
-    stage_.loop(bug, insectFrames(), 0.03f, "the walking insect");
-    bug->runAction(MoveTo::create(2.4f, end));
+    stage_.travel(bug, insectLoop(0.03f, "the walking insect"), end, 2.4f);
 }
 
 void EndGameLayer1D::moveSecondEatbleBug() {
@@ -350,11 +346,7 @@ void EndGameLayer1D::simuLateBigEyesFlies1Last() {
 
 void EndGameLayer1D::runningInsect(const Vec2& from, const Vec2& to, bool mirrored, int tag) {
     Sprite* bug = stage_.place(stage_.makeFrame(places_.keyed("char_ani_%s_1.png")), from, kDancersAndMothsZ, tag);
-    if (!bug) {
-        return;
-    }
-    stage_.loop(bug, insectFrames(), 0.01f, "the dancing insect");
-    bug->runAction(Sequence::create({mirrored ? FlipX::create(true) : nullptr, MoveTo::create(0.2f, to)}));
+    stage_.travel(bug, insectLoop(0.01f, "the dancing insect"), to, 0.2f, mirrored);
 }
 
 void EndGameLayer1D::charAnimationStart() {
@@ -406,13 +398,25 @@ void EndGameLayer1D::charAnimationStart3() {
 // ---- moths, ladybug, worm ----
 
 void EndGameLayer1D::moveMothLeftToRight() {
-    stage_.cross({"moth_1.png", celebrationFrames("moth_%d.png", "", 1, kMothFrames), 0.07f, "the moth", true, 0.8f,
-                  0.8f, 2.7f, kDancersAndMothsZ, true});
+    stage_.cross({"moth_1.png",
+                  {celebrationFrames("moth_%d.png", "", 1, kMothFrames), 0.07f, "the moth"},
+                  true,
+                  0.8f,
+                  0.8f,
+                  2.7f,
+                  kDancersAndMothsZ,
+                  true});
 }
 
 void EndGameLayer1D::moveMothRightToLeft() {
-    stage_.cross({"moth_1.png", celebrationFrames("moth_%d.png", "", 1, kMothFrames), 0.07f, "the moth", false, 0.6f,
-                  0.6f, 2.7f, kDancersAndMothsZ, false});
+    stage_.cross({"moth_1.png",
+                  {celebrationFrames("moth_%d.png", "", 1, kMothFrames), 0.07f, "the moth"},
+                  false,
+                  0.6f,
+                  0.6f,
+                  2.7f,
+                  kDancersAndMothsZ,
+                  false});
 }
 
 // The ladybug climbs the right edge; each step sets a new pace and a new height to reach.
@@ -422,8 +426,8 @@ void EndGameLayer1D::ladyBugStep(float frameDelay, float toHeight, float seconds
         return;
     }
     bug->stopAllActions();
-    stage_.loop(bug, celebrationFrames("lady_%d.png", "", 1, kLadyBugFrames), frameDelay, "the ladybug");
-    bug->runAction(MoveTo::create(seconds, Vec2(bug->getPositionX(), toHeight * stage_.winSize().height)));
+    stage_.travel(bug, {celebrationFrames("lady_%d.png", "", 1, kLadyBugFrames), frameDelay, "the ladybug"},
+                  Vec2(bug->getPositionX(), toHeight * stage_.winSize().height), seconds);
 }
 
 void EndGameLayer1D::addRightLadyBug() {

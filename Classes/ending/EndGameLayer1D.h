@@ -99,7 +99,7 @@ private:
     void eat(int tag, const char* step);
     void runningInsect(const engine::Vec2& from, const engine::Vec2& to, bool mirrored, int tag);
     void ladyBugStep(float frameDelay, float toHeight, float seconds, const char* step);
-    std::vector<std::string> insectFrames() const;
+    CelebrationStage::FrameLoop insectLoop(float delay, const char* what) const;
 
     CelebrationStage stage_{this, "EndGameLayer1D"};
     CelebrationScript script_{this};
