@@ -90,6 +90,10 @@ Sprite* CelebrationStage::addFile(const std::string& file, const Vec2& at, int z
     return place(makeFile(file), at, z);
 }
 
+Sprite* CelebrationStage::addBackground(const std::string& file) {
+    return addFile(file, Vec2(winSize_.width / 2, winSize_.height / 2), -1);
+}
+
 Sprite* CelebrationStage::child(int tag, const char* step) {
     if (auto* sprite = dynamic_cast<Sprite*>(layer_->getChildByTag(tag))) {
         return sprite;

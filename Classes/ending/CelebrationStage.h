@@ -41,6 +41,8 @@ public:
                              int tag = engine::Node::INVALID_TAG);
     /// A sprite of the image file `file` at `at`, added at `z`.
     engine::Sprite* addFile(const std::string& file, const engine::Vec2& at, int z);
+    /// The image file `file` centred on the window, under everything else (z -1).
+    engine::Sprite* addBackground(const std::string& file);
 
     /// The sprite with `tag` among the layer's children; null (logged once for `step`) when there is none.
     engine::Sprite* child(int tag, const char* step);

@@ -49,7 +49,7 @@ bool EndGameLayer::init() {
     const float W = window.width;
     const float H = window.height;
 
-    stage_.addFile(kBackground, Vec2(W / 2, H / 2), -1);
+    stage_.addBackground(kBackground);
 
     if (Sprite* rocket = stage_.makeFrame("endScreenRocket.png")) {
         stage_.place(rocket, Vec2(0.04f * W + rocket->getBoundingBox().size.width / 2, 0.1f * H), 1);

@@ -132,9 +132,9 @@ bool EndGameLayer1B::init() {
     }
     initPositions();
     SoundController::playEndGameMusic1b();
-    const Size& window = stage_.readWindow();
+    stage_.readWindow();
 
-    stage_.addFile(kSky, Vec2(window.width / 2, window.height / 2), -1);
+    stage_.addBackground(kSky);
     if (Sprite* grass = stage_.addFile(kGrass, Vec2(0, 0), 5)) {
         grass->setAnchorPoint(Vec2(0, 0));
     }

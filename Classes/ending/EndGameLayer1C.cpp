@@ -83,9 +83,9 @@ bool EndGameLayer1C::init() {
     }
     initPositions();
     SoundController::playEndGameMusic1c();
-    const Size& window = stage_.readWindow();
+    stage_.readWindow();
 
-    stage_.addFile(kValley, Vec2(window.width / 2, window.height / 2), -1);
+    stage_.addBackground(kValley);
 
     if (Sprite* big = stage_.makeFrame(fixedPicture("Big-Dino_%s.png"))) {
         big->setPosition(places_.at(DinoPoint::BigDino));

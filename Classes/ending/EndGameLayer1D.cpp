@@ -114,9 +114,9 @@ bool EndGameLayer1D::init() {
     }
     initPositions();
     SoundController::playEndGameMusic1d();
-    const Size& window = stage_.readWindow();
+    stage_.readWindow();
 
-    stage_.addFile(kPond, Vec2(window.width / 2, window.height / 2), -1);
+    stage_.addBackground(kPond);
     stage_.addFrame("grass-01.png", places_.at(FrogPoint::Grass1), kGrassZ);
     stage_.addFrame("grass-02.png", places_.at(FrogPoint::Grass2), kGrassZ);
     stage_.addFrame("frog-body.png", places_.at(FrogPoint::LeftBody), kFrogBodyZ);
