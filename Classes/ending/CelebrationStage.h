@@ -15,10 +15,10 @@ class SpriteFrame;
 } // namespace engine
 
 /// The sprites of a celebration on its layer: placing pictures, finding, posing and removing the named ones (a
-/// celebration names its sprites with an enumeration whose values are their tags), frame animations and sprites
-/// that cross the window. The scripts name their pictures and sprites exactly; when one is missing the stage logs
-/// it once (naming the layer and the step) and the script goes on without it: a missing frame gives an empty
-/// sprite that still moves and takes later frames, an animation without frames is not run, a sprite not found is
+/// celebration names its sprites with an enumeration whose values are their tags), frame animations, and sprites
+/// that travel across it showing their frames. The scripts name their pictures and sprites exactly; when one is missing
+/// the stage logs it once (naming the layer and the step) and the script goes on without it: a missing frame gives an
+/// empty sprite that still moves and takes later frames, an animation without frames is not run, a sprite not found is
 /// skipped.
 class CelebrationStage {
 public:

@@ -5,7 +5,6 @@
 #include "ending/CelebrationScript.h"
 #include "ending/CelebrationStage.h"
 
-#include "engine/Geometry.h"
 #include "engine/Scene.h"
 
 #include <string>
