@@ -1,15 +1,11 @@
 #include "ending/CelebrationStage.h"
 
-#include "sound/SoundController.h"
-
 #include "engine/Actions.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
-
-#include <algorithm>
 
 using namespace engine;
 
@@ -19,14 +15,33 @@ std::string celebrationFrameName(const std::string& pattern, const std::string& 
     if (s != std::string::npos) {
         name.replace(s, 2, key);
     }
-    const auto d = name.find("%d");
-    if (d != std::string::npos) {
-        name.replace(d, 2, std::to_string(number));
+    const std::string digits = std::to_string(number);
+    const auto padded = name.find("%02d");
+    if (padded != std::string::npos) {
+        name.replace(padded, 4, digits.size() < 2 ? "0" + digits : digits);
+    } else {
+        const auto d = name.find("%d");
+        if (d != std::string::npos) {
+            name.replace(d, 2, digits);
+        }
     }
     return name;
 }
 
+std::vector<std::string> celebrationFrames(const std::string& pattern, const std::string& key, int first, int last) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) {
+        names.push_back(celebrationFrameName(pattern, key, i));
+    }
+    return names;
+}
+
 CelebrationStage::CelebrationStage(Node* layer, std::string owner) : layer_(layer), owner_(std::move(owner)) {}
+
+const Size& CelebrationStage::readWindow() {
+    winSize_ = Director::getInstance()->getVisibleSize();
+    return winSize_;
+}
 
 bool CelebrationStage::firstReport(const std::string& what) {
     return reported_.insert(what).second;
@@ -55,24 +70,28 @@ Sprite* CelebrationStage::makeFrame(const std::string& frameName) {
     return sprite;
 }
 
-Sprite* CelebrationStage::addFrame(const std::string& frameName, const Vec2& at, int z, int tag) {
-    Sprite* sprite = makeFrame(frameName);
-    if (!sprite) {
-        return nullptr;
+Sprite* CelebrationStage::makeFile(const std::string& file) {
+    return Sprite::create(file);
+}
+
+Sprite* CelebrationStage::place(Sprite* sprite, const Vec2& at, int z, int tag) {
+    if (sprite) {
+        sprite->setPosition(at);
+        layer_->addChild(sprite, z, tag);
     }
-    sprite->setPosition(at);
-    layer_->addChild(sprite, z, tag);
     return sprite;
 }
 
+Sprite* CelebrationStage::addFrame(const std::string& frameName, const Vec2& at, int z, int tag) {
+    return place(makeFrame(frameName), at, z, tag);
+}
+
 Sprite* CelebrationStage::addFile(const std::string& file, const Vec2& at, int z) {
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) {
-        return nullptr;
-    }
-    sprite->setPosition(at);
-    layer_->addChild(sprite, z);
-    return sprite;
+    return place(makeFile(file), at, z);
+}
+
+Sprite* CelebrationStage::addBackground(const std::string& file) {
+    return addFile(file, Vec2(winSize_.width / 2, winSize_.height / 2), -1);
 }
 
 Sprite* CelebrationStage::child(int tag, const char* step) {
@@ -94,29 +113,47 @@ void CelebrationStage::show(Sprite* sprite, const std::string& frameName) {
     }
 }
 
-void CelebrationStage::remove(int tag, const char* step) {
-    if (Node* node = child(tag, step)) {
-        layer_->removeChild(node, true);
+void CelebrationStage::show(int tag, const std::string& frameName, const char* step) {
+    show(child(tag, step), frameName);
+}
+
+void CelebrationStage::pose(int tag, const std::string& frameName, const Vec2& at, const char* step) {
+    if (Sprite* sprite = child(tag, step)) {
+        show(sprite, frameName);
+        sprite->setPosition(at);
     }
 }
 
-Action* CelebrationStage::animateForever(const std::vector<std::string>& frameNames, float delay,
-                                         const std::string& what) {
+void CelebrationStage::remove(std::initializer_list<int> tags, const char* step) {
+    for (int tag : tags) {
+        if (Node* node = child(tag, step)) {
+            layer_->removeChild(node, true);
+        }
+    }
+}
+
+Action* CelebrationStage::animateForever(const FrameLoop& loop) {
     std::vector<SpriteFrame*> frames;
-    for (const std::string& name : frameNames) {
+    for (const std::string& name : loop.frames) {
         if (SpriteFrame* f = frame(name)) {
             frames.push_back(f);
         }
     }
     if (frames.empty()) {
-        if (firstReport("animation " + what)) {
-            log("%s: none of the %zu frames of %s exists; it is not animated", owner_.c_str(), frameNames.size(),
-                what.c_str());
+        if (firstReport(std::string("animation ") + loop.what)) {
+            log("%s: none of the %zu frames of %s exists; it is not animated", owner_.c_str(), loop.frames.size(),
+                loop.what);
         }
         return nullptr;
     }
-    Animate* animate = Animate::create(Animation::create(frames, delay));
+    Animate* animate = Animate::create(Animation::create(frames, loop.delay));
     return animate ? RepeatForever::create(animate) : nullptr;
+}
+
+void CelebrationStage::animate(Sprite* sprite, const FrameLoop& loop) {
+    if (sprite) {
+        run(sprite, animateForever(loop));
+    }
 }
 
 void CelebrationStage::run(Sprite* sprite, Action* action) {
@@ -125,39 +162,27 @@ void CelebrationStage::run(Sprite* sprite, Action* action) {
     }
 }
 
-void CelebrationStage::after(float delay, const char* name, std::function<void()> step) {
-    // A step is timed from when the step that schedules it was due, not from when that one ran: a timer fires on
-    // the first frame at or after its time, and without this every link of a chain would add that frame's wait.
-    const double lag = lag_;
-    const float wait = static_cast<float>(std::max(0.0, static_cast<double>(delay) - lag));
-    // Each timer has a key of its own: a step scheduled again before it ran must not replace the pending one.
-    const std::string key = std::string(name) + "#" + std::to_string(++timers_);
-    layer_->scheduleOnce(
-        [this, lag, delay, step = std::move(step)](float since) {
-            lag_ = lag + static_cast<double>(since) - static_cast<double>(delay);
-            step();
-        },
-        wait, key);
+void CelebrationStage::travel(Sprite* sprite, const FrameLoop& loop, const Vec2& to, float seconds, bool mirrored) {
+    if (!sprite) {
+        return;
+    }
+    animate(sprite, loop);
+    if (mirrored) {
+        sprite->runAction(FlipX::create(true));
+    }
+    sprite->runAction(MoveTo::create(seconds, to));
 }
 
-std::string CelebrationStage::playPraises(const std::vector<std::string>& names, bool silenceFirst,
-                                          std::function<void()> leave) {
-    std::string praise;
-    if (!names.empty()) {
-        praise = names[platform::random32() % names.size()];
-        Sprite* picture = addFrame(praise + ".png", Vec2(winSize_.width / 2, 0.85f * winSize_.height), 21);
-        if (picture) {
-            picture->setScale(0.2f);
-            picture->runAction(ScaleBy::create(1.f, 4.f));
-        }
+Sprite* CelebrationStage::cross(const Crossing& crossing) {
+    Sprite* sprite = makeFrame(crossing.first);
+    if (!sprite) {
+        return nullptr;
     }
-    if (silenceFirst) {
-        SoundController::stopEffects();
-        SoundController::stopMusic();
-    }
-    if (!praise.empty()) {
-        SoundController::playPraise(praise + ".mp3");
-    }
-    after(1.5f, "moveToMainMenu", std::move(leave));
-    return praise;
+    const float w = sprite->getBoundingBox().size.width;
+    const float left = -w / 2;
+    const float right = winSize_.width + w / 2;
+    place(sprite, Vec2(crossing.leftToRight ? left : right, crossing.fromHeight * winSize_.height), crossing.z);
+    travel(sprite, crossing.loop, Vec2(crossing.leftToRight ? right : left, crossing.toHeight * winSize_.height),
+           crossing.seconds, crossing.mirrored);
+    return sprite;
 }

@@ -6,9 +6,6 @@
 #include "startup/GameManger.h"
 
 #include "engine/Actions.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/Sprite.h"
 
 using namespace engine;
@@ -48,44 +45,42 @@ bool EndGameLayer::init() {
     if (!Layer::init()) {
         return false;
     }
-    praiseNames = praiseList();
-    winSize = Director::getInstance()->getVisibleSize();
-    const float W = winSize.width;
-    const float H = winSize.height;
+    const Size& window = stage_.readWindow();
+    const float W = window.width;
+    const float H = window.height;
 
-    auto* background = Sprite::create(kBackground);
-    background->setPosition(W / 2, H / 2);
-    addChild(background, -1);
+    stage_.addBackground(kBackground);
 
-    auto* rocket = Sprite::createWithSpriteFrameName("endScreenRocket.png");
-    rocket->setPosition(0.04f * W + rocket->getBoundingBox().size.width / 2, 0.1f * H);
-    addChild(rocket, 1);
-    auto* shake = Repeat::create(Sequence::create({RotateBy::create(0.0375f, 2.f), RotateBy::create(0.075f, -4.f),
-                                                   RotateBy::create(0.0375f, 2.f)}),
-                                 20);
-    // The two moves add up: the rocket climbs steadily while drifting right ever faster.
-    auto* liftOff =
-        Spawn::create({EaseIn::create(MoveBy::create(4.5f, Vec2(0.2f * W, 0.f)), 4.f),
-                       EaseIn::create(RotateBy::create(4.5f, 95.f), 4.f), MoveBy::create(4.5f, Vec2(0.f, 0.9f * H))});
-    auto* away = Spawn::create(
-        {FadeOut::create(1.f), MoveBy::create(1.f, Vec2(0.8f * W, -0.2f * H)), ScaleBy::create(1.f, 0.25f)});
-    rocket->runAction(Sequence::create({DelayTime::create(0.5f), shake, RotateBy::create(0.05f, -5.f), liftOff, away}));
+    if (Sprite* rocket = stage_.makeFrame("endScreenRocket.png")) {
+        stage_.place(rocket, Vec2(0.04f * W + rocket->getBoundingBox().size.width / 2, 0.1f * H), 1);
+        auto* shake = Repeat::create(Sequence::create({RotateBy::create(0.0375f, 2.f), RotateBy::create(0.075f, -4.f),
+                                                       RotateBy::create(0.0375f, 2.f)}),
+                                     20);
+        // The two moves add up: the rocket climbs steadily while drifting right ever faster.
+        auto* liftOff = Spawn::create({EaseIn::create(MoveBy::create(4.5f, Vec2(0.2f * W, 0.f)), 4.f),
+                                       EaseIn::create(RotateBy::create(4.5f, 95.f), 4.f),
+                                       MoveBy::create(4.5f, Vec2(0.f, 0.9f * H))});
+        auto* away = Spawn::create(
+            {FadeOut::create(1.f), MoveBy::create(1.f, Vec2(0.8f * W, -0.2f * H)), ScaleBy::create(1.f, 0.25f)});
+        rocket->runAction(
+            Sequence::create({DelayTime::create(0.5f), shake, RotateBy::create(0.05f, -5.f), liftOff, away}));
+    }
 
     runAction(Sequence::create({DelayTime::create(1.f), CallFunc::create([this] { playEndGameEffect(); })}));
 
-    auto* cloud1 = Sprite::create(kLaunchClouds);
-    const Size cloud1Size = cloud1->getBoundingBox().size;
-    cloud1->setPosition(cloud1Size.width / 2, -0.4f * cloud1Size.height);
-    addChild(cloud1, 2);
-    cloud1->runAction(
-        Sequence::create({DelayTime::create(0.5f), MoveBy::create(5.f, Vec2(0.f, 0.8f * cloud1Size.height))}));
+    if (Sprite* cloud1 = stage_.makeFile(kLaunchClouds)) {
+        const Size cloud1Size = cloud1->getBoundingBox().size;
+        stage_.place(cloud1, Vec2(cloud1Size.width / 2, -0.4f * cloud1Size.height), 2);
+        cloud1->runAction(
+            Sequence::create({DelayTime::create(0.5f), MoveBy::create(5.f, Vec2(0.f, 0.8f * cloud1Size.height))}));
+    }
 
-    auto* cloud2 = Sprite::create(kCloudCover);
-    cloud2->setPosition(W / 2, H / 2);
-    cloud2->setOpacity(0);
-    addChild(cloud2, 3);
-    cloud2->runAction(Sequence::create(
-        {DelayTime::create(7.5f), FadeIn::create(1.f), CallFunc::create([this] { addCharacters(); })}));
+    if (Sprite* cloud2 = stage_.makeFile(kCloudCover)) {
+        cloud2->setOpacity(0);
+        stage_.place(cloud2, Vec2(W / 2, H / 2), 3);
+        cloud2->runAction(Sequence::create(
+            {DelayTime::create(7.5f), FadeIn::create(1.f), CallFunc::create([this] { addCharacters(); })}));
+    }
     return true;
 }
 
@@ -94,46 +89,41 @@ void EndGameLayer::playEndGameEffect() {
 }
 
 void EndGameLayer::addCharacters() {
-    const float W = winSize.width;
-    const float H = winSize.height;
+    const float W = stage_.winSize().width;
+    const float H = stage_.winSize().height;
     const std::string level = std::to_string(GameManger::currentLevel);
 
-    auto* space = Sprite::createWithSpriteFrameName("spaceCharacter" + level + ".png");
-    const Size spaceSize = space->getBoundingBox().size;
-    space->setPosition(W + spaceSize.width / 2, H - spaceSize.height);
-    addChild(space, 5);
-    space->runAction(Sequence::create(
-        {MoveBy::create(4.f, Vec2(-W - spaceSize.width, 0.f)), CallFunc::create([this] { mainMenuDealy(); })}));
+    if (Sprite* space = stage_.makeFrame("spaceCharacter" + level + ".png")) {
+        const Size spaceSize = space->getBoundingBox().size;
+        stage_.place(space, Vec2(W + spaceSize.width / 2, H - spaceSize.height), 5);
+        space->runAction(Sequence::create(
+            {MoveBy::create(4.f, Vec2(-W - spaceSize.width, 0.f)), CallFunc::create([this] { mainMenuDealy(); })}));
+    }
 
-    chosenPraise_ = praiseNames[platform::random32() % praiseNames.size()];
-    auto* praise = Sprite::createWithSpriteFrameName(chosenPraise_ + ".png");
-    praise->setPosition(W / 2, 0.6f * H);
-    praise->setScale(0.2f);
-    addChild(praise, 4);
-    praise->runAction(ScaleBy::create(1.f, 5.f));
-    SoundController::playPraise(chosenPraise_ + ".mp3");
+    // Lower and larger than the scripted celebrations' praise, and spoken over the launch's sound.
+    praise_.show(stage_, PraiseLook{0.6f, 5.f, 4, false});
 
+    // Two dancers bob in opposite phase, standing with their lower fifth below the window's edge.
     const std::string dancerFrame = "danceCharacter" + level + ".png";
-    auto* right = Sprite::createWithSpriteFrameName(dancerFrame);
-    const Size dancerSize = right->getBoundingBox().size;
-    right->setPosition(W / 2 + dancerSize.width / 2 + 15.f, 0.3f * dancerSize.height);
-    addChild(right, 5);
-    right->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.25f, Vec2(0.f, 15.f)), MoveBy::create(0.5f, Vec2(0.f, -30.f)),
-                          MoveBy::create(0.25f, Vec2(0.f, 15.f))})));
-
-    auto* left = Sprite::createWithSpriteFrameName(dancerFrame);
-    left->setPosition(W / 2 - dancerSize.width / 2 - 15.f, 0.3f * dancerSize.height);
-    addChild(left, 5);
-    left->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.25f, Vec2(0.f, -15.f)), MoveBy::create(0.5f, Vec2(0.f, 30.f)),
-                          MoveBy::create(0.25f, Vec2(0.f, -15.f))})));
+    for (const bool right : {true, false}) {
+        Sprite* dancer = stage_.makeFrame(dancerFrame);
+        if (!dancer) {
+            continue;
+        }
+        const Size size = dancer->getBoundingBox().size;
+        const float x = right ? W / 2 + size.width / 2 + 15.f : W / 2 - size.width / 2 - 15.f;
+        const float up = right ? 15.f : -15.f;
+        stage_.place(dancer, Vec2(x, 0.3f * size.height), 5);
+        dancer->runAction(RepeatForever::create(
+            Sequence::create({MoveBy::create(0.25f, Vec2(0.f, up)), MoveBy::create(0.5f, Vec2(0.f, -2.f * up)),
+                              MoveBy::create(0.25f, Vec2(0.f, up))})));
+    }
 }
 
 void EndGameLayer::mainMenuDealy() {
     stopAllActions();
     unscheduleAllCallbacks();
-    scheduleOnce([this](float) { moveToMainMenu(); }, 0.5f, "moveToMainMenu");
+    script_.after(0.5f, "moveToMainMenu", this, &EndGameLayer::moveToMainMenu);
 }
 
 void EndGameLayer::moveToMainMenu() {

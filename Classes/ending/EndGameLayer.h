@@ -1,8 +1,12 @@
 #pragma once
 
-#include "engine/Geometry.h"
+#include "ending/CelebrationPraise.h"
+#include "ending/CelebrationScript.h"
+#include "ending/CelebrationStage.h"
+
 #include "engine/Scene.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,12 +31,13 @@ public:
     static const std::vector<std::string>& praiseList();
     /// The praise for one random draw (draw modulo the list size).
     static const std::string& praiseForDraw(std::uint32_t draw);
-    const std::string& getChosenPraise() const { return chosenPraise_; }
+    const std::string& getChosenPraise() const { return praise_.chosen(); }
 
 private:
-    engine::Size winSize;
-    std::vector<std::string> praiseNames;
-    std::string chosenPraise_;
+    CelebrationStage stage_{this, "EndGameLayer"};
+    CelebrationScript script_{this};
+    CelebrationPraise praise_;
 };
 
-// Ownership: every sprite is a child of the layer; timers and actions end with the layer.
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage and the script
+// runner are the layer's own parts and hold only a plain pointer back to it.

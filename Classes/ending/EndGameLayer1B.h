@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ending/CelebrationPlaces.h"
+#include "ending/CelebrationPraise.h"
+#include "ending/CelebrationScript.h"
 #include "ending/CelebrationStage.h"
-#include "rules/Celebrations.h"
 
-#include "engine/Geometry.h"
 #include "engine/Scene.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,21 +36,16 @@ public:
     void playPraises();
     void moveToMainMenu(); ///< The exit rule: another pass while more than four words are left, else the menu.
 
-    const std::string& getLevelKey() const { return levelKey; }
-    const rules::CelebrationPositions& getPositions() const { return positions; }
-    const std::string& getChosenPraise() const { return chosenPraise_; }
+    const std::string& getLevelKey() const { return places_.levelKey(); }
+    const rules::CelebrationPositions& getPositions() const { return places_.positions(); }
+    const std::string& getChosenPraise() const { return praise_.chosen(); }
 
 private:
-    engine::Vec2 point(int n) const;
-    std::string key(const char* pattern) const;
-
-    engine::Size winSize;
-    std::vector<std::string> praiseNames;
-    std::string levelKey;
-    rules::CelebrationPositions positions;
-    std::unique_ptr<CelebrationStage> stage_;
-    std::string chosenPraise_;
+    CelebrationStage stage_{this, "EndGameLayer1B"};
+    CelebrationScript script_{this};
+    CelebrationPlaces places_;
+    CelebrationPraise praise_;
 };
 
-// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage is the
-// layer's own helper and holds only a plain pointer back to it.
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage and the script
+// runner are the layer's own parts and hold only a plain pointer back to it.

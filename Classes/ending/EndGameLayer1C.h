@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ending/CelebrationPlaces.h"
+#include "ending/CelebrationPraise.h"
+#include "ending/CelebrationScript.h"
 #include "ending/CelebrationStage.h"
-#include "rules/Celebrations.h"
 
-#include "engine/Geometry.h"
 #include "engine/Scene.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,23 +40,15 @@ public:
     void playPraises();
     void moveToMainMenu(); ///< The exit rule: another pass while more than four words are left, else the menu.
 
-    const std::string& getLevelKey() const { return levelKey; }
-    const std::string& getChosenPraise() const { return chosenPraise_; }
+    const std::string& getLevelKey() const { return places_.levelKey(); }
+    const std::string& getChosenPraise() const { return praise_.chosen(); }
 
 private:
-    engine::Vec2 point(int n) const;
-    /// A picture of the right or the flying dinosaur, with the level's key.
-    std::string levelPicture(const char* pattern) const;
-    /// Every other picture of this edition, with the key "end1" whatever the level.
-    static std::string fixedPicture(const char* pattern);
-
-    engine::Size winSize;
-    std::vector<std::string> praiseNames;
-    std::string levelKey;
-    rules::CelebrationPositions positions;
-    std::unique_ptr<CelebrationStage> stage_;
-    std::string chosenPraise_;
+    CelebrationStage stage_{this, "EndGameLayer1C"};
+    CelebrationScript script_{this};
+    CelebrationPlaces places_;
+    CelebrationPraise praise_;
 };
 
-// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage is the
-// layer's own helper and holds only a plain pointer back to it.
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage and the script
+// runner are the layer's own parts and hold only a plain pointer back to it.

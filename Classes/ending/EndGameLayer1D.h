@@ -1,18 +1,15 @@
 #pragma once
 
+#include "ending/CelebrationPlaces.h"
+#include "ending/CelebrationPraise.h"
+#include "ending/CelebrationScript.h"
 #include "ending/CelebrationStage.h"
-#include "rules/Celebrations.h"
 
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
 
-#include <memory>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Sprite;
-}
 
 /// The frog celebration: two frogs sit in the grass. An insect (the level's character) walks up to the left frog,
 /// which stretches its head, shoots out its tongue and eats it; insects dance, a moth flies past and both frogs get
@@ -94,28 +91,21 @@ public:
     void playPraises();
     void moveToMainMenu(); ///< The exit rule: another pass while more than four words are left, else the menu.
 
-    const std::string& getLevelKey() const { return levelKey; }
-    const std::string& getChosenPraise() const { return chosenPraise_; }
+    const std::string& getLevelKey() const { return places_.levelKey(); }
+    const std::string& getChosenPraise() const { return praise_.chosen(); }
 
 private:
-    engine::Vec2 point(int n) const;
-    std::string insect(const char* pattern) const;
-    std::vector<std::string> insectFrames() const;
-    void showFace(int tag, const char* frame, int pointNumber, const char* step);
-    void walkInsect(int endPoint, int tag);
+    void walkInsect(const engine::Vec2& end, int tag);
     void eat(int tag, const char* step);
-    void butterflyEyes(const char* left, const char* right, bool add, const char* step);
-    engine::Sprite* runningInsect(const engine::Vec2& from, const engine::Vec2& to, bool mirrored, int tag);
-    void moth(bool leftToRight, float y);
-    void ladyBugStep(float frameDelay, float toY, float seconds, const char* step);
+    void runningInsect(const engine::Vec2& from, const engine::Vec2& to, bool mirrored, int tag);
+    void ladyBugStep(float frameDelay, float toHeight, float seconds, const char* step);
+    CelebrationStage::FrameLoop insectLoop(float delay, const char* what) const;
 
-    engine::Size winSize;
-    std::vector<std::string> praiseNames;
-    std::string levelKey;
-    rules::CelebrationPositions positions;
-    std::unique_ptr<CelebrationStage> stage_;
-    std::string chosenPraise_;
+    CelebrationStage stage_{this, "EndGameLayer1D"};
+    CelebrationScript script_{this};
+    CelebrationPlaces places_;
+    CelebrationPraise praise_;
 };
 
-// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage is the
-// layer's own helper and holds only a plain pointer back to it.
+// Ownership: every sprite is a child of the layer; timers and actions end with the layer. The stage and the script
+// runner are the layer's own parts and hold only a plain pointer back to it.
