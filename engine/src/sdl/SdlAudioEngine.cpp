@@ -60,6 +60,10 @@ struct SdlAudioEngine::Impl {
     };
     std::mutex decodeMutex;
     std::condition_variable decodeChanged;
+    // SDL_mixer's loaders share its global decoding state: a music load on the engine thread beside a background
+    // decode once left every later load of the run failing ("No conversion from source format to float
+    // available"). Every Mix_Load call holds this lock.
+    std::mutex mixerLoadMutex;
     std::deque<std::shared_ptr<Decode>> decodeQueue;                   // guarded by decodeMutex
     bool decoderStopping = false;                                      // guarded by decodeMutex
     std::unordered_map<std::string, std::shared_ptr<Decode>> decoding; // engine thread only, by path
@@ -92,8 +96,13 @@ struct SdlAudioEngine::Impl {
                 job = decodeQueue.front();
                 decodeQueue.pop_front();
             }
-            Mix_Chunk* chunk = Mix_LoadWAV(job->path.c_str());
-            const std::string error = chunk ? std::string() : Mix_GetError();
+            Mix_Chunk* chunk = nullptr;
+            std::string error;
+            {
+                std::lock_guard<std::mutex> load(mixerLoadMutex);
+                chunk = Mix_LoadWAV(job->path.c_str());
+                error = chunk ? std::string() : Mix_GetError();
+            }
             {
                 std::lock_guard<std::mutex> lock(decodeMutex);
                 job->chunk = chunk;
@@ -281,9 +290,15 @@ struct SdlAudioEngine::Impl {
         if (found != music.end()) {
             return found->second;
         }
-        Mix_Music* loaded = Mix_LoadMUS(sound.path.c_str());
+        Mix_Music* loaded = nullptr;
+        std::string error;
+        {
+            std::lock_guard<std::mutex> load(mixerLoadMutex);
+            loaded = Mix_LoadMUS(sound.path.c_str());
+            error = loaded ? std::string() : Mix_GetError();
+        }
         if (!loaded) {
-            log("AudioEngine: cannot load music \"%s\": %s", sound.name.c_str(), Mix_GetError());
+            log("AudioEngine: cannot load music \"%s\": %s", sound.name.c_str(), error.c_str());
             return nullptr;
         }
         music.emplace(sound.path, loaded);
@@ -299,9 +314,15 @@ struct SdlAudioEngine::Impl {
         if (found != chunks.end()) {
             return found->second;
         }
-        Mix_Chunk* loaded = Mix_LoadWAV(sound.path.c_str());
+        Mix_Chunk* loaded = nullptr;
+        std::string error;
+        {
+            std::lock_guard<std::mutex> load(mixerLoadMutex);
+            loaded = Mix_LoadWAV(sound.path.c_str());
+            error = loaded ? std::string() : Mix_GetError();
+        }
         if (!loaded) {
-            log("AudioEngine: cannot load effect \"%s\": %s", sound.name.c_str(), Mix_GetError());
+            log("AudioEngine: cannot load effect \"%s\": %s", sound.name.c_str(), error.c_str());
             return nullptr;
         }
         chunks.emplace(sound.path, loaded);
