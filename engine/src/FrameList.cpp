@@ -220,7 +220,9 @@ FrameListStatus parseFrameList(const std::string& text, FrameList& list, std::st
         return FrameListStatus::NoFrames;
     }
     if (const PValue* meta = root.get("metadata")) {
-        list.format = static_cast<int>(numberOf(meta->get("format")));
+        // A format beyond any int (inf, nan, 1e300) is refused below as -1 rather than cast.
+        const double format = numberOf(meta->get("format"));
+        list.format = std::isfinite(format) && std::fabs(format) < 1e9 ? static_cast<int>(format) : -1;
         if (const PValue* t = meta->get("realTextureFileName")) {
             list.textureFile = t->text;
         } else if (const PValue* t2 = meta->get("textureFileName")) {

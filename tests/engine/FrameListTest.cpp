@@ -69,6 +69,8 @@ TEST(FrameListTest, AListThatCannotBeReadSaysWhy) {
          "has no frames"},
         {"unknown format", plist("<key>a.png</key><dict/>", "<key>format</key><integer>9</integer>"),
          FrameListStatus::UnknownFormat, "has unknown format 9"},
+        {"format beyond any number", plist("<key>a.png</key><dict/>", "<key>format</key><real>1e999</real>"),
+         FrameListStatus::UnknownFormat, "has unknown format -1"},
     };
     for (const Case& c : cases) {
         FrameList list;
