@@ -59,6 +59,10 @@ public:
     unsigned getBatchesLastFrame() const { return batchesLast_; }
     /// Set by the owner before presenting; the window presents, the offscreen target does not.
     void setPresents(bool presents) { presents_ = presents; }
+    /// On SDL's software renderer, draws each quad whose texels fall one to one on pixels (upright, one colour) as
+    /// a plain rectangle copy instead of triangles: far cheaper for a window's surface, the same picture within
+    /// rounding, but one call a quad. Off by default (batches stay whole).
+    void setPlainCopies(bool plain) { plainCopies_ = plain; }
 
 private:
     /// How a batch is drawn; consecutive quads of one look go out together.
@@ -73,6 +77,9 @@ private:
     };
     void append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend);
     void appendQuad(Texture* texture, const sdl::PixelCorner quad[4], const sdl::QuadCover& cover, BlendMode blend);
+    /// On SDL's software renderer, a quad whose texels fall one to one on pixels, upright and in one colour, goes
+    /// as a plain copy of its rectangle rather than as two triangles; false (nothing drawn) for any other.
+    bool blitPlainQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
@@ -82,6 +89,7 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
+    bool plainCopies_ = false;
     bool software_ = false; // SDL's software rasteriser: big quads are drawn in pieces
     Look batch_;
     std::vector<sdl::PixelCorner> vertices_;

@@ -13,12 +13,29 @@ namespace engine {
 
 class SdlRenderer;
 
+/// How the window's frames are drawn and shown: through the graphics library (a GPU), or in software onto the
+/// window's own surface. Automatic keeps the graphics library unless its OpenGL renderer is itself software
+/// (Mesa's llvmpipe or softpipe) or there is none: then software onto the surface costs far less.
+enum class Presenter { Automatic, Gpu, Software };
+
+/// "auto", "gpu" or "software" (as `--renderer` and the environment setting "LUMO_RENDERER" give it); false for
+/// anything else.
+bool parsePresenter(const std::string& text, Presenter& presenter);
+/// The presenter the environment setting "LUMO_RENDERER" asks for; Automatic when unset, or (logged) when unknown.
+Presenter presenterFromEnvironment();
+/// Whether an OpenGL renderer string names a renderer that runs on the CPU.
+bool isSoftwareOpenGlRenderer(const std::string& glRenderer);
+
 /// A resizable SDL window with an SDL renderer (accelerated when available, else software). The design area
 /// is stretched to the window (exact fit); the frame size follows the window's drawable size.
 class WindowView : public View {
 public:
     static WindowView* create(const std::string& title, const Size& frameSize);
+    static WindowView* create(const std::string& title, const Size& frameSize, Presenter presenter);
     bool init(const std::string& title, const Size& frameSize) override;
+    bool init(const std::string& title, const Size& frameSize, Presenter presenter);
+    /// Whether frames are drawn in software onto the window's surface (else through the graphics library).
+    bool drawsInSoftware() const { return software_; }
     ~WindowView() override;
 
     /// Makes this the director's view and its renderer the director's renderer.
@@ -40,6 +57,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::function<void(const SDL_Event&)> other_;
     bool closed_ = false;
+    bool software_ = false;
 };
 
 } // namespace engine

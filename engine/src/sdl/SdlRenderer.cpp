@@ -175,6 +175,10 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
                   (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
     // SDL's software rasteriser samples the nearest texel whatever the texture says.
     look.nearest = !software_ && texture && cover.texelExact;
+    if (plainCopies_ && software_ && texture && blend == BlendMode::Alpha && cover.texelExact &&
+        blitPlainQuad(texture, quad, look)) {
+        return;
+    }
     if (!vertices_.empty() && !(look == batch_)) {
         flush();
     }
@@ -205,6 +209,43 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
     vertices_.insert(vertices_.end(), quad, quad + 4);
     const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), indices, indices + 6);
+}
+
+bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], const Look& look) {
+    // Upright and unmirrored (screen y runs down: corner 3 is the top-left), in one colour.
+    const bool upright = q[0].y == q[1].y && q[3].y == q[2].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+                         q[0].x < q[1].x && q[3].y < q[0].y && q[0].v == q[1].v && q[3].v == q[2].v &&
+                         q[0].u == q[3].u && q[1].u == q[2].u && q[0].u < q[1].u && q[3].v < q[0].v;
+    if (!upright || !sameColour(q[0], q[1]) || !sameColour(q[0], q[2]) || !sameColour(q[0], q[3])) {
+        return false;
+    }
+    SDL_Texture* sdlTexture = texture->getSdlTexture(renderer_, serial_);
+    if (!sdlTexture) {
+        return false;
+    }
+    flush();
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    const SDL_Rect from{static_cast<int>(std::lround(q[3].u * tw)), static_cast<int>(std::lround(q[3].v * th)),
+                        static_cast<int>(std::lround((q[1].u - q[0].u) * tw)),
+                        static_cast<int>(std::lround((q[0].v - q[3].v) * th))};
+    const SDL_Rect to{static_cast<int>(std::lround(q[3].x)), static_cast<int>(std::lround(q[3].y)), from.w, from.h};
+    const SDL_BlendMode mode = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                               : look.opaque                     ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND;
+    // The copy takes the texture's modulation as it is queued; the triangles carry their colour themselves.
+    SDL_SetTextureBlendMode(sdlTexture, mode);
+    SDL_SetTextureColorMod(sdlTexture, q[0].r, q[0].g, q[0].b);
+    SDL_SetTextureAlphaMod(sdlTexture, q[0].a);
+    SDL_RenderCopy(renderer_, sdlTexture, &from, &to);
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    ++batches_;
+    ++quads_;
+    if (look.opaque) {
+        ++opaqueQuads_;
+    }
+    return true;
 }
 
 void SdlRenderer::flush() {

@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -54,13 +56,65 @@ void warmUp(SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
 }
 
+// The OpenGL renderer string of the context `renderer` made current (empty when it is not an OpenGL one).
+std::string openGlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) {
+        return std::string();
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
 } // namespace
+
+bool parsePresenter(const std::string& text, Presenter& presenter) {
+    if (text == "auto") {
+        presenter = Presenter::Automatic;
+    } else if (text == "gpu") {
+        presenter = Presenter::Gpu;
+    } else if (text == "software") {
+        presenter = Presenter::Software;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Presenter presenterFromEnvironment() {
+    const char* asked = std::getenv("LUMO_RENDERER");
+    Presenter presenter = Presenter::Automatic;
+    if (asked && *asked && !parsePresenter(asked, presenter)) {
+        log("WindowView: LUMO_RENDERER=\"%s\" is not auto, gpu or software; choosing automatically", asked);
+    }
+    return presenter;
+}
+
+bool isSoftwareOpenGlRenderer(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (glRenderer.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
 
 WindowView* WindowView::create(const std::string& title, const Size& frameSize) {
     return createAutoreleased<WindowView>(title, frameSize);
 }
 
+WindowView* WindowView::create(const std::string& title, const Size& frameSize, Presenter presenter) {
+    return createAutoreleased<WindowView>(title, frameSize, presenter);
+}
+
 bool WindowView::init(const std::string& title, const Size& frameSize) {
+    return init(title, frameSize, presenterFromEnvironment());
+}
+
+bool WindowView::init(const std::string& title, const Size& frameSize, Presenter presenter) {
     if (!View::init(title, frameSize)) {
         return false;
     }
@@ -76,9 +130,24 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         log("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // The window's own surface, never one SDL would make through the graphics library behind the software one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = nullptr;
+    if (presenter != Presenter::Software) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) {
+            log("WindowView: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (presenter == Presenter::Automatic) {
+            const std::string gl = openGlRendererOf(r);
+            if (isSoftwareOpenGlRenderer(gl)) {
+                log("WindowView: the OpenGL renderer is a software one (%s); drawing in software on the window",
+                    gl.c_str());
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+            }
+        }
+    }
     if (!r) {
-        log("WindowView: no accelerated renderer (%s); drawing in software", SDL_GetError());
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
@@ -88,10 +157,13 @@ bool WindowView::init(const std::string& title, const Size& frameSize) {
         return false;
     }
     sdlRenderer_ = r;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     warmUp(r);
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setView(this);
     renderer_->setPresents(true);
+    renderer_->setPlainCopies(software_);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
         frameSize_ = Size(static_cast<float>(w), static_cast<float>(h));
