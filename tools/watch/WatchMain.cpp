@@ -6,7 +6,9 @@
 //   lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]... ...
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip)
 //
-// With --ending it opens the level's end-of-level celebration instead of its gameplay.
+// With --ending it opens the level's end-of-level celebration instead of its gameplay. --close SECONDS closes the
+// overlay again then. --check-redraw draws offscreen redrawing only what changed over the kept frame and compares
+// every drawn frame with a full redraw of the scene; the first that differs is named and the status is 1.
 
 #include "GameplayFakeHost.h"
 
@@ -31,11 +33,15 @@
 #include "engine/OffscreenView.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
+#include "engine/SdlRenderer.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,13 +69,17 @@ struct Options {
     int accent = -100;    // stored before the menu opens, when given
     int music = -1;
     std::vector<double> flips;
+    double close = -1;        // --close: when the overlay is closed again
+    bool checkRedraw = false; // --check-redraw
 };
 
 const char* const kUsage =
     "usage: lumo-watch [--edition 1A|1B|1C|1D] [--level N] [--speed 0|1|2] [--window WxH] [--autoplay] [--ending]\n"
     "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "       lumo-watch --overlay settings|guide|credits|maker [--accent N] [--music 0|1] [--flip SECONDS]...\n"
-    "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
+    "                  [--close SECONDS] [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...]\n"
+    "                  [--screenshot PATH]\n"
+    "       any of them with --check-redraw (offscreen: every drawn frame against a full redraw)\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -104,6 +114,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.music = std::atoi(argv[++i]);
         } else if (arg == "--flip" && hasValue) {
             o.flips.push_back(std::atof(argv[++i]));
+        } else if (arg == "--close" && hasValue) {
+            o.close = std::atof(argv[++i]);
+        } else if (arg == "--check-redraw") {
+            o.checkRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--ending") {
@@ -197,16 +211,65 @@ public:
     void applicationWillEnterForeground() override {}
 
     void finish() {
+        finishCheck();
         // Without --frames the loop ends with the view already gone; the shot then says so.
         if (!options_.finalShot.empty() && !finalTaken_) {
             save(options_.finalShot);
         }
     }
 
+    /// Whether every drawn frame matched a full redraw (always, without --check-redraw).
+    bool redrawsMatched() const { return mismatches_ == 0; }
+
+    void finishCheck() {
+        if (options_.checkRedraw) {
+            std::printf("lumo-watch: %lld drawn frames checked against a full redraw, %lld differ; redrawn %.1f %% "
+                        "of the pixels a full redraw draws\n",
+                        checked_, mismatches_, checkedPixels_ > 0 ? 100.0 * redrawnPixels_ / checkedPixels_ : 0.0);
+        }
+    }
+
 private:
+    // At the start of a frame nothing has changed since the last one was drawn: the kept frame on the target must
+    // be what a full redraw of the scene shows now.
+    void checkRedraw() {
+        engine::Director* director = engine::Director::getInstance();
+        auto* view = dynamic_cast<engine::OffscreenView*>(director->getView());
+        if (!view || !director->wasLastFrameDrawn() || !director->getRunningScene()) {
+            return;
+        }
+        if (!reference_) {
+            reference_ = engine::RefPtr<engine::OffscreenView>(engine::OffscreenView::create(view->getFrameSize()));
+        }
+        reference_->setDesignResolutionSize(view->getDesignResolutionSize().width,
+                                            view->getDesignResolutionSize().height, engine::ResolutionPolicy::ExactFit);
+        reference_->drawNode(director->getRunningScene());
+        SDL_Surface* shown = view->getSurface();
+        SDL_Surface* full = reference_->getSurface();
+        ++checked_;
+        checkedPixels_ += static_cast<double>(shown->w) * shown->h;
+        for (const engine::Rect& r : view->getRenderer()->getRedrawnLastFrame()) {
+            redrawnPixels_ += static_cast<double>(r.size.width) * r.size.height;
+        }
+        for (int y = 0; y < shown->h && y < full->h; ++y) {
+            const auto* a = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch;
+            const auto* b = static_cast<const std::uint8_t*>(full->pixels) + y * full->pitch;
+            if (std::memcmp(a, b, static_cast<std::size_t>(shown->w) * 4) != 0) {
+                if (++mismatches_ <= 3) {
+                    std::printf("lumo-watch: the frame drawn before %.3f s differs from a full redraw in row %d\n",
+                                director->getTotalTime(), y);
+                }
+                return;
+            }
+        }
+    }
+
     void watch() {
         engine::Director* director = engine::Director::getInstance();
         const double now = director->getTotalTime();
+        if (options_.checkRedraw) {
+            checkRedraw();
+        }
         if (++framesRun_ == options_.frames && !options_.finalShot.empty()) {
             finalTaken_ = save(options_.finalShot) || true; // while the view is still there
         }
@@ -241,6 +304,12 @@ private:
         if (!overlayOpened_ && now >= 0.1) {
             overlayOpened_ = true;
             menu->secondMenuCallback(options_.overlay);
+        }
+        if (overlayOpened_ && !overlayClosed_ && options_.close >= 0 && now >= options_.close &&
+            menu->getOpenOverlay()) {
+            overlayClosed_ = true;
+            menu->backButtonPressed();
+            return;
         }
         auto* guide = dynamic_cast<GuideLayer*>(menu->getOpenOverlay());
         for (std::size_t i = flipsDone_; guide && i < options_.flips.size() && now >= options_.flips[i]; ++i) {
@@ -292,6 +361,10 @@ private:
     engine::RefPtr<engine::Node> watcher_; // the target of the per-frame watch; kept until the viewer ends
     double answerDue_ = -1;
     bool overlayOpened_ = false;
+    bool overlayClosed_ = false;
+    engine::RefPtr<engine::OffscreenView> reference_; // --check-redraw: the full redraw
+    long long checked_ = 0, mismatches_ = 0;
+    double checkedPixels_ = 0, redrawnPixels_ = 0;
     long long framesRun_ = 0;
     bool finalTaken_ = false;
     std::size_t flipsDone_ = 0;
@@ -308,18 +381,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     loop.windowSize = options.window;
-    if (!options.shots.empty() || !options.finalShot.empty()) {
+    if (!options.shots.empty() || !options.finalShot.empty() || options.checkRedraw) {
         engine::OffscreenView* view = engine::OffscreenView::create(options.window);
         if (!view) {
             std::fputs("lumo-watch: no offscreen view\n", stderr);
             return 1;
         }
         view->attachToDirector();
+        if (options.checkRedraw) {
+            view->getRenderer()->setKeepsFrame(true);
+        }
         // Offscreen there is nobody to watch in real time: fixed steps make every shot land on its frame.
         loop.fixedStep = true;
     }
     WatchApp app(options);
     const int status = engine::runDesktopLoop(app, loop);
     app.finish();
-    return status;
+    return status != 0 ? status : app.redrawsMatched() ? 0 : 1;
 }

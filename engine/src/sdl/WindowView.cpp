@@ -164,6 +164,8 @@ bool WindowView::init(const std::string& title, const Size& frameSize, Presenter
     renderer_->setView(this);
     renderer_->setPresents(true);
     renderer_->setPlainCopies(software_);
+    // A window's surface keeps its pixels between frames; a graphics library's back buffer does not.
+    renderer_->setKeepsFrame(software_, window_);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
         frameSize_ = Size(static_cast<float>(w), static_cast<float>(h));
@@ -206,9 +208,15 @@ bool WindowView::handleWindowEvent(const SDL_Event& e) {
             closed_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            // The window system may have dropped what was shown: draw it again.
+            // The window system may have dropped what was shown: draw it again, whole.
             markVisibleChange();
+            if (renderer_) {
+                renderer_->invalidateKeptFrame();
+            }
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
+            if (renderer_) {
+                renderer_->invalidateKeptFrame();
+            }
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer_), &w, &h) == 0 && w > 0 && h > 0) {
                 View::setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
