@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -67,6 +69,19 @@ std::string openGlRendererOf(SDL_Renderer* renderer) {
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
     return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// Whether this machine shows a GPU to programs at all: a kernel graphics device (a DRM node) or the proprietary
+// driver's device. Without one any OpenGL is Mesa's on the CPU, so there is no need to start it to find out (starting
+// it costs tens of MiB that stay after it is gone).
+bool hasGpuDevice() {
+    std::error_code error;
+    for (const char* device : {"/dev/dri", "/dev/nvidia0"}) {
+        if (std::filesystem::exists(device, error)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -133,6 +148,12 @@ bool WindowView::init(const std::string& title, const Size& frameSize, Presenter
     // The window's own surface, never one SDL would make through the graphics library behind the software one.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* r = nullptr;
+    const char* forcedSoftware = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (presenter == Presenter::Automatic &&
+        (!hasGpuDevice() || (forcedSoftware && std::strcmp(forcedSoftware, "1") == 0))) {
+        log("WindowView: no GPU here; drawing in software on the window");
+        presenter = Presenter::Software;
+    }
     if (presenter != Presenter::Software) {
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!r) {
