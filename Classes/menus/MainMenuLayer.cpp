@@ -139,6 +139,7 @@ bool MainMenuLayer::init() {
     for (std::size_t i = 0; i < n; ++i) {
         auto* star = Sprite::createWithSpriteFrameName(rules::kStarFrame);
         star->setPosition(GameManger::stars[i]);
+        stars_.push_back(star);
         addChild(star, 1);
         auto* flash = Spawn::create({Sequence::create({ScaleBy::create(1.f, rules::kStarFlashScale),
                                                        ScaleBy::create(1.f, 1.f / rules::kStarFlashScale)}),
@@ -444,6 +445,7 @@ void MainMenuLayer::secondMenuCallback(int index) {
     if (icon.fadesIn) {
         opened->runAction(FadeIn::create(rules::kOverlayFadeSeconds));
     }
+    schedule([this](float dt) { holdWhatTheOverlayHides(dt); }, 0.f, kCoverHoldKey);
     (ActivityController::getSharedInstance()->*viewedEvent(icon.overlay))();
 }
 
@@ -475,8 +477,36 @@ void MainMenuLayer::closeOpenOverlay() {
     reopenMenus();
 }
 
+void MainMenuLayer::holdWhatTheOverlayHides(float dt) {
+    Director* director = Director::getInstance();
+    if (coverHold_.isHolding() && !coverHold_.coversUnchanged()) {
+        coverHold_.release(director->getTotalFrames());
+    }
+    if (!coverHold_.isHolding() && openOverlay_ && isOwnChild(openOverlay_)) {
+        std::vector<Sprite*> covers;
+        std::function<void(Node*)> collect = [&](Node* node) {
+            if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                covers.push_back(sprite);
+            }
+            for (Node* child : node->getChildren()) {
+                collect(child);
+            }
+        };
+        collect(openOverlay_);
+        // A star grows while it flashes; everything else on the menu only turns or fades in place.
+        coverHold_.hold(this, openOverlay_, covers, Rect(0, 0, winSize.width, winSize.height), [this](const Node* n) {
+            return std::find(stars_.begin(), stars_.end(), n) != stars_.end() ? rules::kStarFlashScale : 1.f;
+        });
+    }
+    // Held during this frame's timers, so its action step is missed as well.
+    coverHold_.missFrame(dt, director->getTotalFrames());
+}
+
 void MainMenuLayer::reopenMenus() {
-    overlayClosedFrame_ = Director::getInstance()->getTotalFrames();
+    Director* director = Director::getInstance();
+    unschedule(kCoverHoldKey);
+    coverHold_.release(director->isInMainLoop() ? director->getTotalFrames() : 0);
+    overlayClosedFrame_ = director->getTotalFrames();
     if (levelChosen_) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "input/KIVControllerLayer.h"
+#include "menus/CoverHold.h"
 #include "menus/CreditsDelegate.h"
 #include "menus/GuideDelegate.h"
 #include "menus/KIVInfoDelegate.h"
@@ -79,13 +80,16 @@ public:
     engine::Node* getOpenOverlay() const { return openOverlay_; }
     /// True from the moment a level is chosen: nothing on the menu counts until play has begun.
     bool isLevelChosen() const { return levelChosen_; }
+    /// What the open overlay hides and so is held (not moving, not drawn); brought up to time when it closes.
+    const CoverHold& getCoverHold() const { return coverHold_; }
 
 private:
     void setMenusEnabled(bool enabled); // level menu, second menu and, in 1C, the dinosaurs
     void addDinosaurs();
     void addRocking();
     void closeOpenOverlay();
-    void reopenMenus(); // after an overlay, unless a level is already starting
+    void reopenMenus();                     // after an overlay, unless a level is already starting
+    void holdWhatTheOverlayHides(float dt); // every frame while an overlay is open
     bool isOwnChild(const engine::Node* node) const;
     bool closedAnOverlayThisFrame() const;
 
@@ -105,6 +109,9 @@ private:
     engine::Node* openOverlay_ = nullptr; // the open overlay as a node, whichever of the four it is
     bool levelChosen_ = false;
     unsigned long long overlayClosedFrame_ = ~0ull; // the director's frame in which an overlay last closed
+    std::vector<engine::Node*> stars_;              // children of the layer
+    CoverHold coverHold_;
+    static constexpr const char* kCoverHoldKey = "coverHold";
 };
 
 // Ownership: the menus, sprites and overlays are children of the layer (the scene graph owns them); the

@@ -300,4 +300,36 @@ void ActionManager::update(float dt) {
     }
 }
 
+void ActionManager::stepTarget(Node* target, float dt) {
+    if (updating_) {
+        log("ActionManager: stepTarget during an update ignored");
+        return;
+    }
+    auto it = targets_.find(target);
+    if (it == targets_.end()) {
+        return;
+    }
+    // The target's entries in start order, taken first. While the pass lasts no entry moves (compacting waits
+    // for its end) and none is released; a step may start actions (appended, not stepped here) or stop some.
+    std::vector<std::uint32_t> order;
+    order.reserve(it->second.count);
+    for (std::uint32_t i = it->second.first; i != kNone; i = entries_[i].next) {
+        order.push_back(i);
+    }
+    RefPtr<Node> keep(target);
+    updating_ = true;
+    for (const std::uint32_t i : order) {
+        if (entries_[i].removed) {
+            continue;
+        }
+        Action* action = entries_[i].action.get();
+        action->step(dt);
+        if (action->isDone() && !entries_[i].removed) {
+            removeEntry(i);
+        }
+    }
+    updating_ = false;
+    compact();
+}
+
 } // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/TextureCache.h"
 #include "engine/VisibleChange.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 Sprite* Sprite::create() {
@@ -223,6 +226,63 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
         c.position = nodeToWorld.apply(c.position);
     }
     renderer.drawQuads(getTexture(), corners, 1, blend_);
+}
+
+bool Sprite::coversOpaquely(const Rect& worldRect) const {
+    if (displayedOpacity_ != 255 || blend_ != BlendMode::Alpha || !running_) {
+        return false;
+    }
+    for (const Node* n = this; n; n = n->getParent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    QuadVertex q[4];
+    if (!getLocalQuad(q)) {
+        return false;
+    }
+    // The asked rectangle in the sprite's own space (its bounds there, when the sprite is turned).
+    const AffineTransform toLocal = getNodeToWorldTransform().inverted();
+    const Vec2 world[4] = {worldRect.origin, Vec2(worldRect.getMaxX(), worldRect.getMinY()),
+                           Vec2(worldRect.getMaxX(), worldRect.getMaxY()),
+                           Vec2(worldRect.getMinX(), worldRect.getMaxY())};
+    float lx0 = 0, ly0 = 0, lx1 = 0, ly1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = toLocal.apply(world[i]);
+        lx0 = i == 0 ? p.x : std::min(lx0, p.x);
+        lx1 = i == 0 ? p.x : std::max(lx1, p.x);
+        ly0 = i == 0 ? p.y : std::min(ly0, p.y);
+        ly1 = i == 0 ? p.y : std::max(ly1, p.y);
+    }
+    const float qx0 = std::min(q[0].position.x, q[2].position.x), qx1 = std::max(q[0].position.x, q[2].position.x);
+    const float qy0 = std::min(q[0].position.y, q[2].position.y), qy1 = std::max(q[0].position.y, q[2].position.y);
+    if (!(lx0 >= qx0 && lx1 <= qx1 && ly0 >= qy0 && ly1 <= qy1) || qx1 <= qx0 || qy1 <= qy0) {
+        return false;
+    }
+    // Texture coordinates are affine across the quad: from corner 0 along its edges to corners 1 and 3.
+    const float ex = q[1].position.x - q[0].position.x, ey = q[3].position.y - q[0].position.y;
+    auto texel = [&](float x, float y) {
+        const float s = (x - q[0].position.x) / ex, t = (y - q[0].position.y) / ey;
+        return Vec2(q[0].texCoord.x + s * (q[1].texCoord.x - q[0].texCoord.x) + t * (q[3].texCoord.x - q[0].texCoord.x),
+                    q[0].texCoord.y + s * (q[1].texCoord.y - q[0].texCoord.y) +
+                        t * (q[3].texCoord.y - q[0].texCoord.y));
+    };
+    const Vec2 t[4] = {texel(lx0, ly0), texel(lx1, ly0), texel(lx1, ly1), texel(lx0, ly1)};
+    float u0 = t[0].x, u1 = t[0].x, v0 = t[0].y, v1 = t[0].y;
+    for (const Vec2& c : t) {
+        u0 = std::min(u0, c.x);
+        u1 = std::max(u1, c.x);
+        v0 = std::min(v0, c.y);
+        v1 = std::max(v1, c.y);
+    }
+    Texture* texture = getTexture();
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    // One texel more on every side: smooth sampling near an edge reads its neighbour.
+    const int x0 = std::max(0, static_cast<int>(std::floor(u0 * tw)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(v0 * th)) - 1);
+    const int x1 = std::min(tw, static_cast<int>(std::ceil(u1 * tw)) + 1);
+    const int y1 = std::min(th, static_cast<int>(std::ceil(v1 * th)) + 1);
+    return x1 > x0 && y1 > y0 && texture->isRegionOpaque(x0, y0, x1, y1);
 }
 
 } // namespace engine

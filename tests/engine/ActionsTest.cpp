@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
@@ -589,4 +590,43 @@ TEST_F(ActionsTest, ANodesActionsStayItsOwnInStartOrderAsOthersAreDroppedAround)
     b->stopAllActions();
     EXPECT_EQ(frame(), (Names{"A1", "A3"}));
     EXPECT_EQ(a->getNumberOfRunningActions(), 2u);
+}
+
+TEST_F(ActionsTest, AHeldTargetSteppedFrameByFrameCatchesUpExactlyWithOneThatRan) {
+    ActionManager* actions = h.director()->getActionManager();
+    Node* held = Node::create();
+    scene->addChild(held);
+    int calls[2] = {0, 0};
+    Node* nodes[2] = {node, held};
+    for (int i = 0; i < 2; ++i) {
+        nodes[i]->runAction(
+            RepeatForever::create(Sequence::create({MoveBy::create(0.3f, Vec2(7, 3)), RotateBy::create(0.45f, 33.f),
+                                                    ScaleBy::create(0.2f, 1.5f), ScaleBy::create(0.2f, 1.f / 1.5f)})));
+        nodes[i]->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&calls, i] { ++calls[i]; })}));
+    }
+    h.step();
+    actions->pauseTarget(held);
+    const Vec2 heldAt = held->getPosition();
+    h.steps(200);
+    EXPECT_EQ(held->getPosition(), heldAt);
+    EXPECT_EQ(calls[1], 0);
+
+    const Vec2 ranTo = node->getPosition();
+    const float ranTurn = node->getRotation();
+    for (int i = 0; i < 200; ++i) {
+        actions->stepTarget(held, Harness::kFrame);
+    }
+    EXPECT_EQ(node->getPosition(), ranTo) << "stepping one target moves no other";
+    EXPECT_EQ(node->getRotation(), ranTurn);
+    EXPECT_TRUE(actions->isTargetPaused(held));
+    EXPECT_EQ(held->getPosition(), node->getPosition());
+    EXPECT_EQ(held->getRotation(), node->getRotation());
+    EXPECT_EQ(held->getScale(), node->getScale());
+    EXPECT_EQ(calls[1], 1);
+    EXPECT_EQ(held->getNumberOfRunningActions(), node->getNumberOfRunningActions()) << "a finished one is removed";
+
+    actions->resumeTarget(held);
+    h.steps(37);
+    EXPECT_EQ(held->getPosition(), node->getPosition());
+    EXPECT_EQ(held->getRotation(), node->getRotation());
 }

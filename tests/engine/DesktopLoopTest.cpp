@@ -329,8 +329,13 @@ TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {
         bool ok;
         long long frames;
         bool stats = false;
+        std::string renderer = "";
     };
     const Case cases[] = {
+        {{"demo", "--renderer", "software", "--frames=3"}, true, 3, false, "software"},
+        {{"demo", "--renderer=gpu"}, true, 0, false, "gpu"},
+        {{"demo", "--renderer", "fast"}, false, 0},
+        {{"demo", "--renderer"}, false, 0},
         {{"demo"}, true, 0},
         {{"demo", "--frames", "120"}, true, 120},
         {{"demo", "--other", "--frames=7"}, true, 7},
@@ -349,6 +354,32 @@ TEST(DesktopLoopArguments, FrameCountAndStatisticsAreReadFromTheCommandLine) {
         EXPECT_EQ(parseDesktopLoopArguments(static_cast<int>(argv.size()), argv.data(), options), c.ok);
         EXPECT_EQ(options.maxFrames, c.frames);
         EXPECT_EQ(options.showStats, c.stats);
+        EXPECT_EQ(options.renderer, c.renderer);
+    }
+}
+
+TEST(PresenterChoice, NamesAndTheCpuOpenGlRenderersAreKnown) {
+    struct Named {
+        const char* text;
+        bool ok;
+        Presenter presenter;
+    };
+    for (const Named& n : {Named{"auto", true, Presenter::Automatic}, Named{"gpu", true, Presenter::Gpu},
+                           Named{"software", true, Presenter::Software}, Named{"Software", false, Presenter::Gpu},
+                           Named{"", false, Presenter::Gpu}}) {
+        Presenter got = Presenter::Gpu;
+        EXPECT_EQ(parsePresenter(n.text, got), n.ok) << n.text;
+        EXPECT_EQ(got, n.presenter) << n.text;
+    }
+    struct Gl {
+        const char* renderer;
+        bool cpu;
+    };
+    for (const Gl& g : {Gl{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Gl{"softpipe", true},
+                        Gl{"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+                        Gl{"NVIDIA GeForce GTX 1060/PCIe/SSE2", false}, Gl{"Software Rasterizer", true},
+                        Gl{"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false}}) {
+        EXPECT_EQ(isSoftwareOpenGlRenderer(g.renderer), g.cpu) << g.renderer;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
@@ -57,13 +58,15 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    void playEveryKindOfChange(const std::function<void(int frame)>& drawnFrame);
+
     Scene* scene = nullptr;
     RefPtr<OffscreenView> reference;
 };
 
 // Every kind of change, one at a time with still stretches between them: after each frame the screen shows
-// what a full draw shows, and the still stretches draw nothing.
-TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
+// what a full draw shows, and the still stretches draw nothing. `redrawn` (when given) hears each drawn frame.
+void RedrawTest::playEveryKindOfChange(const std::function<void(int frame)>& drawnFrame) {
     Sprite* a = Sprite::create("red16.png");
     a->setPosition(20, 20);
     scene->addChild(a);
@@ -138,6 +141,9 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
         ASSERT_TRUE(screenMatchesAFullDraw()) << "after frame " << frame;
         if (h.director()->wasLastFrameDrawn()) {
             ++drawn;
+            if (drawnFrame) {
+                drawnFrame(frame);
+            }
             // Still: between the set changes, outside the move (115-130), the sparks (140-175) and the fade.
             const bool moving = (frame > 115 && frame <= 131) || (frame > 140 && frame <= 176) || frame > 200;
             if (change == changes.end() && frame > 1 && !moving) {
@@ -148,6 +154,55 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
     EXPECT_EQ(drawnInStillStretches, 0);
     EXPECT_LT(drawn, 140) << "of 280 frames";
     EXPECT_EQ(h.director()->getRunningScene(), next);
+}
+
+TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
+    playEveryKindOfChange(nullptr);
+}
+
+// Kept frame: only the rectangles that changed are drawn again, and every frame still matches a full draw.
+TEST_F(RedrawTest, AKeptFrameRedrawsOnlyWhatChangedAndStillShowsWhatAFullDrawShows) {
+    SdlRenderer* renderer = target->getRenderer();
+    renderer->setKeepsFrame(true);
+    const float whole = target->getFrameSize().width * target->getFrameSize().height;
+    int partial = 0;
+    playEveryKindOfChange([&](int frame) {
+        float area = 0;
+        for (const Rect& r : renderer->getRedrawnLastFrame()) {
+            area += r.size.width * r.size.height;
+        }
+        EXPECT_GT(area, 0.f) << "frame " << frame << " was drawn and redrew nothing";
+        if (area < whole / 2) {
+            ++partial;
+        }
+    });
+    EXPECT_GT(partial, 20) << "most changes here touch a small part of the screen";
+}
+
+// A kept frame in a letterbox (a window of another shape than the design area): what moves is redrawn where the
+// design area lies, and the bars stay clear.
+TEST_F(RedrawTest, AKeptFrameInALetterboxRedrawsWhereTheDesignAreaLies) {
+    h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    useTarget(Size(128, 64)); // the design area becomes 64 x 64 pixels at x 32..96
+    target->setKeepsAspect(true);
+    target->getRenderer()->setKeepsFrame(true);
+    reference = RefPtr<OffscreenView>(OffscreenView::create(Size(128, 64)));
+    reference->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    reference->setKeepsAspect(true);
+    Sprite* s = Sprite::create("red16.png");
+    s->setScale(0.25f); // 4 x 4 design units
+    s->setPosition(4, 4);
+    scene->addChild(s);
+    h.step();
+    EXPECT_TRUE(screenMatchesAFullDraw());
+    for (const Vec2& to : {Vec2(28, 28), Vec2(16, 4), Vec2(2, 30)}) {
+        s->setPosition(to);
+        h.step();
+        EXPECT_TRUE(screenMatchesAFullDraw()) << "after the move to " << to.x << ", " << to.y;
+    }
+    for (const int x : {0, 31, 96, 127}) {
+        EXPECT_EQ(target->readPixel(x, 32), Color4B(0, 0, 0, 255)) << "bar pixel " << x;
+    }
 }
 
 TEST_F(RedrawTest, ASettingThatKeepsItsValueAndAnActionThatChangesNothingDrawNothing) {

@@ -7,11 +7,17 @@
 #include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/VisibleChange.h"
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace engine {
 namespace test {
@@ -316,6 +322,75 @@ TEST_F(SdlRendererCostTest, SeeThroughPicturesLookTheSameAndTheSoftwareRasterise
     EXPECT_TRUE(near(pixelAt(Vec2(10.5f, 64 - 5.5f)), blend(blockColour(10, 5)), 2)) << "over the frame";
     EXPECT_EQ(pixelAt(Vec2(25.5f, 64 - 20.5f)), blockColour(25, 20)) << "the frame shows through";
     EXPECT_EQ(pixelAt(Vec2(60.5f, 30.5f)), kBlack);
+}
+
+TEST_F(SdlRendererCostTest, PlainCopiesShowWhatTrianglesShowWithinRounding) {
+    const Color4B seen(200, 40, 90, 180);
+    writePng(h.tempDir() + "assets/cloud.png", 40, 30,
+             [&](int x, int y) { return (x >= 8 && x < 20 && y >= 4 && y < 14) ? seen : Color4B(0, 0, 0, 0); });
+    // Side by side, none over another: a copy and the triangles may each show a texel beside the other's.
+    add("solid.png", 16, 16); // opaque, drawn without blending: both in one batch as triangles
+    add("solid.png", 16, 48);
+    add("holed.png", 48, 16, 128);                            // faded, with a see-through pixel
+    add("solid.png", 90, 60)->setColor(Color3B(255, 128, 0)); // tinted, half off the output
+    Sprite* cloud = Sprite::create("cloud.png");              // see-through but for a block
+    cloud->setPosition(52, 48);
+    scene->addChild(cloud);
+
+    SdlRenderer* renderer = target->getRenderer();
+    SDL_Surface* shown = target->getSurface();
+    std::vector<std::uint32_t> triangles;
+    unsigned callsAsTriangles = 0;
+    for (const bool plain : {false, true}) {
+        renderer->setPlainCopies(plain);
+        markVisibleChange();
+        h.step();
+        const RenderCounts drawn = counts();
+        EXPECT_EQ(drawn.quads, 5u);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(shown->w * shown->h));
+        for (int y = 0; y < shown->h; ++y) {
+            std::memcpy(&pixels[static_cast<std::size_t>(y * shown->w)],
+                        static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch,
+                        static_cast<std::size_t>(shown->w) * 4);
+        }
+        if (!plain) {
+            triangles = pixels;
+            callsAsTriangles = drawn.drawCalls;
+            continue;
+        }
+        EXPECT_GT(drawn.drawCalls, callsAsTriangles) << "the plain quads went as copies, one call each";
+        // The rasteriser steps texels from each triangle's corners and so may show a texel beside the one a copy
+        // (texels one to one on pixels, exactly) shows: a pixel matches when it or one beside it (either way or
+        // both) matches.
+        const auto close = [](std::uint32_t a, std::uint32_t b) {
+            for (int channel = 0; channel < 4; ++channel) {
+                if (std::abs(static_cast<int>(a >> (8 * channel) & 0xff) -
+                             static_cast<int>(b >> (8 * channel) & 0xff)) > 2) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        int wrong = 0;
+        for (int y = 0; y < shown->h; ++y) {
+            for (int x = 0; x < shown->w; ++x) {
+                const std::uint32_t b = triangles[static_cast<std::size_t>(y * shown->w + x)];
+                bool matched = false;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        matched = matched || (nx >= 0 && ny >= 0 && nx < shown->w && ny < shown->h &&
+                                              close(pixels[static_cast<std::size_t>(ny * shown->w + nx)], b));
+                    }
+                }
+                if (!matched && ++wrong <= 5) {
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex
+                                  << pixels[static_cast<std::size_t>(y * shown->w + x)] << " against " << b;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

@@ -247,6 +247,50 @@ TEST_F(SpriteTest, SettingAMissingFrameByNameKeepsThePictureShown) {
     EXPECT_EQ(h.logCount("missing sprite frame: absent.png"), 1u);
 }
 
+TEST_F(SpriteTest, CoversOpaquelyOnlyWhereEveryTexelItCanReadIsFullyOpaqueAndDrawnSo) {
+    // 40 x 20: the left half opaque, the right half clear.
+    writePng(h.tempDir() + "assets/half.png", 40, 20,
+             [](int x, int) { return x < 20 ? Color4B(9, 9, 9, 255) : Color4B(0, 0, 0, 0); });
+    Scene* scene = h.runEmptyScene();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    struct Case {
+        const char* what;
+        Rect asked;
+        float scale;
+        std::uint8_t opacity;
+        BlendMode blend;
+        bool parentShown;
+        bool covers;
+    };
+    // The sprite's box at scale 1 is x 80..120, y 90..110; its opaque half x 80..100.
+    const Case cases[] = {
+        {"inside the opaque half", Rect(82, 92, 13, 16), 1, 255, BlendMode::Alpha, true, true},
+        {"one texel short of the clear half", Rect(80, 90, 19, 20), 1, 255, BlendMode::Alpha, true, true},
+        {"up to the clear half: its edge texel is read", Rect(80, 90, 20, 20), 1, 255, BlendMode::Alpha, true, false},
+        {"across into the clear half", Rect(90, 95, 20, 5), 1, 255, BlendMode::Alpha, true, false},
+        {"past the picture", Rect(70, 95, 20, 5), 1, 255, BlendMode::Alpha, true, false},
+        {"grown: the opaque half is wider", Rect(62, 82, 33, 36), 2, 255, BlendMode::Alpha, true, true},
+        {"faded", Rect(82, 92, 13, 16), 1, 254, BlendMode::Alpha, true, false},
+        {"added, not blended", Rect(82, 92, 13, 16), 1, 255, BlendMode::Additive, true, false},
+        {"its parent hidden", Rect(82, 92, 13, 16), 1, 255, BlendMode::Alpha, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* sprite = Sprite::create("half.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(100, 100);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        sprite->setBlendMode(c.blend);
+        parent->setVisible(c.parentShown);
+        parent->addChild(sprite);
+        EXPECT_EQ(sprite->coversOpaquely(c.asked), c.covers);
+        sprite->removeFromParent();
+        EXPECT_FALSE(sprite->coversOpaquely(Rect(82, 92, 13, 16))) << "off the stage nothing is drawn";
+    }
+}
+
 } // namespace
 } // namespace test
 } // namespace engine

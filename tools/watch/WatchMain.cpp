@@ -7,7 +7,9 @@
 //              the main menu instead, with that overlay opened at 0.1 s (and the guide flipped at each --flip);
 //              menu opens none. Each --key SECONDS:NAME presses and releases that key at that time.
 //
-// With --ending it opens the level's end-of-level celebration instead of its gameplay.
+// With --ending it opens the level's end-of-level celebration instead of its gameplay. --close SECONDS closes the
+// overlay again then. --check-redraw draws offscreen redrawing only what changed over the kept frame and compares
+// every drawn frame with a full redraw of the scene; the first that differs is named and the status is 1.
 
 #include "GameplayFakeHost.h"
 
@@ -34,11 +36,15 @@
 #include "engine/OffscreenView.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
+#include "engine/SdlRenderer.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -76,6 +82,8 @@ struct Options {
     std::vector<double> flips;
     std::string content = LUMO_CONTENT_DIR; // a pack made with scripts/make-pack, or the build's
     std::vector<KeyPress> keys;
+    double close = -1;        // --close: when the overlay is closed again
+    bool checkRedraw = false; // --check-redraw
 };
 
 constexpr int kMenuAlone = 4; // --overlay menu: the main menu with nothing opened over it
@@ -85,8 +93,9 @@ const char* const kUsage =
     "                  [--intro] [--frames N] [--stats] [--shot SECONDS:PATH]... [--screenshot PATH]\n"
     "                  [--content DIR]\n"
     "       lumo-watch --overlay settings|guide|credits|maker|menu [--accent N] [--music 0|1] [--flip SECONDS]...\n"
-    "                  [--key SECONDS:up|down|left|right|enter|escape]...\n"
-    "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n";
+    "                  [--key SECONDS:up|down|left|right|enter|escape]... [--close SECONDS]\n"
+    "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n"
+    "       any of them with --check-redraw (offscreen: every drawn frame against a full redraw)\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -136,6 +145,10 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
             o.keys.push_back(KeyPress{std::atof(value.substr(0, colon).c_str()), code});
+        } else if (arg == "--close" && hasValue) {
+            o.close = std::atof(argv[++i]);
+        } else if (arg == "--check-redraw") {
+            o.checkRedraw = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--ending") {
@@ -231,16 +244,65 @@ public:
     void applicationWillEnterForeground() override {}
 
     void finish() {
+        finishCheck();
         // Without --frames the loop ends with the view already gone; the shot then says so.
         if (!options_.finalShot.empty() && !finalTaken_) {
             save(options_.finalShot);
         }
     }
 
+    /// Whether every drawn frame matched a full redraw (always, without --check-redraw).
+    bool redrawsMatched() const { return mismatches_ == 0; }
+
+    void finishCheck() {
+        if (options_.checkRedraw) {
+            std::printf("lumo-watch: %lld drawn frames checked against a full redraw, %lld differ; redrawn %.1f %% "
+                        "of the pixels a full redraw draws\n",
+                        checked_, mismatches_, checkedPixels_ > 0 ? 100.0 * redrawnPixels_ / checkedPixels_ : 0.0);
+        }
+    }
+
 private:
+    // At the start of a frame nothing has changed since the last one was drawn: the kept frame on the target must
+    // be what a full redraw of the scene shows now.
+    void checkRedraw() {
+        engine::Director* director = engine::Director::getInstance();
+        auto* view = dynamic_cast<engine::OffscreenView*>(director->getView());
+        if (!view || !director->wasLastFrameDrawn() || !director->getRunningScene()) {
+            return;
+        }
+        if (!reference_) {
+            reference_ = engine::RefPtr<engine::OffscreenView>(engine::OffscreenView::create(view->getFrameSize()));
+        }
+        reference_->setDesignResolutionSize(view->getDesignResolutionSize().width,
+                                            view->getDesignResolutionSize().height, engine::ResolutionPolicy::ExactFit);
+        reference_->drawNode(director->getRunningScene());
+        SDL_Surface* shown = view->getSurface();
+        SDL_Surface* full = reference_->getSurface();
+        ++checked_;
+        checkedPixels_ += static_cast<double>(shown->w) * shown->h;
+        for (const engine::Rect& r : view->getRenderer()->getRedrawnLastFrame()) {
+            redrawnPixels_ += static_cast<double>(r.size.width) * r.size.height;
+        }
+        for (int y = 0; y < shown->h && y < full->h; ++y) {
+            const auto* a = static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch;
+            const auto* b = static_cast<const std::uint8_t*>(full->pixels) + y * full->pitch;
+            if (std::memcmp(a, b, static_cast<std::size_t>(shown->w) * 4) != 0) {
+                if (++mismatches_ <= 3) {
+                    std::printf("lumo-watch: the frame drawn before %.3f s differs from a full redraw in row %d\n",
+                                director->getTotalTime(), y);
+                }
+                return;
+            }
+        }
+    }
+
     void watch() {
         engine::Director* director = engine::Director::getInstance();
         const double now = director->getTotalTime();
+        if (options_.checkRedraw) {
+            checkRedraw();
+        }
         if (++framesRun_ == options_.frames && !options_.finalShot.empty()) {
             finalTaken_ = save(options_.finalShot) || true; // while the view is still there
         }
@@ -282,6 +344,12 @@ private:
         if (!overlayOpened_ && now >= 0.1 && options_.overlay != kMenuAlone) {
             overlayOpened_ = true;
             menu->secondMenuCallback(options_.overlay);
+        }
+        if (overlayOpened_ && !overlayClosed_ && options_.close >= 0 && now >= options_.close &&
+            menu->getOpenOverlay()) {
+            overlayClosed_ = true;
+            menu->backButtonPressed();
+            return;
         }
         auto* guide = dynamic_cast<GuideLayer*>(menu->getOpenOverlay());
         for (std::size_t i = flipsDone_; guide && i < options_.flips.size() && now >= options_.flips[i]; ++i) {
@@ -333,6 +401,10 @@ private:
     engine::RefPtr<engine::Node> watcher_; // the target of the per-frame watch; kept until the viewer ends
     double answerDue_ = -1;
     bool overlayOpened_ = false;
+    bool overlayClosed_ = false;
+    engine::RefPtr<engine::OffscreenView> reference_; // --check-redraw: the full redraw
+    long long checked_ = 0, mismatches_ = 0;
+    double checkedPixels_ = 0, redrawnPixels_ = 0;
     long long framesRun_ = 0;
     bool finalTaken_ = false;
     std::size_t flipsDone_ = 0;
@@ -349,20 +421,23 @@ int main(int argc, char** argv) try {
         return 2;
     }
     loop.windowSize = options.window;
-    if (!options.shots.empty() || !options.finalShot.empty()) {
+    if (!options.shots.empty() || !options.finalShot.empty() || options.checkRedraw) {
         engine::OffscreenView* view = engine::OffscreenView::create(options.window);
         if (!view) {
             std::fputs("lumo-watch: no offscreen view\n", stderr);
             return 1;
         }
         view->attachToDirector();
+        if (options.checkRedraw) {
+            view->getRenderer()->setKeepsFrame(true);
+        }
         // Offscreen there is nobody to watch in real time: fixed steps make every shot land on its frame.
         loop.fixedStep = true;
     }
     WatchApp app(options);
     const int status = engine::runDesktopLoop(app, loop);
     app.finish();
-    return status;
+    return status != 0 ? status : app.redrawsMatched() ? 0 : 1;
 } catch (const std::bad_alloc&) {
     // Says what ran out instead of aborting.
     std::fprintf(stderr, "lumo-watch: out of memory: a file of the content is too big to be loaded here\n");

@@ -30,6 +30,11 @@ public:
     /// stop other actions, or remove their target, during the step.
     void update(float dt);
 
+    /// Steps the actions of `target` alone by `dt`, paused or not, in the order they were started; finished
+    /// ones are stopped and removed. For bringing a target that was held back up to the time it would have
+    /// reached, one frame's `dt` at a time. Not during `update`.
+    void stepTarget(Node* target, float dt);
+
     /// Brackets one director frame. An action started inside a frame (by a timer, a call action, a scene's
     /// set-up) takes its first step in the next frame, so that it counts from the moment it was started
     /// rather than from the start of the frame that started it.

@@ -28,6 +28,9 @@ struct DesktopLoopOptions {
     /// Shows the director's statistics display from the first frame on (after launching, which may set the
     /// flag itself) and writes its summary when the loop ends.
     bool showStats = false;
+    /// How the window draws: "auto", "gpu" or "software" (`--renderer`); empty: as the environment setting
+    /// "LUMO_RENDERER" says, else automatic (see WindowView).
+    std::string renderer;
     /// Called once SDL has started and before the window opens (only when the loop makes the window), with the
     /// window's size in pixels as it is asked for: work the first frame needs that needs no window (decoding its
     /// pictures, opening the sound device) runs beside the window's opening.
@@ -77,7 +80,8 @@ bool getDesktopWindowBounds(int& x, int& y, int& width, int& height);
 bool getDesktopWindowX11Id(unsigned long& id);
 
 /// Parses "--frames N" (and "--frames=N") from a command line into `options.maxFrames`, and "--stats" into
-/// `options.showStats`; other arguments are left alone. Returns false (and logs) for a malformed count.
+/// `options.showStats`, `--renderer auto|gpu|software` into `options.renderer`; other arguments are left alone.
+/// Returns false (and logs) for a malformed count or an unknown renderer.
 bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& options);
 
 } // namespace engine

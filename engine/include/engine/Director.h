@@ -83,6 +83,8 @@ public:
     void mainLoop(float dt);
     double getTotalTime() const; ///< Seconds advanced so far.
     unsigned long long getTotalFrames() const { return frames_; }
+    /// Whether a frame is in progress (`mainLoop` is running).
+    bool isInMainLoop() const { return inMainLoop_; }
 
     Scheduler* getScheduler() const { return scheduler_; }
     ActionManager* getActionManager() const { return actionManager_; }

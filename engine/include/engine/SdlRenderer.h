@@ -1,13 +1,16 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Ref.h"
 #include "engine/Renderer.h"
+#include "engine/Texture.h"
 
 #include <cstdint>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace engine {
 
@@ -59,6 +62,20 @@ public:
     unsigned getBatchesLastFrame() const { return batchesLast_; }
     /// Set by the owner before presenting; the window presents, the offscreen target does not.
     void setPresents(bool presents) { presents_ = presents; }
+    /// On SDL's software renderer, draws each quad whose texels fall one to one on pixels (upright, one colour) as
+    /// a plain rectangle copy instead of triangles: far cheaper for a window's surface, the same picture within
+    /// rounding, but one call a quad. Off by default (batches stay whole).
+    void setPlainCopies(bool plain) { plainCopies_ = plain; }
+    /// Keeps the last frame on the target and redraws only what changed: a frame's quads and fills are taken
+    /// down as they come, compared with the last frame's, and only the pixel rectangles where they differ (old
+    /// and new places) are cleared and drawn again, clipped, with everything that touches them. Only for a target
+    /// that keeps its pixels between frames (a surface; SDL's software renderer). With `window`, presents only
+    /// those rectangles through its surface's update rectangles. Off by default.
+    void setKeepsFrame(bool keeps, SDL_Window* window = nullptr);
+    /// The kept frame is gone (the window was exposed or resized): the next frame is drawn whole.
+    void invalidateKeptFrame() { keptValid_ = false; }
+    /// Pixel rectangles (x, y, w, h; top-left origin) drawn again in the last kept frame.
+    const std::vector<Rect>& getRedrawnLastFrame() const { return redrawn_; }
 
 private:
     /// How a batch is drawn; consecutive quads of one look go out together.
@@ -73,6 +90,9 @@ private:
     };
     void append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend);
     void appendQuad(Texture* texture, const sdl::PixelCorner quad[4], const sdl::QuadCover& cover, BlendMode blend);
+    /// On SDL's software renderer, a quad whose texels fall one to one on pixels, upright and in one colour, goes
+    /// as a plain copy of its rectangle rather than as two triangles; false (nothing drawn) for any other.
+    bool blitPlainQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
@@ -82,6 +102,33 @@ private:
     float sx_ = 1, sy_ = 1;
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
+    bool plainCopies_ = false;
+
+    /// One quad or fill of a frame taken down for comparing with the next one.
+    struct Command {
+        RefPtr<Texture> texture; // held so that a later picture cannot take its address while it is compared
+        QuadVertex corners[4];
+        BlendMode blend = BlendMode::Alpha;
+        bool fill = false;
+        Rect fillRect;
+        Color4B fillColour;
+        bool sameAs(const Command& o) const;
+    };
+    struct PixelBox {
+        int x0, y0, x1, y1;
+    };
+    bool boundsOf(const Command& c, PixelBox& box) const;
+    void drawKeptFrame();
+    void replay(const Command& c);
+    bool keepsFrame_ = false;
+    bool keptValid_ = false;
+    bool recording_ = false;
+    SDL_Window* window_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    SDL_Rect port_{0, 0, 1, 1}; // where the design area lands in the output (a letterbox or all of it)
+    int keptX_ = 0, keptY_ = 0;
+    std::vector<Command> commands_, previous_;
+    std::vector<Rect> redrawn_;
     bool software_ = false; // SDL's software rasteriser: big quads are drawn in pieces
     Look batch_;
     std::vector<sdl::PixelCorner> vertices_;

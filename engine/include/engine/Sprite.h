@@ -57,6 +57,10 @@ public:
     /// The quad's corners in the sprite's own space (bottom-left, bottom-right, top-right, top-left), after
     /// trimming offset and flip; texture coordinates 0..1 (rotation applied). False when nothing is shown.
     bool getLocalQuad(QuadVertex corners[4]) const;
+    /// Whether drawing this sprite now paints every pixel of `worldRect` (design coordinates) fully opaque, so
+    /// that whatever lies there below it cannot show: shown (itself and its ancestors), at full displayed opacity,
+    /// alpha-blended, and every texel its samples there can read measured fully opaque. Unknown pixels say no.
+    bool coversOpaquely(const Rect& worldRect) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

@@ -13,15 +13,32 @@ namespace engine {
 
 class SdlRenderer;
 
+/// How the window's frames are drawn and shown: through the graphics library (a GPU), or in software onto the
+/// window's own surface. Automatic keeps the graphics library unless its OpenGL renderer is itself software
+/// (Mesa's llvmpipe or softpipe) or there is none: then software onto the surface costs far less.
+enum class Presenter { Automatic, Gpu, Software };
+
+/// "auto", "gpu" or "software" (as `--renderer` and the environment setting "LUMO_RENDERER" give it); false for
+/// anything else.
+bool parsePresenter(const std::string& text, Presenter& presenter);
+/// The presenter the environment setting "LUMO_RENDERER" asks for; Automatic when unset, or (logged) when unknown.
+Presenter presenterFromEnvironment();
+/// Whether an OpenGL renderer string names a renderer that runs on the CPU.
+bool isSoftwareOpenGlRenderer(const std::string& glRenderer);
+
 /// A resizable SDL window with an SDL renderer (accelerated when available, else software). The design area
 /// keeps its shape in the window (letterboxed, never stretched); the frame size follows the window's drawable
 /// size.
 class WindowView : public View {
 public:
-    /// A window of `frameSize` pixels; with `fullscreen` it fills the screen at the desktop's resolution.
+    /// A window of `frameSize` pixels; with `fullscreen` it fills the screen at the desktop's resolution. Its
+    /// presenter is the one the environment asks for, unless given.
     static WindowView* create(const std::string& title, const Size& frameSize, bool fullscreen = false);
+    static WindowView* create(const std::string& title, const Size& frameSize, bool fullscreen, Presenter presenter);
     bool init(const std::string& title, const Size& frameSize) override;
-    bool init(const std::string& title, const Size& frameSize, bool fullscreen);
+    bool init(const std::string& title, const Size& frameSize, bool fullscreen, Presenter presenter);
+    /// Whether frames are drawn in software onto the window's surface (else through the graphics library).
+    bool drawsInSoftware() const { return software_; }
     ~WindowView() override;
 
     /// Makes this the director's view and its renderer the director's renderer.
@@ -49,6 +66,7 @@ private:
     std::function<void(const SDL_Event&)> other_;
     Size windowed_; // the size as a window, in screen units
     bool closed_ = false;
+    bool software_ = false;
 };
 
 } // namespace engine

@@ -160,6 +160,16 @@ bool parseDesktopLoopArguments(int argc, char** argv, DesktopLoopOptions& option
             options.showStats = true;
             continue;
         }
+        if (std::strcmp(arg, "--renderer") == 0 || std::strncmp(arg, "--renderer=", 11) == 0) {
+            const char* name = arg[10] == '=' ? arg + 11 : (i + 1 < argc ? argv[++i] : "");
+            Presenter presenter = Presenter::Automatic;
+            if (!parsePresenter(name, presenter)) {
+                log("desktop loop: --renderer takes auto, gpu or software, not \"%s\"", name);
+                return false;
+            }
+            options.renderer = name;
+            continue;
+        }
         if (std::strcmp(arg, "--frames") == 0) {
             if (i + 1 >= argc) {
                 log("desktop loop: --frames needs a count");
@@ -213,9 +223,13 @@ bool beginDesktop(Application& app, const DesktopLoopOptions& options) {
         if (options.beforeWindow) {
             options.beforeWindow(sizes.shown);
         }
+        Presenter presenter = presenterFromEnvironment();
+        if (!options.renderer.empty() && !parsePresenter(options.renderer, presenter)) {
+            log("desktop loop: unknown renderer \"%s\"; choosing automatically", options.renderer.c_str());
+        }
         // Made at the size it shows (a display without a window manager does not resize it), then told the size
         // it takes as a window.
-        WindowView* window = WindowView::create(options.title, sizes.shown, options.fullscreen);
+        WindowView* window = WindowView::create(options.title, sizes.shown, options.fullscreen, presenter);
         if (window && options.fullscreen) {
             window->setWindowedSize(sizes.windowed);
         }

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -41,6 +42,7 @@ void SdlRenderer::beginFrame() {
                         static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height)};
     outW_ = port.w;
     outH_ = port.h;
+    port_ = port;
     sx_ = design_.width > 0.f ? static_cast<float>(outW_) / design_.width : 1.f;
     sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
     batches_ = 0;
@@ -51,6 +53,14 @@ void SdlRenderer::beginFrame() {
     vertices_.clear();
     indices_.clear();
     batch_ = Look();
+    if (keepsFrame_) {
+        // Taken down now, drawn at the end where it differs from the kept frame (in the viewport's coordinates).
+        SDL_RenderSetViewport(renderer_, &port_);
+        recording_ = true;
+        previous_.swap(commands_);
+        commands_.clear();
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderSetViewport(renderer_, nullptr);
@@ -58,7 +68,178 @@ void SdlRenderer::beginFrame() {
     SDL_RenderSetViewport(renderer_, &port);
 }
 
+void SdlRenderer::setKeepsFrame(bool keeps, SDL_Window* window) {
+    keepsFrame_ = keeps;
+    window_ = keeps ? window : nullptr;
+    keptValid_ = false;
+    commands_.clear();
+    previous_.clear();
+}
+
+bool SdlRenderer::Command::sameAs(const Command& o) const {
+    if (fill != o.fill || blend != o.blend || texture.get() != o.texture.get()) {
+        return false;
+    }
+    if (fill) {
+        return fillRect == o.fillRect && fillColour == o.fillColour;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex &a = corners[i], &b = o.corners[i];
+        if (a.position != b.position || a.texCoord != b.texCoord || !(a.color == b.color)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SdlRenderer::boundsOf(const Command& c, PixelBox& box) const {
+    float x0, y0, x1, y1;
+    if (c.fill) {
+        x0 = c.fillRect.getMinX(), x1 = c.fillRect.getMaxX(), y0 = c.fillRect.getMinY(), y1 = c.fillRect.getMaxY();
+    } else {
+        x0 = x1 = c.corners[0].position.x;
+        y0 = y1 = c.corners[0].position.y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, c.corners[i].position.x), x1 = std::max(x1, c.corners[i].position.x);
+            y0 = std::min(y0, c.corners[i].position.y), y1 = std::max(y1, c.corners[i].position.y);
+        }
+    }
+    const float h = static_cast<float>(outH_);
+    const float px0 = x0 * sx_, px1 = x1 * sx_, py0 = h - y1 * sy_, py1 = h - y0 * sy_;
+    if (!(std::isfinite(px0) && std::isfinite(px1) && std::isfinite(py0) && std::isfinite(py1))) {
+        box = PixelBox{0, 0, outW_, outH_};
+        return true;
+    }
+    // A pixel beyond every edge: what a quad's edge touches is decided at pixel centres, and rounding may reach.
+    box.x0 = std::max(0, static_cast<int>(std::floor(std::max(px0, -1.f))) - 1);
+    box.y0 = std::max(0, static_cast<int>(std::floor(std::max(py0, -1.f))) - 1);
+    box.x1 = std::min(outW_, static_cast<int>(std::ceil(std::min(px1, static_cast<float>(outW_) + 1))) + 1);
+    box.y1 = std::min(outH_, static_cast<int>(std::ceil(std::min(py1, static_cast<float>(outH_) + 1))) + 1);
+    return box.x1 > box.x0 && box.y1 > box.y0;
+}
+
+void SdlRenderer::replay(const Command& c) {
+    if (c.fill) {
+        SDL_FRect px;
+        px.x = c.fillRect.origin.x * sx_;
+        px.y = static_cast<float>(outH_) - (c.fillRect.origin.y + c.fillRect.size.height) * sy_;
+        px.w = c.fillRect.size.width * sx_;
+        px.h = c.fillRect.size.height * sy_;
+        flush();
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.fillColour.r, c.fillColour.g, c.fillColour.b, c.fillColour.a);
+        SDL_RenderFillRectF(renderer_, &px);
+        ++batches_;
+        ++quads_;
+        return;
+    }
+    append(c.texture.get(), c.corners, 1, c.blend);
+}
+
+void SdlRenderer::drawKeptFrame() {
+    recording_ = false;
+    std::vector<PixelBox> dirty;
+    const bool whole = !keptValid_ || keptW_ != outW_ || keptH_ != outH_ || keptX_ != port_.x || keptY_ != port_.y;
+    if (whole) {
+        // The letterbox's bars too, which lie outside the viewport.
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetViewport(renderer_, &port_);
+        dirty.push_back(PixelBox{0, 0, outW_, outH_});
+    } else {
+        // What is the same at the start and at the end of both lists stays; everything between, old and new, moves.
+        std::size_t first = 0;
+        const std::size_t n = previous_.size(), m = commands_.size();
+        while (first < n && first < m && previous_[first].sameAs(commands_[first])) {
+            ++first;
+        }
+        std::size_t tail = 0;
+        while (tail < n - first && tail < m - first && previous_[n - 1 - tail].sameAs(commands_[m - 1 - tail])) {
+            ++tail;
+        }
+        auto add = [&](const Command& c) {
+            PixelBox b;
+            if (!boundsOf(c, b)) {
+                return;
+            }
+            // Overlapping rectangles become one, so that nothing is drawn twice over itself.
+            for (bool merged = true; merged;) {
+                merged = false;
+                for (std::size_t i = 0; i < dirty.size(); ++i) {
+                    const PixelBox& d = dirty[i];
+                    if (d.x0 < b.x1 && b.x0 < d.x1 && d.y0 < b.y1 && b.y0 < d.y1) {
+                        b = PixelBox{std::min(b.x0, d.x0), std::min(b.y0, d.y0), std::max(b.x1, d.x1),
+                                     std::max(b.y1, d.y1)};
+                        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
+                        merged = true;
+                        break;
+                    }
+                }
+            }
+            dirty.push_back(b);
+        };
+        for (std::size_t i = first; i < n - tail; ++i) {
+            add(previous_[i]);
+        }
+        for (std::size_t i = first; i < m - tail; ++i) {
+            add(commands_[i]);
+        }
+        constexpr std::size_t kMostRectangles = 24;
+        if (dirty.size() > kMostRectangles) {
+            PixelBox all = dirty[0];
+            for (const PixelBox& d : dirty) {
+                all = PixelBox{std::min(all.x0, d.x0), std::min(all.y0, d.y0), std::max(all.x1, d.x1),
+                               std::max(all.y1, d.y1)};
+            }
+            dirty.assign(1, all);
+        }
+    }
+    redrawn_.clear();
+    std::vector<SDL_Rect> rects;
+    for (const PixelBox& d : dirty) {
+        const SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+        // The clip is the viewport's; the window surface is updated in its own pixels.
+        rects.push_back(SDL_Rect{clip.x + port_.x, clip.y + port_.y, clip.w, clip.h});
+        redrawn_.push_back(Rect(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                                static_cast<float>(clip.h)));
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+        SDL_RenderFillRect(renderer_, &clip);
+        for (const Command& c : commands_) {
+            PixelBox b;
+            if (boundsOf(c, b) && b.x0 < d.x1 && d.x0 < b.x1 && b.y0 < d.y1 && d.y0 < b.y1) {
+                replay(c);
+            }
+        }
+        flush();
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    keptValid_ = true;
+    keptW_ = outW_;
+    keptH_ = outH_;
+    keptX_ = port_.x;
+    keptY_ = port_.y;
+    batchesLast_ = batches_;
+    if (!presents_) {
+        SDL_RenderFlush(renderer_);
+    } else if (window_ && !whole) {
+        SDL_RenderFlush(renderer_);
+        if (!rects.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        }
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
+}
+
 void SdlRenderer::endFrame() {
+    if (recording_) {
+        drawKeptFrame();
+        return;
+    }
     flush();
     batchesLast_ = batches_;
     if (presents_) {
@@ -69,6 +250,14 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::fillRect(const Rect& r, Color4B color) {
+    if (recording_) {
+        Command c;
+        c.fill = true;
+        c.fillRect = r;
+        c.fillColour = color;
+        commands_.push_back(std::move(c));
+        return;
+    }
     flush();
     SDL_FRect px;
     px.x = r.origin.x * sx_;
@@ -90,6 +279,16 @@ void SdlRenderer::drawQuads(Texture* texture, const QuadVertex* corners, std::si
     if (quadCount == 0) {
         return;
     }
+    if (recording_) {
+        for (std::size_t q = 0; q < quadCount; ++q) {
+            Command c;
+            c.texture = texture;
+            std::copy(corners + 4 * q, corners + 4 * q + 4, c.corners);
+            c.blend = blend;
+            commands_.push_back(std::move(c));
+        }
+        return;
+    }
     append(texture, corners, quadCount, blend);
 }
 
@@ -103,6 +302,13 @@ bool SdlRenderer::prepareTexture(Texture* texture, std::size_t& budgetBytes) {
 }
 
 RenderCounts SdlRenderer::countFrameSoFar() {
+    if (recording_) {
+        // Drawn at the end: what was taken down so far, in the last kept frame's calls.
+        RenderCounts counts;
+        counts.drawCalls = batchesLast_;
+        counts.quads = static_cast<unsigned>(commands_.size());
+        return counts;
+    }
     flush();
     RenderCounts counts;
     counts.drawCalls = batches_;
@@ -185,6 +391,10 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
                   (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
     // SDL's software rasteriser samples the nearest texel whatever the texture says.
     look.nearest = !software_ && texture && cover.texelExact;
+    if (plainCopies_ && software_ && texture && blend == BlendMode::Alpha && cover.texelExact &&
+        blitPlainQuad(texture, quad, look)) {
+        return;
+    }
     if (!vertices_.empty() && !(look == batch_)) {
         flush();
     }
@@ -215,6 +425,43 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
     vertices_.insert(vertices_.end(), quad, quad + 4);
     const int indices[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     indices_.insert(indices_.end(), indices, indices + 6);
+}
+
+bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], const Look& look) {
+    // Upright and unmirrored (screen y runs down: corner 3 is the top-left), in one colour.
+    const bool upright = q[0].y == q[1].y && q[3].y == q[2].y && q[0].x == q[3].x && q[1].x == q[2].x &&
+                         q[0].x < q[1].x && q[3].y < q[0].y && q[0].v == q[1].v && q[3].v == q[2].v &&
+                         q[0].u == q[3].u && q[1].u == q[2].u && q[0].u < q[1].u && q[3].v < q[0].v;
+    if (!upright || !sameColour(q[0], q[1]) || !sameColour(q[0], q[2]) || !sameColour(q[0], q[3])) {
+        return false;
+    }
+    SDL_Texture* sdlTexture = texture->getSdlTexture(renderer_, serial_);
+    if (!sdlTexture) {
+        return false;
+    }
+    flush();
+    const float tw = static_cast<float>(texture->getPixelsWide());
+    const float th = static_cast<float>(texture->getPixelsHigh());
+    const SDL_Rect from{static_cast<int>(std::lround(q[3].u * tw)), static_cast<int>(std::lround(q[3].v * th)),
+                        static_cast<int>(std::lround((q[1].u - q[0].u) * tw)),
+                        static_cast<int>(std::lround((q[0].v - q[3].v) * th))};
+    const SDL_Rect to{static_cast<int>(std::lround(q[3].x)), static_cast<int>(std::lround(q[3].y)), from.w, from.h};
+    const SDL_BlendMode mode = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                               : look.opaque                     ? SDL_BLENDMODE_NONE
+                                                                 : SDL_BLENDMODE_BLEND;
+    // The copy takes the texture's modulation as it is queued; the triangles carry their colour themselves.
+    SDL_SetTextureBlendMode(sdlTexture, mode);
+    SDL_SetTextureColorMod(sdlTexture, q[0].r, q[0].g, q[0].b);
+    SDL_SetTextureAlphaMod(sdlTexture, q[0].a);
+    SDL_RenderCopy(renderer_, sdlTexture, &from, &to);
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    ++batches_;
+    ++quads_;
+    if (look.opaque) {
+        ++opaqueQuads_;
+    }
+    return true;
 }
 
 void SdlRenderer::flush() {

@@ -190,6 +190,10 @@ SDL_Surface* Texture::decodeAgain() const {
 }
 
 bool Texture::isRegionOpaque(int x0, int y0, int x1, int y1) const {
+    // Pixels decoded elsewhere are measured there: their measure comes with them.
+    if (!opaque_ && pending_) {
+        settlePixels();
+    }
     if (!opaque_) {
         return false;
     }

@@ -8,6 +8,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -54,17 +58,78 @@ void warmUp(SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
 }
 
+// The OpenGL renderer string of the context `renderer` made current (empty when it is not an OpenGL one).
+std::string openGlRendererOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) {
+        return std::string();
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// Whether this machine shows a GPU to programs at all: a kernel graphics device (a DRM node) or the proprietary
+// driver's device. Without one any OpenGL is Mesa's on the CPU, so there is no need to start it to find out (starting
+// it costs tens of MiB that stay after it is gone).
+bool hasGpuDevice() {
+    std::error_code error;
+    for (const char* device : {"/dev/dri", "/dev/nvidia0"}) {
+        if (std::filesystem::exists(device, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
+bool parsePresenter(const std::string& text, Presenter& presenter) {
+    if (text == "auto") {
+        presenter = Presenter::Automatic;
+    } else if (text == "gpu") {
+        presenter = Presenter::Gpu;
+    } else if (text == "software") {
+        presenter = Presenter::Software;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Presenter presenterFromEnvironment() {
+    const char* asked = std::getenv("LUMO_RENDERER");
+    Presenter presenter = Presenter::Automatic;
+    if (asked && *asked && !parsePresenter(asked, presenter)) {
+        log("WindowView: LUMO_RENDERER=\"%s\" is not auto, gpu or software; choosing automatically", asked);
+    }
+    return presenter;
+}
+
+bool isSoftwareOpenGlRenderer(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (glRenderer.find(cpu) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 WindowView* WindowView::create(const std::string& title, const Size& frameSize, bool fullscreen) {
-    return createAutoreleased<WindowView>(title, frameSize, fullscreen);
+    return createAutoreleased<WindowView>(title, frameSize, fullscreen, presenterFromEnvironment());
+}
+
+WindowView* WindowView::create(const std::string& title, const Size& frameSize, bool fullscreen, Presenter presenter) {
+    return createAutoreleased<WindowView>(title, frameSize, fullscreen, presenter);
 }
 
 bool WindowView::init(const std::string& title, const Size& frameSize) {
-    return init(title, frameSize, false);
+    return init(title, frameSize, false, presenterFromEnvironment());
 }
 
-bool WindowView::init(const std::string& title, const Size& frameSize, bool fullscreen) {
+bool WindowView::init(const std::string& title, const Size& frameSize, bool fullscreen, Presenter presenter) {
     if (!View::init(title, frameSize)) {
         return false;
     }
@@ -82,9 +147,30 @@ bool WindowView::init(const std::string& title, const Size& frameSize, bool full
         log("WindowView: cannot open a window: %s", SDL_GetError());
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    // The window's own surface, never one SDL would make through the graphics library behind the software one.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = nullptr;
+    const char* forcedSoftware = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (presenter == Presenter::Automatic &&
+        (!hasGpuDevice() || (forcedSoftware && std::strcmp(forcedSoftware, "1") == 0))) {
+        log("WindowView: no GPU here; drawing in software on the window");
+        presenter = Presenter::Software;
+    }
+    if (presenter != Presenter::Software) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) {
+            log("WindowView: no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (presenter == Presenter::Automatic) {
+            const std::string gl = openGlRendererOf(r);
+            if (isSoftwareOpenGlRenderer(gl)) {
+                log("WindowView: the OpenGL renderer is a software one (%s); drawing in software on the window",
+                    gl.c_str());
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+            }
+        }
+    }
     if (!r) {
-        log("WindowView: no accelerated renderer (%s); drawing in software", SDL_GetError());
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
@@ -96,10 +182,15 @@ bool WindowView::init(const std::string& title, const Size& frameSize, bool full
     sdlRenderer_ = r;
     // A window the player resizes, or a screen of another shape, shows the whole design area undistorted.
     setKeepsAspect(true);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     warmUp(r);
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setView(this);
     renderer_->setPresents(true);
+    renderer_->setPlainCopies(software_);
+    // A window's surface keeps its pixels between frames; a graphics library's back buffer does not.
+    renderer_->setKeepsFrame(software_, window_);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0) {
         frameSize_ = Size(static_cast<float>(w), static_cast<float>(h));
@@ -142,9 +233,15 @@ bool WindowView::handleWindowEvent(const SDL_Event& e) {
             closed_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                    e.window.event == SDL_WINDOWEVENT_RESTORED) {
-            // The window system may have dropped what was shown: draw it again.
+            // The window system may have dropped what was shown: draw it again, whole.
             markVisibleChange();
+            if (renderer_) {
+                renderer_->invalidateKeptFrame();
+            }
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && sdlRenderer_) {
+            if (renderer_) {
+                renderer_->invalidateKeptFrame();
+            }
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(sdlRenderer_), &w, &h) == 0 && w > 0 && h > 0) {
                 View::setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
