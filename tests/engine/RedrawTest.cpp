@@ -199,6 +199,9 @@ TEST_F(RedrawTest, AKeptFrameInALetterboxRedrawsWhereTheDesignAreaLies) {
         s->setPosition(to);
         h.step();
         EXPECT_TRUE(screenMatchesAFullDraw()) << "after the move to " << to.x << ", " << to.y;
+        // Two pixels a design unit, from x 32 and from the top: the sprite's centre pixel is red.
+        EXPECT_EQ(target->readPixel(32 + static_cast<int>(to.x) * 2, 64 - static_cast<int>(to.y) * 2), kRed)
+            << "the sprite at " << to.x << ", " << to.y;
     }
     for (const int x : {0, 31, 96, 127}) {
         EXPECT_EQ(target->readPixel(x, 32), Color4B(0, 0, 0, 255)) << "bar pixel " << x;

@@ -125,7 +125,7 @@ private:
     bool recording_ = false;
     SDL_Window* window_ = nullptr;
     int keptW_ = 0, keptH_ = 0;
-    SDL_Rect port_{0, 0, 1, 1}; // where the design area lands in the output (a letterbox or all of it)
+    int portX_ = 0, portY_ = 0; // where the design area (outW_ x outH_) lands in the output: a letterbox or all
     int keptX_ = 0, keptY_ = 0;
     std::vector<Command> commands_, previous_;
     std::vector<Rect> redrawn_;

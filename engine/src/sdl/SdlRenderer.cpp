@@ -42,7 +42,8 @@ void SdlRenderer::beginFrame() {
                         static_cast<int>(viewport.size.width), static_cast<int>(viewport.size.height)};
     outW_ = port.w;
     outH_ = port.h;
-    port_ = port;
+    portX_ = port.x;
+    portY_ = port.y;
     sx_ = design_.width > 0.f ? static_cast<float>(outW_) / design_.width : 1.f;
     sy_ = design_.height > 0.f ? static_cast<float>(outH_) / design_.height : 1.f;
     batches_ = 0;
@@ -55,7 +56,7 @@ void SdlRenderer::beginFrame() {
     batch_ = Look();
     if (keepsFrame_) {
         // Taken down now, drawn at the end where it differs from the kept frame (in the viewport's coordinates).
-        SDL_RenderSetViewport(renderer_, &port_);
+        SDL_RenderSetViewport(renderer_, &port);
         recording_ = true;
         previous_.swap(commands_);
         commands_.clear();
@@ -139,14 +140,15 @@ void SdlRenderer::replay(const Command& c) {
 void SdlRenderer::drawKeptFrame() {
     recording_ = false;
     std::vector<PixelBox> dirty;
-    const bool whole = !keptValid_ || keptW_ != outW_ || keptH_ != outH_ || keptX_ != port_.x || keptY_ != port_.y;
+    const bool whole = !keptValid_ || keptW_ != outW_ || keptH_ != outH_ || keptX_ != portX_ || keptY_ != portY_;
     if (whole) {
         // The letterbox's bars too, which lie outside the viewport.
         SDL_RenderSetViewport(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
         SDL_RenderClear(renderer_);
-        SDL_RenderSetViewport(renderer_, &port_);
+        const SDL_Rect port{portX_, portY_, outW_, outH_};
+        SDL_RenderSetViewport(renderer_, &port);
         dirty.push_back(PixelBox{0, 0, outW_, outH_});
     } else {
         // What is the same at the start and at the end of both lists stays; everything between, old and new, moves.
@@ -201,7 +203,7 @@ void SdlRenderer::drawKeptFrame() {
     for (const PixelBox& d : dirty) {
         const SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
         // The clip is the viewport's; the window surface is updated in its own pixels.
-        rects.push_back(SDL_Rect{clip.x + port_.x, clip.y + port_.y, clip.w, clip.h});
+        rects.push_back(SDL_Rect{clip.x + portX_, clip.y + portY_, clip.w, clip.h});
         redrawn_.push_back(Rect(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                                 static_cast<float>(clip.h)));
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -220,8 +222,8 @@ void SdlRenderer::drawKeptFrame() {
     keptValid_ = true;
     keptW_ = outW_;
     keptH_ = outH_;
-    keptX_ = port_.x;
-    keptY_ = port_.y;
+    keptX_ = portX_;
+    keptY_ = portY_;
     batchesLast_ = batches_;
     if (!presents_) {
         SDL_RenderFlush(renderer_);
