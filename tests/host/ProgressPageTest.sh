@@ -82,6 +82,16 @@ done
 if grep -qF '1:s,a,t,p,i,n' "$scratch/dom-week.html"; then
     fail "a level is still shown by its label where its name is known"
 fi
+# On a phone's width nothing runs past the screen's edge: the charts shrink and a wide table scrolls on its own.
+# The script that measures it goes into a copy; the page itself holds none.
+narrow="$scratch/progress-narrow.html"
+cp "$page" "$narrow"
+printf '%s\n' '<script>document.body.setAttribute("data-overflow",
+    document.documentElement.scrollWidth - document.documentElement.clientWidth)</script>' >>"$narrow"
+page="$narrow" browse narrow --dump-dom --window-size=400,900 >"$scratch/dom-narrow.html" ||
+    fail "chromium could not open the page on a narrow screen"
+overflow="$(grep -o 'data-overflow="[^"]*"' "$scratch/dom-narrow.html")"
+[ "$overflow" = 'data-overflow="0"' ] || fail "on a narrow screen the page runs past its edge: ${overflow:-not measured}"
 if [ -n "${LUMO_PROGRESS_SHOT:-}" ]; then
     browse shot --screenshot="$LUMO_PROGRESS_SHOT" --window-size=1000,2600 >/dev/null
 fi
