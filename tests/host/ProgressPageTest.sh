@@ -18,6 +18,13 @@ page="$scratch/progress.html"
     >"$scratch/host.txt" 2>&1 || fail "the host could not write the page: $(cat "$scratch/host.txt")"
 grep -q "progress page written to $page (17 events; lines that could not be read, left out: 1, the first is line 13)" \
     "$scratch/host.txt" || fail "the host's line: $(cat "$scratch/host.txt")"
+# A file that is not there (a mistyped name, or no play yet) still gives a page, and the line says so.
+missing="$scratch/no-such-analytics.jsonl"
+"$java" -Djava.awt.headless=true -Duser.timezone=UTC -cp "$jar" "$hostClass" --progress "$scratch/empty.html" \
+    --analytics "$missing" >"$scratch/host-missing.txt" 2>&1 || fail "no page without an analytics file"
+grep -qF "(0 events; there is no analytics file $missing yet)" "$scratch/host-missing.txt" ||
+    fail "the line for a missing analytics file: $(cat "$scratch/host-missing.txt")"
+[ -s "$scratch/empty.html" ] || fail "no page was written without an analytics file"
 # Self-contained: nothing fetched from anywhere.
 if grep -qiE '<script|src=|href=|@import|url\(' "$page"; then
     fail "the page refers to other files: $(grep -oiE '<script|src=[^ ]*|href=[^ ]*|@import|url\([^)]*' "$page" | head -3)"
