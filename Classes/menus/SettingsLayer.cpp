@@ -74,9 +74,9 @@ bool SettingsLayer::init() {
     addMusicMenu();
     addSpeedMenu();
     // The highlight shows a button's full picture, as a choice in force does: the ring tells focus apart.
-    auto* ring = FocusRing::create();
-    addChild(ring, 2);
-    setFocusRing(ring);
+    focusRing_ = FocusRing::create();
+    addChild(focusRing_, 2);
+    setFocusRing(focusRing_);
 
     selectedMode = kFlagMenuTag;
     selectedItem = 0;
@@ -100,6 +100,7 @@ void SettingsLayer::addFlagMenu() {
         sizes_.flagCaptions[i] = extentOf(caption);
         flagItems.push_back(flag);
         captions.push_back(caption);
+        flagCaptions_.push_back(caption);
     }
     const rules::SettingsLayout at = layout();
     for (int i = 0; i < rules::kAccentCount; ++i) {
@@ -149,6 +150,7 @@ void SettingsLayer::addSpeedMenu() {
         auto* caption = Sprite::createWithSpriteFrameName(rules::speedCaptionFrame(i));
         addChild(caption, 1);
         captions.push_back(caption);
+        speedCaptions_.push_back(caption);
         sizes_.speedCaptions[i] = extentOf(caption);
         auto* icon = overlay::centredItem(rules::speedIconFrame(i, i == inForce), rules::speedIconFrame(i, true),
                                           [this, i](Ref*) { speedMenuCallBack(i); });
@@ -244,9 +246,29 @@ void SettingsLayer::crossClicked() {
     flagItems.clear();
     musicItems.clear();
     speedItems.clear();
+    flagCaptions_.clear();
+    speedCaptions_.clear();
+    focusRing_ = nullptr;
     musicOnButton = musicOffButton = closeButton_ = nullptr;
     flagMenu = musicMenu = speedMenu = nullptr;
     removeFromParent(true);
+}
+
+void SettingsLayer::highlightOption() {
+    KIVControllerLayer::highlightOption();
+    // A caption stands so close to its flag or icon that a ring round the picture alone would cross its words.
+    if (!focusRing_ || !focusRing_->isVisible() || selectedItem < 0) {
+        return;
+    }
+    const size_t item = static_cast<size_t>(selectedItem);
+    if (selectedMode == kFlagMenuTag && item < flagCaptions_.size() && item < flagItems.size()) {
+        const Rect box = flagCaptions_[item]->getBoundingBox();
+        const Vec2 low = convertToNodeSpace(flagItems[item]->convertToWorldSpace(box.origin));
+        const Vec2 high = convertToNodeSpace(flagItems[item]->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY())));
+        focusRing_->surround({focusRing_->getSurrounded(), Rect(low.x, low.y, high.x - low.x, high.y - low.y)});
+    } else if (selectedMode == kSpeedMenuTag && item < speedCaptions_.size()) {
+        focusRing_->surround({focusRing_->getSurrounded(), speedCaptions_[item]->getBoundingBox()});
+    }
 }
 
 void SettingsLayer::moveHighlight(int mode, int item) {

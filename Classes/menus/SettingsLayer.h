@@ -52,11 +52,17 @@ public:
     const std::vector<engine::MenuItem*>& getFlagItems() const { return flagItems; }
     const std::vector<engine::MenuItem*>& getMusicItems() const { return musicItems; }
     const std::vector<engine::MenuItem*>& getSpeedItems() const { return speedItems; }
+    const std::vector<engine::Sprite*>& getFlagCaptions() const { return flagCaptions_; }
+    const std::vector<engine::Sprite*>& getSpeedCaptions() const { return speedCaptions_; }
     engine::MenuItemSprite* getMusicOnButton() const { return musicOnButton; }
     engine::MenuItemSprite* getMusicOffButton() const { return musicOffButton; }
     engine::MenuItemSprite* getCloseButton() const { return closeButton_; }
     int getSelectedMode() const { return selectedMode; }
     int getSelectedItem() const { return selectedItem; }
+
+    /// The highlight of the base; the ring round a focused flag or speed takes in its caption too, as a radio's
+    /// does.
+    void highlightOption() override;
 
 private:
     void moveHighlight(int mode, int item);
@@ -70,6 +76,9 @@ private:
     std::vector<engine::MenuItem*> flagItems;
     std::vector<engine::MenuItem*> musicItems;
     std::vector<engine::MenuItem*> speedItems;
+    std::vector<engine::Sprite*> flagCaptions_;
+    std::vector<engine::Sprite*> speedCaptions_;
+    FocusRing* focusRing_ = nullptr;
     SettingsDelegate* delegate = nullptr;
     engine::MenuItemSprite* musicOnButton = nullptr;
     engine::MenuItemSprite* musicOffButton = nullptr;

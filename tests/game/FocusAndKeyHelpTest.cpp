@@ -33,6 +33,21 @@ protected:
     // The box of `item` in the overlay's coordinates (its menu stands at the origin).
     static engine::Rect boxOf(const engine::MenuItem* item) { return item->getBoundingBox(); }
 
+    // The caption of flag `i` (a child of the flag) in the panel's coordinates.
+    static engine::Rect flagCaption(SettingsLayer* s, int i) {
+        engine::MenuItem* flag = s->getFlagItems()[i];
+        const engine::Rect b = s->getFlagCaptions()[i]->getBoundingBox();
+        const engine::Vec2 low = s->convertToNodeSpace(flag->convertToWorldSpace(b.origin));
+        const engine::Vec2 high =
+            s->convertToNodeSpace(flag->convertToWorldSpace(engine::Vec2(b.getMaxX(), b.getMaxY())));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+
+    // A flag lights with its caption under it.
+    static engine::Rect flagAndCaption(SettingsLayer* s, int i) {
+        return unite(boxOf(s->getFlagItems()[i]), flagCaption(s, i));
+    }
+
     static engine::Rect unite(const engine::Rect& a, const engine::Rect& b) {
         const float left = std::min(a.getMinX(), b.getMinX()), bottom = std::min(a.getMinY(), b.getMinY());
         return engine::Rect(left, bottom, std::max(a.getMaxX(), b.getMaxX()) - left,
@@ -61,16 +76,21 @@ TEST_F(FocusAndKeyHelpTest, TheSettingsRingSurroundsTheFocusedButtonsAndNotTheCh
         bool awayFromTheChoice; // the aus flag, chosen, has its centre outside the ring
     };
     const Case cases[] = {
-        {"", [](SettingsLayer* s) { return boxOf(s->getFlagItems()[0]); }, false},
-        {"r", [](SettingsLayer* s) { return boxOf(s->getFlagItems()[1]); }, true},
-        {"rr", [](SettingsLayer* s) { return boxOf(s->getFlagItems()[2]); }, true},
+        {"", [](SettingsLayer* s) { return flagAndCaption(s, 0); }, false},
+        {"r", [](SettingsLayer* s) { return flagAndCaption(s, 1); }, true},
+        {"rr", [](SettingsLayer* s) { return flagAndCaption(s, 2); }, true},
         // The on radio lights with its caption: one ring round both.
         {"l", [](SettingsLayer* s) { return unite(boxOf(s->getMusicItems()[1]), boxOf(s->getMusicItems()[2])); }, true},
         {"ld", [](SettingsLayer* s) { return unite(boxOf(s->getMusicItems()[0]), boxOf(s->getMusicItems()[3])); },
          true},
-        {"dr", [](SettingsLayer* s) { return boxOf(s->getSpeedItems()[1]); }, true},
+        // A speed icon lights with the caption under it.
+        {"dr",
+         [](SettingsLayer* s) {
+             return unite(boxOf(s->getSpeedItems()[1]), s->getSpeedCaptions()[1]->getBoundingBox());
+         },
+         true},
         // Choosing the uk flag with Enter: the ring stays on it, now the choice too.
-        {"re", [](SettingsLayer* s) { return boxOf(s->getFlagItems()[1]); }, true},
+        {"re", [](SettingsLayer* s) { return flagAndCaption(s, 1); }, true},
     };
     KIVControllerLayer::controllerConnected = true;
     for (const Case& c : cases) {
@@ -94,6 +114,41 @@ TEST_F(FocusAndKeyHelpTest, TheSettingsRingSurroundsTheFocusedButtonsAndNotTheCh
     }
 }
 
+TEST_F(FocusAndKeyHelpTest, TheRingTakesInTheFocusedButtonsCaptionInsteadOfCrossingIt) {
+    // The captions stand close under their flags and icons: a ring round the picture alone would cut their tops.
+    struct Case {
+        const char* keys;
+        std::function<engine::Rect(SettingsLayer*)> caption; // in the panel's coordinates
+    };
+    const Case cases[] = {
+        {"", [](SettingsLayer* s) { return flagCaption(s, 0); }},
+        {"r", [](SettingsLayer* s) { return flagCaption(s, 1); }},
+        {"rr", [](SettingsLayer* s) { return flagCaption(s, 2); }},
+        {"l", [](SettingsLayer* s) { return boxOf(s->getMusicItems()[2]); }},
+        {"ld", [](SettingsLayer* s) { return boxOf(s->getMusicItems()[3]); }},
+        {"d", [](SettingsLayer* s) { return s->getSpeedCaptions()[0]->getBoundingBox(); }},
+        {"dr", [](SettingsLayer* s) { return s->getSpeedCaptions()[1]->getBoundingBox(); }},
+        {"drr", [](SettingsLayer* s) { return s->getSpeedCaptions()[2]->getBoundingBox(); }},
+    };
+    KIVControllerLayer::controllerConnected = true;
+    for (const Case& c : cases) {
+        settings()->setIntegerForKey("ACCENT", 0);
+        SettingsLayer* s = showAlone(SettingsLayer::create());
+        ASSERT_NE(s, nullptr);
+        FocusRing* ring = childOf<FocusRing>(s);
+        ASSERT_NE(ring, nullptr);
+        for (const char* k = c.keys; *k; ++k) {
+            pressAndRelease(*k);
+        }
+        ASSERT_TRUE(ring->isVisible()) << c.keys;
+        // Inside the ring's band, not under it.
+        const engine::Rect outer = ring->getBoundingBox();
+        const engine::Rect inner(outer.getMinX() + FocusRing::kWidth, outer.getMinY() + FocusRing::kWidth,
+                                 outer.size.width - 2 * FocusRing::kWidth, outer.size.height - 2 * FocusRing::kWidth);
+        EXPECT_TRUE(encloses(inner, c.caption(s))) << "keys \"" << c.keys << "\"";
+    }
+}
+
 TEST_F(FocusAndKeyHelpTest, WithoutAControllerTheRingWaitsForTheFirstKey) {
     KIVControllerLayer::controllerConnected = false;
     SettingsLayer* s = showAlone(SettingsLayer::create());
@@ -103,7 +158,7 @@ TEST_F(FocusAndKeyHelpTest, WithoutAControllerTheRingWaitsForTheFirstKey) {
     EXPECT_FALSE(ring->isVisible());
     pressAndRelease('d');
     EXPECT_TRUE(ring->isVisible());
-    EXPECT_EQ(ring->getSurrounded(), boxOf(s->getSpeedItems()[0]));
+    EXPECT_EQ(ring->getSurrounded(), unite(boxOf(s->getSpeedItems()[0]), s->getSpeedCaptions()[0]->getBoundingBox()));
     s->unhighlightOption();
     EXPECT_FALSE(ring->isVisible());
 }

@@ -18,6 +18,13 @@ page="$scratch/progress.html"
     >"$scratch/host.txt" 2>&1 || fail "the host could not write the page: $(cat "$scratch/host.txt")"
 grep -q "progress page written to $page (17 events; lines that could not be read, left out: 1, the first is line 13)" \
     "$scratch/host.txt" || fail "the host's line: $(cat "$scratch/host.txt")"
+# A file that is not there (a mistyped name, or no play yet) still gives a page, and the line says so.
+missing="$scratch/no-such-analytics.jsonl"
+"$java" -Djava.awt.headless=true -Duser.timezone=UTC -cp "$jar" "$hostClass" --progress "$scratch/empty.html" \
+    --analytics "$missing" >"$scratch/host-missing.txt" 2>&1 || fail "no page without an analytics file"
+grep -qF "(0 events; there is no analytics file $missing yet)" "$scratch/host-missing.txt" ||
+    fail "the line for a missing analytics file: $(cat "$scratch/host-missing.txt")"
+[ -s "$scratch/empty.html" ] || fail "no page was written without an analytics file"
 # Self-contained: nothing fetched from anywhere.
 if grep -qiE '<script|src=|href=|@import|url\(' "$page"; then
     fail "the page refers to other files: $(grep -oiE '<script|src=[^ ]*|href=[^ ]*|@import|url\([^)]*' "$page" | head -3)"
@@ -82,6 +89,16 @@ done
 if grep -qF '1:s,a,t,p,i,n' "$scratch/dom-week.html"; then
     fail "a level is still shown by its label where its name is known"
 fi
+# On a phone's width nothing runs past the screen's edge: the charts shrink and a wide table scrolls on its own.
+# The script that measures it goes into a copy; the page itself holds none.
+narrow="$scratch/progress-narrow.html"
+cp "$page" "$narrow"
+printf '%s\n' '<script>document.body.setAttribute("data-overflow",
+    document.documentElement.scrollWidth - document.documentElement.clientWidth)</script>' >>"$narrow"
+page="$narrow" browse narrow --dump-dom --window-size=400,900 >"$scratch/dom-narrow.html" ||
+    fail "chromium could not open the page on a narrow screen"
+overflow="$(grep -o 'data-overflow="[^"]*"' "$scratch/dom-narrow.html")"
+[ "$overflow" = 'data-overflow="0"' ] || fail "on a narrow screen the page runs past its edge: ${overflow:-not measured}"
 if [ -n "${LUMO_PROGRESS_SHOT:-}" ]; then
     browse shot --screenshot="$LUMO_PROGRESS_SHOT" --window-size=1000,2600 >/dev/null
 fi
