@@ -3,12 +3,12 @@
 // the same quads with one SDL_RenderGeometry call (the floor). Compare the two times of the same N.
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

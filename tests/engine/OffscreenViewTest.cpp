@@ -2,13 +2,13 @@
 #include "MediaFixtures.h"
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>

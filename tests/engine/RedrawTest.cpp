@@ -9,7 +9,6 @@
 #include "engine/FrameStatistics.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/OffscreenView.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -17,6 +16,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
 #include "engine/VisibleChange.h"
+#include "sdl/OffscreenView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -10,13 +10,13 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
-#include "engine/SdlAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/UserSettings.h"
+#include "sdl/SdlAudioEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"

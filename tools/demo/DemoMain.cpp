@@ -7,7 +7,8 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Engine.h"
-#include "engine/OffscreenView.h"
+#include "sdl/DesktopLoop.h"
+#include "sdl/OffscreenView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,4 +1,4 @@
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 #include "engine/Log.h"
 #include "engine/Texture.h"

@@ -5,7 +5,6 @@
 #include "startup/GameApp.h"
 
 #include "engine/Application.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
@@ -13,6 +12,7 @@
 #include "engine/Platform.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
+#include "sdl/DesktopLoop.h"
 
 #include <cstdlib>
 #include <string>
