@@ -9,6 +9,7 @@
 #include "engine/Texture.h"
 #include "sdl/OffscreenView.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -50,7 +51,7 @@ void BM_EngineSprites(benchmark::State& state) {
     Director* director = Director::getInstance();
     RefPtr<OffscreenView> view(OffscreenView::create(Size(kW, kH)));
     view->attachToDirector();
-    RefPtr<Texture> sheet(Texture::createWithSurface(makeSheet(), "sheet"));
+    RefPtr<Texture> sheet(sdl::textureFromSurface(makeSheet(), "sheet"));
     std::vector<RefPtr<SpriteFrame>> frames;
     for (int k = 0; k < 64; ++k) {
         frames.emplace_back(SpriteFrame::create(sheet.get(), Rect((k % 8) * kCell, (k / 8) * kCell, kCell, kCell),

@@ -9,6 +9,7 @@
 #include "engine/TextureCache.h"
 #include "sdl/OffscreenView.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -204,7 +206,7 @@ TEST_F(OffscreenViewTest, SavedPngHoldsTheFrame) {
     ASSERT_TRUE(target->saveFrameToPNG(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
-    Texture* t = Texture::createWithSurface(loaded, path);
+    Texture* t = sdl::textureFromSurface(loaded, path);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getPixelsWide(), 64);
     EXPECT_EQ(t->getPixel(8, 8), kRed);
@@ -256,10 +258,11 @@ TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndRea
     expectPixel(Vec2(36, 32), kBlue);
     EXPECT_FALSE(t->hasDecodedPixels());
 
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(pixels, nullptr);
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 255, 0, 255));
-    Texture* made = Texture::createWithSurface(pixels, "made in memory");
+    std::vector<std::uint8_t> green;
+    for (int i = 0; i < 4 * 4; ++i) {
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    Texture* made = Texture::createWithPixels(4, 4, green.data(), 4 * 4, "made in memory");
     Sprite* m = Sprite::createWithTexture(made);
     m->setPosition(8, 8);
     scene->addChild(m);
