@@ -219,7 +219,7 @@ TEST_F(OffscreenViewTest, SavedPngHoldsTheFrame) {
 TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
     // Loaded while the director has no renderer at all, then drawn by a target made later.
     h.director()->setRenderer(nullptr);
-    Texture* t = TextureCache::getInstance()->addImage("red16.png");
+    Texture* t = TextureCache::getInstance()->load("red16.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getContentSize(), Size(16, 16));
     useTarget(Size(64, 64));
@@ -237,7 +237,7 @@ TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
 // A picture read from a file is held once: after its upload only the renderer has it. A new renderer, or a
 // pixel read, decodes the file again; a picture made from pixels (a label's) keeps them.
 TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndReadsTheFileAgainWhenNeeded) {
-    Texture* t = TextureCache::getInstance()->addImage("halves.png");
+    Texture* t = TextureCache::getInstance()->load("halves.png");
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isReloadableFromFile());
     EXPECT_TRUE(t->hasDecodedPixels());
@@ -279,11 +279,11 @@ TEST_F(OffscreenViewTest, LoadedPicturesAreUploadedAheadOfTheirFirstDrawABudgetA
     const auto topWhite = [](int, int y) { return y < 512 ? kWhite : kRed; };
     writePng(h.tempDir() + "assets/big.png", 1024, 1024, topWhite);
     writePng(h.tempDir() + "assets/big2.png", 1024, 1024, topWhite);
-    Texture* big = TextureCache::getInstance()->addImage("big.png");
+    Texture* big = TextureCache::getInstance()->load("big.png");
     ASSERT_NE(big, nullptr);
     std::vector<Texture*> loaded;
     for (const char* name : {"red16.png", "white64.png"}) {
-        TextureCache::getInstance()->addImageAsync(name, [&loaded](Texture* t) { loaded.push_back(t); });
+        TextureCache::getInstance()->loadInBackground(name, [&loaded](Texture* t) { loaded.push_back(t); });
     }
     ASSERT_TRUE(TextureCache::getInstance()->waitForDecodes(30.0));
     h.step();
@@ -297,7 +297,7 @@ TEST_F(OffscreenViewTest, LoadedPicturesAreUploadedAheadOfTheirFirstDrawABudgetA
     EXPECT_FALSE(loaded[0]->hasDecodedPixels()) << "small pictures share a frame";
     EXPECT_FALSE(loaded[1]->hasDecodedPixels());
 
-    Texture* second = TextureCache::getInstance()->addImage("big2.png");
+    Texture* second = TextureCache::getInstance()->load("big2.png");
     ASSERT_NE(second, nullptr);
     h.step();
     EXPECT_TRUE(second->hasDecodedPixels());
@@ -321,7 +321,7 @@ TEST_F(OffscreenViewTest, APictureThatFailsToDecodeAfterItsHeaderSaysSoOnceAndDr
         bytes[i] = static_cast<char>(0xFF); // inside the pixel data, past the 33 bytes of signature and header
     }
     h.writeFile("assets/bad.png", bytes);
-    Texture* bad = TextureCache::getInstance()->addImage("bad.png");
+    Texture* bad = TextureCache::getInstance()->load("bad.png");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getContentSize(), Size(16, 16));
     Sprite* s = Sprite::createWithTexture(bad);

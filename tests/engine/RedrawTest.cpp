@@ -86,8 +86,8 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
         {60, [&] { a->setLocalZOrder(5); }},
         {70,
          [&] {
-             a->setSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->addImage("blue16.png"),
-                                                   Rect(0, 0, 8, 16), false, Vec2(), Size(8, 16)));
+             a->setSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->load("blue16.png"), Rect(0, 0, 8, 16),
+                                                   false, Vec2(), Size(8, 16)));
          }},
         {80, [&] { a->setFlippedX(true); }},
         {85, [&] { a->setScale(1.5f); }},
@@ -105,7 +105,7 @@ TEST_F(RedrawTest, EveryFrameShowsWhatAFullDrawShowsAndStillFramesDrawNothing) {
         {140,
          [&] {
              sparks = ParticleSystem::createWithTotalParticles(20);
-             sparks->setTexture(TextureCache::getInstance()->addImage("dot.png"));
+             sparks->setTexture(TextureCache::getInstance()->load("dot.png"));
              sparks->setDuration(0.2f);
              sparks->setEmissionRate(60);
              sparks->setLife(0.3f);

@@ -216,7 +216,7 @@ TEST_F(IntroTest, ASplashReadiedForAnotherWindowShapeIsDroppedForTheProfilesOwn)
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     EXPECT_NE(textures->getTextureForKey("splash-ipad.png"), nullptr);
     std::remove((h.tempDir() + "assets/splash-hd.png").c_str());
-    EXPECT_EQ(textures->addImage("splash-hd.png"), nullptr) << "read afresh, not taken from what was readied";
+    EXPECT_EQ(textures->load("splash-hd.png"), nullptr) << "read afresh, not taken from what was readied";
     EXPECT_EQ(h.logCount("missing image: splash-hd.png"), 1u);
 }
 

@@ -218,7 +218,7 @@ private:
         }
 
         ParticleSnow* snow = ParticleSnow::create();
-        Texture* flake = TextureCache::getInstance()->addImage("flake.png");
+        Texture* flake = TextureCache::getInstance()->load("flake.png");
         snow->setTexture(flake);
         snow->setEmissionRate(40);
         snow->setSpeed(60);
