@@ -234,6 +234,56 @@ TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
     expectPixel(Vec2(32, 32), kRed);
 }
 
+// A picture made in memory from RGBA rows, their pitch wider than the picture or not, reads and draws as given, on
+// the renderer there is and on one made later; rows that cannot be a picture are refused with a log line.
+TEST_F(OffscreenViewTest, APictureMadeFromPixelsReadsAndDrawsAsGivenAndBadRowsAreRefused) {
+    for (int pad : {0, 12}) {
+        SCOPED_TRACE("bytes after each row: " + std::to_string(pad));
+        const int width = 8, height = 4, pitch = width * 4 + pad;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch * height), 0xEE);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Color4B c = x < 4 ? kRed : (y < 2 ? kYellow : kBlue);
+                std::uint8_t* p = &rows[static_cast<std::size_t>(y * pitch + x * 4)];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        }
+        RefPtr<Texture> made(Texture::createWithPixels(width, height, rows.data(), pitch, "rows"));
+        ASSERT_NE(made.get(), nullptr);
+        EXPECT_EQ(made->getContentSize(), Size(8, 4));
+        EXPECT_EQ(made->getPixel(0, 0), kRed);
+        EXPECT_EQ(made->getPixel(7, 0), kYellow) << "top row first";
+        EXPECT_EQ(made->getPixel(7, 3), kBlue);
+        for (int target = 0; target < 2; ++target) {
+            useTarget(Size(64, 64));
+            scene->removeAllChildren();
+            Sprite* sprite = Sprite::createWithTexture(made.get());
+            sprite->setScale(8.f); // 64 x 32 pixels, the picture's top at the target's top
+            sprite->setPosition(32, 48);
+            scene->addChild(sprite);
+            h.step();
+            expectPixel(Vec2(8, 56), kRed);
+            expectPixel(Vec2(56, 56), kYellow);
+            expectPixel(Vec2(56, 40), kBlue);
+        }
+    }
+    const std::uint8_t pixel[4] = {1, 2, 3, 4};
+    const struct {
+        const char* what;
+        int width, height, pitch;
+        const void* rgba;
+    } refused[] = {{"no pixels", 1, 1, 4, nullptr},
+                   {"no width", 0, 1, 4, pixel},
+                   {"negative height", 1, -1, 4, pixel},
+                   {"rows shorter than the picture", 2, 1, 4, pixel}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        h.clearLog();
+        EXPECT_EQ(Texture::createWithPixels(c.width, c.height, c.rgba, c.pitch, "bad"), nullptr);
+        EXPECT_EQ(h.logCount("Texture: no pixels for bad"), 1u);
+    }
+}
+
 // A picture read from a file is held once: after its upload only the renderer has it. A new renderer, or a
 // pixel read, decodes the file again; a picture made from pixels (a label's) keeps them.
 TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndReadsTheFileAgainWhenNeeded) {

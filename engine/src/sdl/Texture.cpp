@@ -165,7 +165,7 @@ Texture* Texture::createWithPixels(int width, int height, const void* rgba, int 
 }
 
 bool Texture::initWithPixels(int width, int height, const void* rgba, int pitch, const std::string& key) {
-    if (!rgba || width <= 0 || height <= 0 || pitch < width * 4) {
+    if (!rgba || width <= 0 || height <= 0 || pitch < static_cast<long long>(width) * 4) {
         log("Texture: no pixels for %s", key.empty() ? "(unnamed)" : key.c_str());
         return false;
     }
