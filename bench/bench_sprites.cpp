@@ -5,12 +5,13 @@
 // engine's own plain frame of the same N.
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -55,7 +56,7 @@ void engineSprites(benchmark::State& state, bool letterboxed) {
     view->setDesignResolutionSize(kW, kH, ResolutionPolicy::ExactFit);
     view->setKeepsAspect(letterboxed);
     view->attachToDirector();
-    RefPtr<Texture> sheet(Texture::createWithSurface(makeSheet(), "sheet"));
+    RefPtr<Texture> sheet(sdl::textureFromSurface(makeSheet(), "sheet"));
     std::vector<RefPtr<SpriteFrame>> frames;
     for (int k = 0; k < 64; ++k) {
         frames.emplace_back(SpriteFrame::create(sheet.get(), Rect((k % 8) * kCell, (k / 8) * kCell, kCell, kCell),

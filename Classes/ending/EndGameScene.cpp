@@ -73,10 +73,10 @@ void EndGameScene::prefetchPictures() {
     const CelebrationParts parts = runningParts();
     TextureCache* textures = TextureCache::getInstance();
     if (parts.sheet) {
-        textures->prefetchImage(std::string(parts.sheet) + ".png");
+        textures->loadInBackground(std::string(parts.sheet) + ".png");
     }
     for (const std::string& picture : parts.pictures()) {
-        textures->prefetchImage(picture);
+        textures->loadInBackground(picture);
     }
 }
 

@@ -23,10 +23,10 @@ GamePlayScene* GamePlayScene::create() {
 void GamePlayScene::prefetchPictures() {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     for (const char* sheet : kSheets) {
-        textures->prefetchImage(std::string(sheet) + ".png");
+        textures->loadInBackground(std::string(sheet) + ".png");
     }
     for (const char* picture : kPictures) {
-        textures->prefetchImage(picture);
+        textures->loadInBackground(picture);
     }
 }
 
@@ -40,11 +40,11 @@ bool GamePlayScene::init() {
     }
 
     // The end scene's sheets load while the child plays, so that the celebration starts without a pause.
-    engine::TextureCache::getInstance()->addImageAsync("End Screen.png", [](engine::Texture* endScreen) {
+    engine::TextureCache::getInstance()->loadInBackground("End Screen.png", [](engine::Texture* endScreen) {
         if (endScreen) {
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("End Screen.plist", endScreen);
         }
-        engine::TextureCache::getInstance()->addImageAsync("Praises.png", [](engine::Texture* praises) {
+        engine::TextureCache::getInstance()->loadInBackground("Praises.png", [](engine::Texture* praises) {
             if (praises) {
                 engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("Praises.plist", praises);
             }

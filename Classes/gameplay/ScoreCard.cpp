@@ -101,12 +101,12 @@ bool ScoreCard::init() {
     smoke->setTotalParticles(50);
     smoke->setEmissionRate(25);
     smoke->setColor(engine::Color3B::WHITE);
-    smoke->setTexture(engine::TextureCache::getInstance()->addImage("smoke.png"));
+    smoke->setTexture(engine::TextureCache::getInstance()->load("smoke.png"));
     addChild(smoke, 1);
     smoke->stopSystem();
 
     sparkles = engine::ParticleSystem::createWithTotalParticles(50);
-    sparkles->setTexture(engine::TextureCache::getInstance()->addImage("sparkle.png"));
+    sparkles->setTexture(engine::TextureCache::getInstance()->load("sparkle.png"));
     sparkles->setDuration(2.0f);
     sparkles->setPosition(strip->getPositionX(), strip->getPositionY() + 10);
     sparkles->setPosVar(engine::Vec2(s.width / 2, 5));

@@ -39,6 +39,19 @@ std::string& profileReadiedAhead() {
     return profile;
 }
 
+// The picture files prefetched since the last readying ahead, so that those of a profile not shown can go again.
+std::vector<std::string>& picturesReadiedAhead() {
+    static std::vector<std::string> pictures;
+    return pictures;
+}
+
+void prefetchAhead(const std::string& fullPath) {
+    if (!fullPath.empty()) {
+        picturesReadiedAhead().push_back(fullPath);
+        engine::TextureCache::getInstance()->prefetch(fullPath);
+    }
+}
+
 } // namespace
 
 std::string IntroLayer::splashFileName(const std::string& profile) {
@@ -47,11 +60,11 @@ std::string IntroLayer::splashFileName(const std::string& profile) {
 
 void IntroLayer::readyAhead(const std::string& profile) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    engine::TextureCache* textures = engine::TextureCache::getInstance();
     profileReadiedAhead() = profile;
+    picturesReadiedAhead().clear();
     // In the order the intro draws them: the splash in its first frame, the logo's sheet from its loading on.
     for (const std::string& picture : {splashFileName(profile), std::string("Intro1.png")}) {
-        textures->prepareImageFile(files->fullPathForFilename(picture));
+        prefetchAhead(files->fullPathForFilename(picture));
     }
     if (GameApp::isExpansionLoaded.load()) {
         readySheetsAhead(profile);
@@ -76,9 +89,12 @@ bool IntroLayer::init() {
     profile_ = GameManger::getProfileName();
     if (!profileReadiedAhead().empty() && profileReadiedAhead() != profile_) {
         // The window came out another shape than it was asked for: what was readied for it would never be drawn.
-        engine::TextureCache::getInstance()->dropPreparedImages();
+        for (const std::string& picture : picturesReadiedAhead()) {
+            engine::TextureCache::getInstance()->unload(picture);
+        }
     }
     profileReadiedAhead().clear();
+    picturesReadiedAhead().clear();
     splash = engine::Sprite::create(splashFileName(profile_));
     if (splash) {
         splash->setPosition(visible.width / 2, visible.height / 2);
@@ -121,7 +137,7 @@ void IntroLayer::readySheetsAhead(const std::string& profile) {
         pictures.push_back(sheet + ".png");
     }
     for (const std::string& picture : pictures) {
-        engine::TextureCache::getInstance()->prepareImageFile(files->fullPathWithFolders(picture, folders));
+        prefetchAhead(files->fullPathWithFolders(picture, folders));
     }
 }
 

@@ -22,7 +22,7 @@ const std::vector<std::string>& MainMenuScene::menuSheetNames() {
 void MainMenuScene::addMenuSheets() {
     for (const std::string& sheet : menuSheetNames()) {
         const std::string picture = sheet + ".png";
-        TextureCache::getInstance()->addImage(picture);
+        TextureCache::getInstance()->load(picture);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet + ".plist", picture);
     }
 }

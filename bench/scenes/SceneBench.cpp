@@ -36,7 +36,6 @@
 #include "GameplayFakeHost.h"
 
 #include "engine/AudioEngine.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameStatistics.h"
@@ -44,13 +43,14 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
-#include "engine/SdlRenderer.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
 #include "engine/UserSettings.h"
 #include "engine/VisibleChange.h"
-#include "engine/WindowView.h"
+#include "sdl/DesktopLoop.h"
+#include "sdl/SdlRenderer.h"
+#include "sdl/WindowView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

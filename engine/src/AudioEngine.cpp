@@ -2,7 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/SdlAudioEngine.h"
+#include "sdl/SdlAudioEngine.h"
 
 #include <utility>
 

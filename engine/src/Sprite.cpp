@@ -139,7 +139,7 @@ void Sprite::setTexture(Texture* texture) {
 
 void Sprite::setTexture(const std::string& imageFile) {
     // The cache writes the log line for a missing or broken picture.
-    if (Texture* texture = TextureCache::getInstance()->addImage(imageFile)) {
+    if (Texture* texture = TextureCache::getInstance()->load(imageFile)) {
         setTexture(texture);
     }
 }

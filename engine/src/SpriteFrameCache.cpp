@@ -96,9 +96,9 @@ bool SpriteFrameCache::loadList(const std::string& plist, Texture* texture, cons
         const bool named = !textureFile.empty() && textureFile != " ";
         TextureCache* cache = TextureCache::getInstance();
         if (!named && picture[0] != '/' && std::ifstream(beside).good()) {
-            sheet = RefPtr<Texture>(cache->addImage(beside));
+            sheet = RefPtr<Texture>(cache->load(beside));
         } else {
-            sheet = RefPtr<Texture>(cache->addImage(picture));
+            sheet = RefPtr<Texture>(cache->load(picture));
         }
         // A missing picture was logged by the cache; the frames still load, sized but not drawn.
     }

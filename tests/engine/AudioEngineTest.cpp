@@ -1,10 +1,10 @@
 #include "engine/AudioEngine.h"
+#include "RecordingAudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Scene.h"
-#include "engine/SdlAudioEngine.h"
+#include "sdl/SdlAudioEngine.h"
 
 #include "Harness.h"
 

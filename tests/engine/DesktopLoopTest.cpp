@@ -2,12 +2,12 @@
 #include "MediaFixtures.h"
 
 #include "engine/Application.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/WindowView.h"
+#include "sdl/DesktopLoop.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/WindowView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "sdl/OffscreenView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,14 @@
 #include "MediaFixtures.h"
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -234,7 +236,7 @@ TEST_F(OffscreenViewTest, SavedPngHoldsTheFrame) {
     ASSERT_TRUE(target->saveFrameToPNG(path));
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr);
-    Texture* t = Texture::createWithSurface(loaded, path);
+    Texture* t = sdl::textureFromSurface(loaded, path);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getPixelsWide(), 64);
     EXPECT_EQ(t->getPixel(8, 8), kRed);
@@ -247,7 +249,7 @@ TEST_F(OffscreenViewTest, SavedPngHoldsTheFrame) {
 TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
     // Loaded while the director has no renderer at all, then drawn by a target made later.
     h.director()->setRenderer(nullptr);
-    Texture* t = TextureCache::getInstance()->addImage("red16.png");
+    Texture* t = TextureCache::getInstance()->load("red16.png");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->getContentSize(), Size(16, 16));
     useTarget(Size(64, 64));
@@ -262,10 +264,60 @@ TEST_F(OffscreenViewTest, TextureLoadedBeforeTheTargetExistedStillDraws) {
     expectPixel(Vec2(32, 32), kRed);
 }
 
+// A picture made in memory from RGBA rows, their pitch wider than the picture or not, reads and draws as given, on
+// the renderer there is and on one made later; rows that cannot be a picture are refused with a log line.
+TEST_F(OffscreenViewTest, APictureMadeFromPixelsReadsAndDrawsAsGivenAndBadRowsAreRefused) {
+    for (int pad : {0, 12}) {
+        SCOPED_TRACE("bytes after each row: " + std::to_string(pad));
+        const int width = 8, height = 4, pitch = width * 4 + pad;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(pitch * height), 0xEE);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Color4B c = x < 4 ? kRed : (y < 2 ? kYellow : kBlue);
+                std::uint8_t* p = &rows[static_cast<std::size_t>(y * pitch + x * 4)];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        }
+        RefPtr<Texture> made(Texture::createWithPixels(width, height, rows.data(), pitch, "rows"));
+        ASSERT_NE(made.get(), nullptr);
+        EXPECT_EQ(made->getContentSize(), Size(8, 4));
+        EXPECT_EQ(made->getPixel(0, 0), kRed);
+        EXPECT_EQ(made->getPixel(7, 0), kYellow) << "top row first";
+        EXPECT_EQ(made->getPixel(7, 3), kBlue);
+        for (int target = 0; target < 2; ++target) {
+            useTarget(Size(64, 64));
+            scene->removeAllChildren();
+            Sprite* sprite = Sprite::createWithTexture(made.get());
+            sprite->setScale(8.f); // 64 x 32 pixels, the picture's top at the target's top
+            sprite->setPosition(32, 48);
+            scene->addChild(sprite);
+            h.step();
+            expectPixel(Vec2(8, 56), kRed);
+            expectPixel(Vec2(56, 56), kYellow);
+            expectPixel(Vec2(56, 40), kBlue);
+        }
+    }
+    const std::uint8_t pixel[4] = {1, 2, 3, 4};
+    const struct {
+        const char* what;
+        int width, height, pitch;
+        const void* rgba;
+    } refused[] = {{"no pixels", 1, 1, 4, nullptr},
+                   {"no width", 0, 1, 4, pixel},
+                   {"negative height", 1, -1, 4, pixel},
+                   {"rows shorter than the picture", 2, 1, 4, pixel}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        h.clearLog();
+        EXPECT_EQ(Texture::createWithPixels(c.width, c.height, c.rgba, c.pitch, "bad"), nullptr);
+        EXPECT_EQ(h.logCount("Texture: no pixels for bad"), 1u);
+    }
+}
+
 // A picture read from a file is held once: after its upload only the renderer has it. A new renderer, or a
 // pixel read, decodes the file again; a picture made from pixels (a label's) keeps them.
 TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndReadsTheFileAgainWhenNeeded) {
-    Texture* t = TextureCache::getInstance()->addImage("halves.png");
+    Texture* t = TextureCache::getInstance()->load("halves.png");
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->isReloadableFromFile());
     EXPECT_TRUE(t->hasDecodedPixels());
@@ -286,10 +338,11 @@ TEST_F(OffscreenViewTest, APictureFromAFileDropsItsDecodedCopyOnceUploadedAndRea
     expectPixel(Vec2(36, 32), kBlue);
     EXPECT_FALSE(t->hasDecodedPixels());
 
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(pixels, nullptr);
-    SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 255, 0, 255));
-    Texture* made = Texture::createWithSurface(pixels, "made in memory");
+    std::vector<std::uint8_t> green;
+    for (int i = 0; i < 4 * 4; ++i) {
+        green.insert(green.end(), {0, 255, 0, 255});
+    }
+    Texture* made = Texture::createWithPixels(4, 4, green.data(), 4 * 4, "made in memory");
     Sprite* m = Sprite::createWithTexture(made);
     m->setPosition(8, 8);
     scene->addChild(m);
@@ -306,11 +359,11 @@ TEST_F(OffscreenViewTest, LoadedPicturesAreUploadedAheadOfTheirFirstDrawABudgetA
     const auto topWhite = [](int, int y) { return y < 512 ? kWhite : kRed; };
     writePng(h.tempDir() + "assets/big.png", 1024, 1024, topWhite);
     writePng(h.tempDir() + "assets/big2.png", 1024, 1024, topWhite);
-    Texture* big = TextureCache::getInstance()->addImage("big.png");
+    Texture* big = TextureCache::getInstance()->load("big.png");
     ASSERT_NE(big, nullptr);
     std::vector<Texture*> loaded;
     for (const char* name : {"red16.png", "white64.png"}) {
-        TextureCache::getInstance()->addImageAsync(name, [&loaded](Texture* t) { loaded.push_back(t); });
+        TextureCache::getInstance()->loadInBackground(name, [&loaded](Texture* t) { loaded.push_back(t); });
     }
     ASSERT_TRUE(TextureCache::getInstance()->waitForDecodes(30.0));
     h.step();
@@ -324,7 +377,7 @@ TEST_F(OffscreenViewTest, LoadedPicturesAreUploadedAheadOfTheirFirstDrawABudgetA
     EXPECT_FALSE(loaded[0]->hasDecodedPixels()) << "small pictures share a frame";
     EXPECT_FALSE(loaded[1]->hasDecodedPixels());
 
-    Texture* second = TextureCache::getInstance()->addImage("big2.png");
+    Texture* second = TextureCache::getInstance()->load("big2.png");
     ASSERT_NE(second, nullptr);
     h.step();
     EXPECT_TRUE(second->hasDecodedPixels());
@@ -348,7 +401,7 @@ TEST_F(OffscreenViewTest, APictureThatFailsToDecodeAfterItsHeaderSaysSoOnceAndDr
         bytes[i] = static_cast<char>(0xFF); // inside the pixel data, past the 33 bytes of signature and header
     }
     h.writeFile("assets/bad.png", bytes);
-    Texture* bad = TextureCache::getInstance()->addImage("bad.png");
+    Texture* bad = TextureCache::getInstance()->load("bad.png");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->getContentSize(), Size(16, 16));
     Sprite* s = Sprite::createWithTexture(bad);

@@ -9,15 +9,15 @@
 #include "engine/FrameStatistics.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/OffscreenView.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/Transition.h"
 #include "engine/VisibleChange.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -89,8 +89,8 @@ void RedrawTest::playEveryKindOfChange(const std::function<void(int frame)>& dra
         {60, [&] { a->setLocalZOrder(5); }},
         {70,
          [&] {
-             a->setSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->addImage("blue16.png"),
-                                                   Rect(0, 0, 8, 16), false, Vec2(), Size(8, 16)));
+             a->setSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->load("blue16.png"), Rect(0, 0, 8, 16),
+                                                   false, Vec2(), Size(8, 16)));
          }},
         {80, [&] { a->setFlippedX(true); }},
         {85, [&] { a->setScale(1.5f); }},
@@ -108,7 +108,7 @@ void RedrawTest::playEveryKindOfChange(const std::function<void(int frame)>& dra
         {140,
          [&] {
              sparks = ParticleSystem::createWithTotalParticles(20);
-             sparks->setTexture(TextureCache::getInstance()->addImage("dot.png"));
+             sparks->setTexture(TextureCache::getInstance()->load("dot.png"));
              sparks->setDuration(0.2f);
              sparks->setEmissionRate(60);
              sparks->setLife(0.3f);

@@ -2,12 +2,12 @@
 #include "MediaFixtures.h"
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/VisibleChange.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -110,7 +110,7 @@ TEST_F(SpriteFrameCacheTest, ListAlreadyLoadedIsNotLoadedAgainUntilRemoved) {
     // The file changes on disk: a second add of the same list keeps what was loaded, whatever texture is named.
     h.writeFile("assets/s.plist", plistFormat2({{"f.png", Rect(0, 0, 20, 20), false, Vec2(), Size()}}, "sheet.png"));
     cache()->addSpriteFramesWithFile("s.plist", "other.png");
-    cache()->addSpriteFramesWithFile("s.plist", TextureCache::getInstance()->addImage("other.png"));
+    cache()->addSpriteFramesWithFile("s.plist", TextureCache::getInstance()->load("other.png"));
     EXPECT_EQ(cache()->getSpriteFrameByName("f.png"), first);
     EXPECT_EQ(first->getRect().size, Size(10, 10));
 
@@ -124,7 +124,7 @@ TEST_F(SpriteFrameCacheTest, ListAlreadyLoadedIsNotLoadedAgainUntilRemoved) {
 
 TEST_F(SpriteFrameCacheTest, TextureComesFromTheCallerOrTheMetadataOrTheListsName) {
     const std::string frames = plistFormat2({{"g.png", Rect(0, 0, 4, 4), false, Vec2(), Size()}}, "sheet.png");
-    Texture* other = TextureCache::getInstance()->addImage("other.png");
+    Texture* other = TextureCache::getInstance()->load("other.png");
 
     h.writeFile("assets/a.plist", frames);
     cache()->addSpriteFramesWithFile("a.plist", other);

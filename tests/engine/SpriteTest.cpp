@@ -127,7 +127,7 @@ struct TrimCase {
 };
 
 TEST_F(SpriteTest, TrimmedFrameKeepsItsUntrimmedSizeAndSitsAtItsOffset) {
-    Texture* sheet = TextureCache::getInstance()->addImage("sheet.png");
+    Texture* sheet = TextureCache::getInstance()->load("sheet.png");
     ASSERT_NE(sheet, nullptr);
     // 40 x 30 kept of a 100 x 80 picture; its centre 5 right of and 10 below the untrimmed centre.
     SpriteFrame* frame = SpriteFrame::create(sheet, Rect(10, 20, 40, 30), false, Vec2(5, -10), Size(100, 80));
@@ -156,7 +156,7 @@ TEST_F(SpriteTest, TrimmedFrameKeepsItsUntrimmedSizeAndSitsAtItsOffset) {
 }
 
 TEST_F(SpriteTest, RotatedFrameSamplesTheStoredRectangleTurned) {
-    Texture* sheet = TextureCache::getInstance()->addImage("sheet.png");
+    Texture* sheet = TextureCache::getInstance()->load("sheet.png");
     // Upright 40 x 30, stored turned clockwise as 30 x 40 at (10, 20) of a 100 x 100 sheet.
     Sprite* s =
         Sprite::createWithSpriteFrame(SpriteFrame::create(sheet, Rect(10, 20, 40, 30), true, Vec2(), Size(40, 30)));
@@ -193,9 +193,9 @@ TEST_F(SpriteTest, OpacityAndColourOfAncestorsTintTheQuad) {
 
 TEST_F(SpriteTest, DrawOrderIsZThenOrderOfAddition) {
     Scene* scene = h.runEmptyScene();
-    Texture* a = TextureCache::getInstance()->addImage("box10.png");
-    Texture* b = TextureCache::getInstance()->addImage("box40x20.png");
-    Texture* c = TextureCache::getInstance()->addImage("sheet.png");
+    Texture* a = TextureCache::getInstance()->load("box10.png");
+    Texture* b = TextureCache::getInstance()->load("box40x20.png");
+    Texture* c = TextureCache::getInstance()->load("sheet.png");
     Sprite* parent = Sprite::createWithTexture(a);
     Sprite* front = Sprite::createWithTexture(b);
     Sprite* back = Sprite::createWithTexture(c);
@@ -229,10 +229,10 @@ TEST_F(SpriteTest, MissingPictureGivesAnEmptySpriteThatCanTakeAFrameLater) {
     drawFrame();
     EXPECT_TRUE(recorder.quads.empty());
 
-    SpriteFrameCache::getInstance()->addSpriteFrame(
-        SpriteFrame::create(TextureCache::getInstance()->addImage("box10.png"), Rect(0, 0, 10, 10), false, Vec2(),
-                            Size(10, 10)),
-        "late.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(TextureCache::getInstance()->load("box10.png"),
+                                                                        Rect(0, 0, 10, 10), false, Vec2(),
+                                                                        Size(10, 10)),
+                                                    "late.png");
     byName->setSpriteFrame("late.png");
     EXPECT_EQ(byName->getContentSize(), Size(10, 10));
     drawFrame();

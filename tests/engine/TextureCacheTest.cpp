@@ -90,8 +90,8 @@ protected:
 };
 
 TEST_F(TextureCacheTest, LoadsPngAndJpegOnceAndKnowsTheirSize) {
-    Texture* png = cache()->addImage("pic.png");
-    Texture* jpg = cache()->addImage("photo.jpg");
+    Texture* png = cache()->load("pic.png");
+    Texture* jpg = cache()->load("photo.jpg");
     ASSERT_NE(png, nullptr);
     ASSERT_NE(jpg, nullptr);
     EXPECT_EQ(png->getContentSize(), Size(12, 7));
@@ -99,15 +99,15 @@ TEST_F(TextureCacheTest, LoadsPngAndJpegOnceAndKnowsTheirSize) {
     EXPECT_EQ(png->getPixel(0, 0), Color4B(255, 0, 0, 255));
     EXPECT_EQ(png->getPixel(11, 6), Color4B(0, 0, 255, 128));
     EXPECT_NEAR(jpg->getPixel(5, 5).g, 200, 4);
-    EXPECT_EQ(cache()->addImage("pic.png"), png);
+    EXPECT_EQ(cache()->load("pic.png"), png);
     EXPECT_EQ(cache()->getTextureForKey("pic.png"), png);
     EXPECT_EQ(cache()->getTextureForKey(png->getPath()), png);
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenPictureIsNullWithOneLogLine) {
-    EXPECT_EQ(cache()->addImage("absent.png"), nullptr);
+    EXPECT_EQ(cache()->load("absent.png"), nullptr);
     EXPECT_EQ(h.logCount("missing image: absent.png"), 1u);
-    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache()->load("broken.png"), nullptr);
     EXPECT_EQ(h.logCount("broken.png cannot be decoded"), 1u);
 }
 
@@ -131,26 +131,70 @@ TEST_F(TextureCacheTest, PicturesClaimingHugeSizesAreRefusedBeforeDecoding) {
         SCOPED_TRACE(c.name);
         h.writeFile(std::string("assets/") + c.name, c.bytes);
         h.clearLog();
-        EXPECT_EQ(cache()->addImage(c.name), nullptr);
+        EXPECT_EQ(cache()->load(c.name), nullptr);
         EXPECT_EQ(h.logCount(std::string(c.name) + " "), 1u);
         EXPECT_EQ(h.logCount(c.logged), 1u);
         Texture* async = reinterpret_cast<Texture*>(1);
-        cache()->addImageAsync(c.name, [&async](Texture* t) { async = t; });
+        cache()->loadInBackground(c.name, [&async](Texture* t) { async = t; });
         stepUntil([&async] { return async != reinterpret_cast<Texture*>(1); });
         EXPECT_EQ(async, nullptr) << "the background load refuses it too";
     }
     // The same rewriting with the picture's own size still loads: only the claimed size was refused.
     h.writeFile("assets/limit.png", pngClaiming(png, 12, 7));
-    EXPECT_NE(cache()->addImage("limit.png"), nullptr);
+    EXPECT_NE(cache()->load("limit.png"), nullptr);
 }
 
 TEST_F(TextureCacheTest, RemovedTexturesStayAliveForTheirUsers) {
-    Texture* t = cache()->addImage("pic.png");
+    Texture* t = cache()->load("pic.png");
     RefPtr<Texture> user(t);
-    cache()->removeAllTextures();
+    cache()->unloadAll();
     EXPECT_EQ(cache()->getTextureForKey("pic.png"), nullptr);
     EXPECT_EQ(user->getPixelsWide(), 12);
-    EXPECT_NE(cache()->addImage("pic.png"), nullptr);
+    EXPECT_NE(cache()->load("pic.png"), nullptr);
+}
+
+// Unloading forgets one picture, under its name or its full path, loaded or prefetched and not asked for yet:
+// the next load reads the file again, while the textures in use stay as they were.
+TEST_F(TextureCacheTest, UnloadForgetsOnePictureLoadedOrPrefetchedAndTheNextLoadReadsItsFileAgain) {
+    const std::string full = h.tempDir() + "assets/pic.png";
+    const struct {
+        const char* how;
+        bool prefetched; // else loaded
+        bool byFullPath; // else by the name it was loaded by
+    } cases[] = {{"loaded, unloaded by name", false, false},
+                 {"loaded, unloaded by full path", false, true},
+                 {"prefetched, unloaded by full path", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        writePng(full, 12, 7, [](int, int) { return Color4B(255, 0, 0, 255); });
+        Texture* kept = cache()->load("photo.jpg");
+        ASSERT_NE(kept, nullptr);
+        RefPtr<Texture> before;
+        if (c.prefetched) {
+            cache()->prefetch(full);
+        } else {
+            before = RefPtr<Texture>(cache()->load("pic.png"));
+            ASSERT_NE(before.get(), nullptr);
+        }
+        ASSERT_TRUE(cache()->waitForDecodes(30.0));
+        h.step();
+        cache()->unload(c.byFullPath ? full : "pic.png");
+        EXPECT_EQ(cache()->getTextureForKey("pic.png"), nullptr);
+        EXPECT_EQ(cache()->getTextureForKey(full), nullptr);
+        EXPECT_EQ(cache()->getTextureForKey("photo.jpg"), kept) << "the other pictures stay";
+        if (before) {
+            EXPECT_EQ(before->getPixel(0, 0), Color4B(255, 0, 0, 255)) << "in use, so alive";
+        }
+
+        writePng(full, 5, 3, [](int, int) { return Color4B(0, 0, 255, 255); });
+        Texture* again = cache()->load("pic.png");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getContentSize(), Size(5, 3)) << "read afresh, not taken from what was forgotten";
+        EXPECT_EQ(again->getPixel(4, 2), Color4B(0, 0, 255, 255));
+        cache()->unloadAll();
+        h.step();
+    }
+    EXPECT_EQ(h.logCount("TextureCache: "), 0u);
 }
 
 TEST_F(TextureCacheTest, BackgroundLoadCompletesOnTheEngineThreadThroughTheFrameLoop) {
@@ -161,8 +205,8 @@ TEST_F(TextureCacheTest, BackgroundLoadCompletesOnTheEngineThreadThroughTheFrame
         rightThread = rightThread && std::this_thread::get_id() == engineThread;
         results.push_back(t);
     };
-    cache()->addImageAsync("pic.png", done);
-    cache()->addImageAsync("pic.png", done); // joins the first
+    cache()->loadInBackground("pic.png", done);
+    cache()->loadInBackground("pic.png", done); // joins the first
     EXPECT_EQ(cache()->pendingAsyncLoads(), 1u);
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
     EXPECT_TRUE(results.empty()) << "completion waits for the engine thread's next frame";
@@ -177,7 +221,7 @@ TEST_F(TextureCacheTest, BackgroundLoadCompletesOnTheEngineThreadThroughTheFrame
 
     // Already cached: the callback still comes on the next frame, never inside the request.
     Texture* again = nullptr;
-    cache()->addImageAsync("pic.png", [&](Texture* t) { again = t; });
+    cache()->loadInBackground("pic.png", [&](Texture* t) { again = t; });
     EXPECT_EQ(again, nullptr);
     h.step();
     EXPECT_EQ(again, results[0]);
@@ -193,7 +237,7 @@ TEST_F(TextureCacheTest, BackgroundLoadOfAMissingOrBrokenPictureCompletesWithNul
         SCOPED_TRACE(c.file);
         bool called = false;
         Texture* result = reinterpret_cast<Texture*>(1);
-        cache()->addImageAsync(c.file, [&](Texture* t) {
+        cache()->loadInBackground(c.file, [&](Texture* t) {
             called = true;
             result = t;
         });
@@ -208,9 +252,9 @@ TEST_F(TextureCacheTest, CompletionMayStartTheNextBackgroundLoad) {
     // The shape of a scene that loads one sheet's picture after the other.
     Texture* second = nullptr;
     bool firstDone = false;
-    cache()->addImageAsync("pic.png", [&](Texture*) {
+    cache()->loadInBackground("pic.png", [&](Texture*) {
         firstDone = true;
-        cache()->addImageAsync("photo.jpg", [&](Texture* t) { second = t; });
+        cache()->loadInBackground("photo.jpg", [&](Texture* t) { second = t; });
     });
     stepUntil([&] { return firstDone; });
     ASSERT_TRUE(firstDone);
@@ -222,7 +266,7 @@ TEST_F(TextureCacheTest, CompletionMayStartTheNextBackgroundLoad) {
 TEST_F(TextureCacheTest, DestroyingTheCacheWithALoadInFlightIsSafe) {
     bool called = false;
     for (int i = 0; i < 5; ++i) {
-        cache()->addImageAsync(i % 2 ? "pic.png" : "photo.jpg", [&](Texture*) { called = true; });
+        cache()->loadInBackground(i % 2 ? "pic.png" : "photo.jpg", [&](Texture*) { called = true; });
     }
     TextureCache::destroyInstance();
     h.steps(3);
@@ -241,15 +285,15 @@ namespace {
 // decode (waiting for it when it is still running) instead of reading the file again, and a background load's
 // callback still comes on the next frame with the same texture.
 TEST_F(TextureCacheTest, ASynchronousLoadTakesOverThePrefetchInFlight) {
-    cache()->prefetchImage("pic.png");
+    cache()->loadInBackground("pic.png");
     Texture* announced = nullptr;
     int calls = 0;
-    cache()->addImageAsync("pic.png", [&](Texture* t) {
+    cache()->loadInBackground("pic.png", [&](Texture* t) {
         announced = t;
         ++calls;
     });
     // Straight away, while the decode may still run.
-    Texture* now = cache()->addImage("pic.png");
+    Texture* now = cache()->load("pic.png");
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->getContentSize(), Size(12, 7));
     EXPECT_EQ(now->getPixel(11, 6), Color4B(0, 0, 255, 128));
@@ -260,17 +304,17 @@ TEST_F(TextureCacheTest, ASynchronousLoadTakesOverThePrefetchInFlight) {
     EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
 
     // Prefetched and decoded already: the later load takes the result.
-    cache()->prefetchImage("photo.jpg");
+    cache()->loadInBackground("photo.jpg");
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
-    Texture* photo = cache()->addImage("photo.jpg");
+    Texture* photo = cache()->load("photo.jpg");
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getContentSize(), Size(20, 10));
 
     // A prefetch of a cached, missing or broken picture does nothing harmful; the load that needs it says why.
-    cache()->prefetchImage("pic.png");
-    cache()->prefetchImage("nothing-here.png");
-    cache()->prefetchImage("broken.png");
-    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    cache()->loadInBackground("pic.png");
+    cache()->loadInBackground("nothing-here.png");
+    cache()->loadInBackground("broken.png");
+    EXPECT_EQ(cache()->load("broken.png"), nullptr);
     EXPECT_EQ(h.logCount("broken.png cannot be decoded"), 1u);
     stepUntil([this] { return cache()->pendingAsyncLoads() == 0; });
     EXPECT_EQ(cache()->pendingAsyncLoads(), 0u);
@@ -283,13 +327,13 @@ TEST_F(TextureCacheTest, APictureKnowsWhereItIsOpaqueHoweverItsDecodeArrived) {
         writePng(h.tempDir() + "assets/" + name, 40, 7,
                  [](int x, int) { return x < 20 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 128); });
     }
-    Texture* now = cache()->addImage("now.png");
+    Texture* now = cache()->load("now.png");
     Texture* later = nullptr;
-    cache()->addImageAsync("later.png", [&](Texture* t) { later = t; });
+    cache()->loadInBackground("later.png", [&](Texture* t) { later = t; });
     stepUntil([&] { return later != nullptr; });
-    cache()->prefetchImage("taken.png");
+    cache()->loadInBackground("taken.png");
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
-    Texture* taken = cache()->addImage("taken.png");
+    Texture* taken = cache()->load("taken.png");
     for (Texture* texture : {now, later, taken}) {
         ASSERT_NE(texture, nullptr);
         SCOPED_TRACE(texture->getPath());
@@ -306,9 +350,9 @@ TEST_F(TextureCacheTest, APictureReadiedAheadIsCachedOnlyByTheLoadThatAsksForIt)
     h.writeFile("later/pic2.png", readAll(h.tempDir() + "assets/pic.png"));
     h.writeFile("later/broken2.png", "\x89PNG this is not really a picture");
     const std::string later = h.tempDir() + "later/";
-    cache()->prepareImageFile(later + "pic2.png");
-    cache()->prepareImageFile(later + "broken2.png");
-    cache()->prepareImageFile(later + "absent.png");
+    cache()->prefetch(later + "pic2.png");
+    cache()->prefetch(later + "broken2.png");
+    cache()->prefetch(later + "absent.png");
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
     h.step();
     EXPECT_EQ(cache()->getTextureForKey(later + "pic2.png"), nullptr) << "not cached before its load";
@@ -316,15 +360,15 @@ TEST_F(TextureCacheTest, APictureReadiedAheadIsCachedOnlyByTheLoadThatAsksForIt)
     EXPECT_EQ(h.logLines(), std::vector<std::string>{}) << "nothing said ahead of the loads";
 
     FileUtils::getInstance()->addSearchPath(later);
-    Texture* taken = cache()->addImage("pic2.png");
+    Texture* taken = cache()->load("pic2.png");
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->getContentSize(), Size(12, 7));
     EXPECT_EQ(taken->getPixel(11, 6), Color4B(0, 0, 255, 128));
     EXPECT_EQ(cache()->getTextureForKey("pic2.png"), taken);
-    EXPECT_EQ(cache()->addImage("pic2.png"), taken);
-    EXPECT_EQ(cache()->addImage("broken2.png"), nullptr);
+    EXPECT_EQ(cache()->load("pic2.png"), taken);
+    EXPECT_EQ(cache()->load("broken2.png"), nullptr);
     EXPECT_EQ(h.logCount("broken2.png cannot be decoded"), 1u);
-    EXPECT_EQ(cache()->addImage("absent.png"), nullptr);
+    EXPECT_EQ(cache()->load("absent.png"), nullptr);
     EXPECT_EQ(h.logCount("missing image: absent.png"), 1u);
 
     // A background load takes a readied picture too, rather than decode it again; one whose pixels failed
@@ -336,17 +380,17 @@ TEST_F(TextureCacheTest, APictureReadiedAheadIsCachedOnlyByTheLoadThatAsksForIt)
     }
     h.writeFile("later/damaged.png", damaged);
     h.writeFile("later/pic3.png", readAll(h.tempDir() + "assets/pic.png"));
-    cache()->prepareImageFile(later + "damaged.png");
-    cache()->prepareImageFile(later + "pic3.png");
+    cache()->prefetch(later + "damaged.png");
+    cache()->prefetch(later + "pic3.png");
     ASSERT_TRUE(cache()->waitForDecodes(30.0));
     h.clearLog();
     Texture* announced = reinterpret_cast<Texture*>(1);
-    cache()->addImageAsync("pic3.png", [&announced](Texture* t) { announced = t; });
+    cache()->loadInBackground("pic3.png", [&announced](Texture* t) { announced = t; });
     EXPECT_EQ(cache()->pendingAsyncLoads(), 1u) << "only the callback to come, no second decode";
     h.step();
     EXPECT_EQ(announced, cache()->getTextureForKey("pic3.png"));
     ASSERT_NE(announced, nullptr);
-    EXPECT_EQ(cache()->addImage("damaged.png"), nullptr);
+    EXPECT_EQ(cache()->load("damaged.png"), nullptr);
     EXPECT_EQ(h.logCount("damaged.png cannot be decoded"), 1u);
     EXPECT_EQ(h.logCount("TextureCache: "), 1u);
 }

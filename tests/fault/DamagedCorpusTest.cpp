@@ -10,13 +10,13 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
-#include "engine/SdlAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/UserSettings.h"
+#include "sdl/SdlAudioEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +156,8 @@ TEST_F(DamagedCorpusTest, EveryDamagedVariantOfEveryLoadedFileKind) {
                                    : goodFile("Lumo Sprint 1A/1024x768/endScreenBackground-2.jpg", "startup/sheet.png");
         const fs::path goodPicture = good2;
         runAll(corpus::Kind::Picture, goodPicture, name, [&](const corpus::Variant&) {
-            textures->removeAllTextures();
-            engine::Texture* t = textures->addImage(name);
+            textures->unloadAll();
+            engine::Texture* t = textures->load(name);
             if (t) {
                 EXPECT_LE(t->getPixelsWide(), 8192);
                 EXPECT_LE(t->getPixelsHigh(), 8192);
@@ -166,7 +166,7 @@ TEST_F(DamagedCorpusTest, EveryDamagedVariantOfEveryLoadedFileKind) {
             }
         });
     }
-    textures->removeAllTextures();
+    textures->unloadAll();
 
     // ---- sounds, decoded by the real mixer back end on the dummy device ----
     auto mixer = engine::SdlAudioEngine::create();

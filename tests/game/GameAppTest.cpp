@@ -4,9 +4,9 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/View.h"
 
 namespace {

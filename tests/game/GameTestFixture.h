@@ -15,10 +15,10 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Geometry.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/SpriteFrameCache.h"
 
 #include <gtest/gtest.h>

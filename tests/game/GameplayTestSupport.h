@@ -2,13 +2,13 @@
 
 #include "GameTestFixture.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Notifications.h"
 #include "engine/Platform.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Scene.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"

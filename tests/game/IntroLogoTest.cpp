@@ -10,9 +10,9 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"

@@ -7,10 +7,10 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/InputCodes.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -216,7 +216,7 @@ TEST_F(IntroTest, ASplashReadiedForAnotherWindowShapeIsDroppedForTheProfilesOwn)
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     EXPECT_NE(textures->getTextureForKey("splash-ipad.png"), nullptr);
     std::remove((h.tempDir() + "assets/splash-hd.png").c_str());
-    EXPECT_EQ(textures->addImage("splash-hd.png"), nullptr) << "read afresh, not taken from what was readied";
+    EXPECT_EQ(textures->load("splash-hd.png"), nullptr) << "read afresh, not taken from what was readied";
     EXPECT_EQ(h.logCount("missing image: splash-hd.png"), 1u);
 }
 

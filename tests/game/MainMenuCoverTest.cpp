@@ -52,7 +52,7 @@ protected:
     void paint(const std::string& name, int width, int height) {
         const std::string path =
             engine::test::writeSolidPng(h.tempDir() + "cover-" + name + ".png", width, height, {20, 30, 90, 255});
-        engine::Texture* texture = engine::TextureCache::getInstance()->addImage(path);
+        engine::Texture* texture = engine::TextureCache::getInstance()->load(path);
         ASSERT_NE(texture, nullptr);
         ASSERT_TRUE(texture->isRegionOpaque(0, 0, width, height));
         const float w = static_cast<float>(width), hgt = static_cast<float>(height);

@@ -12,9 +12,9 @@
 #include "sound/SoundController.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Notifications.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"

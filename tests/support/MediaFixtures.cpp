@@ -3,9 +3,9 @@
 #include "SheetWriter.h"
 
 #include "engine/Director.h"
-#include "engine/OffscreenView.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "sdl/OffscreenView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

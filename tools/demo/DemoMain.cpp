@@ -7,7 +7,8 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/Engine.h"
-#include "engine/OffscreenView.h"
+#include "sdl/DesktopLoop.h"
+#include "sdl/OffscreenView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -218,7 +219,7 @@ private:
         }
 
         ParticleSnow* snow = ParticleSnow::create();
-        Texture* flake = TextureCache::getInstance()->addImage("flake.png");
+        Texture* flake = TextureCache::getInstance()->load("flake.png");
         snow->setTexture(flake);
         snow->setEmissionRate(40);
         snow->setSpeed(60);

@@ -7,7 +7,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture.h"
 
-#include <SDL.h>
+#include <cstdint>
+#include <vector>
 
 namespace {
 engine::Texture* sheet = nullptr;
@@ -15,8 +16,8 @@ engine::Texture* sheet = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUp();
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
-    sheet = engine::Texture::createWithSurface(pixels, "sheet.png");
+    const std::vector<std::uint8_t> pixels(256 * 256 * 4, 0);
+    sheet = engine::Texture::createWithPixels(256, 256, pixels.data(), 256 * 4, "sheet.png");
     sheet->retain();
     engine::AutoreleasePool::current().drain();
     return 0;

@@ -13,6 +13,7 @@
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
+#include "RecordingAudioEngine.h"
 #include "engine/Director.h"
 #include "engine/EngineThread.h"
 #include "engine/EventDispatcher.h"
@@ -23,7 +24,6 @@
 #include "engine/Menu.h"
 #include "engine/Notifications.h"
 #include "engine/Platform.h"
-#include "engine/RecordingAudioEngine.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"

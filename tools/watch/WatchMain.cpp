@@ -25,7 +25,6 @@
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
@@ -33,12 +32,13 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Node.h"
-#include "engine/OffscreenView.h"
 #include "engine/Ref.h"
 #include "engine/Scheduler.h"
-#include "engine/SdlRenderer.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
+#include "sdl/DesktopLoop.h"
+#include "sdl/OffscreenView.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,6 @@
 #include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Application.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Events.h"

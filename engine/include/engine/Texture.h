@@ -9,31 +9,31 @@
 #include <string>
 #include <vector>
 
-struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Renderer;
-
 namespace engine {
 
 namespace sdl {
 class ClearCells;
 class OpaqueSpans;
 class PendingPixels;
+class TextureAccess;
+struct Pixels;
+struct Upload;
 } // namespace sdl
 
-/// A decoded picture (RGBA, 8 bits a channel), measured and readable without a renderer: the SDL renderer that
+/// A decoded picture (RGBA, 8 bits a channel), measured and readable without a renderer: the renderer that
 /// draws it makes its upload on first use. A picture read from a file is held once: its decoded pixels are
 /// dropped after the upload and decoded again from the file when they are needed (another renderer, a pixel
 /// read). Other textures (labels, tests) keep their pixels. Textures come from the TextureCache, or from
-/// `createWithSurface`. A picture the cache loads may still be decoding on a worker: its size (from the file's
+/// `createWithPixels`. A picture the cache loads may still be decoding on a worker: its size (from the file's
 /// header) is known at once, and whatever first needs its pixels (the upload, a pixel read) takes them, waiting
 /// for the decode when it has not finished. A picture whose decode then fails says so once and draws nothing.
 class Texture : public Ref {
 public:
-    /// Takes ownership of `surface` (even on failure); converted to RGBA32 when in another format. Null on failure.
-    static Texture* createWithSurface(SDL_Surface* surface, const std::string& key = std::string());
-    bool init(SDL_Surface* surface, const std::string& key); ///< The same as initWithSurface.
-    bool initWithSurface(SDL_Surface* surface, const std::string& key);
+    /// A copy of `width` x `height` RGBA pixels (8 bits a channel, rows from the top, `pitch` bytes apart).
+    /// Null (and a log line) when there are none or the size is not positive.
+    static Texture* createWithPixels(int width, int height, const void* rgba, int pitch,
+                                     const std::string& key = std::string());
+    bool initWithPixels(int width, int height, const void* rgba, int pitch, const std::string& key);
     /// A picture read from the file `key` whose pixels `pixels` brings (the texture cache's loads).
     bool init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
     bool initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key);
@@ -47,17 +47,6 @@ public:
 
     /// One pixel, (0, 0) = top-left of the picture; transparent black outside it.
     Color4B getPixel(int x, int y) const;
-
-    /// The upload of this texture for `renderer` (made now when there is none). `serial` identifies the
-    /// renderer for its whole life, so an upload to a destroyed renderer is never reused. Null on failure.
-    SDL_Texture* getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial);
-    /// Uploads up to `budgetBytes` more of the picture for `renderer` (whole rows, at least one), taking what it
-    /// used from the budget, so that a big picture's upload spreads over frames; true once all of it is there.
-    bool uploadPart(SDL_Renderer* renderer, std::uint64_t serial, std::size_t& budgetBytes);
-    /// Whether an upload for the renderer `serial` is begun and not finished.
-    bool hasPartialUpload(std::uint64_t serial) const {
-        return uploaded_ && serial_ == serial && uploadedRows_ < height_;
-    }
 
     /// Whether the pixels can be decoded again from the file at `getPath()` (the cache sets it for pictures it
     /// reads): then the decoded copy is dropped once uploaded.
@@ -84,16 +73,17 @@ public:
     void setAntiAliased(bool on) { antiAliased_ = on; }
     bool isAntiAliased() const { return antiAliased_; }
 
-    Texture() = default; ///< Use createWithSurface or the cache.
+    Texture(); ///< Use createWithPixels or the cache.
 
 private:
-    /// The pixels decoded again from the file (owned by the caller), or null with one log line.
-    SDL_Surface* decodeAgain() const;
+    friend class sdl::TextureAccess; // the drawing layer: surfaces in, uploads out
+    /// The pixels decoded again from the file, or null with one log line.
+    std::unique_ptr<sdl::Pixels> decodeAgain() const;
     /// Takes the pixels still on their way (waiting for them); false when there are none to draw.
     bool settlePixels() const;
 
     mutable std::shared_ptr<sdl::PendingPixels> pending_;       // until the pixels are taken
-    mutable SDL_Surface* surface_ = nullptr;                    // owned, RGBA32; null once dropped after an upload
+    mutable std::unique_ptr<sdl::Pixels> pixels_;               // RGBA32; null once dropped after an upload
     mutable bool broken_ = false;                               // the decode failed (said once)
     mutable std::shared_ptr<const sdl::OpaqueSpans> opaque_;    // kept when the pixels are dropped
     mutable std::shared_ptr<const sdl::ClearCells> clearCells_; // likewise
@@ -103,10 +93,7 @@ private:
     };
     mutable std::vector<OpaqueAnswer> opaqueAnswers_; // the regions drawn lately, asked every frame
     mutable std::size_t nextAnswer_ = 0;
-    SDL_Texture* uploaded_ = nullptr; // owned by the renderer `serial_`
-    std::uint64_t serial_ = 0;
-    int uploadedRows_ = 0;           // of `uploaded_`, from the top
-    std::uint64_t failedSerial_ = 0; // the renderer for which the last upload failed
+    std::unique_ptr<sdl::Upload> upload_; // made and filled by the renderer that draws it
     int width_ = 0;
     int height_ = 0;
     bool antiAliased_ = true;
@@ -114,7 +101,8 @@ private:
     std::string key_;
 };
 
-// Ownership: a texture owns its pixels while it holds them. The SDL upload belongs to the renderer that made it; the
-// texture destroys it only while that renderer is alive (SDL frees the rest with the renderer).
+// Ownership: a texture owns its pixels while it holds them, and the record of its upload. The upload itself belongs
+// to the renderer that made it; the record lets it go only while that renderer is alive (the renderer frees the rest
+// with itself).
 
 } // namespace engine

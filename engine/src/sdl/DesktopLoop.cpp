@@ -1,4 +1,4 @@
-#include "engine/DesktopLoop.h"
+#include "sdl/DesktopLoop.h"
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -8,8 +8,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/View.h"
-#include "engine/WindowView.h"
 #include "sdl/SdlInput.h"
+#include "sdl/WindowView.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -5,6 +5,7 @@
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 #include "engine/VisibleChange.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -188,7 +189,7 @@ void Label::render() {
         ++renders_;
         if (!surface) {
             log("Label: cannot render \"%s\": %s", text_.c_str(), TTF_GetError());
-        } else if (Texture* texture = Texture::createWithSurface(surface)) {
+        } else if (Texture* texture = sdl::textureFromSurface(surface)) {
             texture->retain();
             texture_ = texture;
             textSize_ = texture->getContentSize();

@@ -1,10 +1,10 @@
-#include "engine/OffscreenView.h"
+#include "sdl/OffscreenView.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/SdlRenderer.h"
 #include "sdl/RendererRegistry.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

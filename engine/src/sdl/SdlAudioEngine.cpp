@@ -1,4 +1,4 @@
-#include "engine/SdlAudioEngine.h"
+#include "sdl/SdlAudioEngine.h"
 
 #include "engine/Log.h"
 

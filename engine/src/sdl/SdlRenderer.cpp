@@ -1,4 +1,4 @@
-#include "engine/SdlRenderer.h"
+#include "sdl/SdlRenderer.h"
 
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -7,12 +7,14 @@
 #include "sdl/QuadCover.h"
 #include "sdl/RendererRegistry.h"
 #include "sdl/SoftwareQuads.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -298,9 +300,80 @@ bool SdlRenderer::prepareTexture(Texture* texture, std::size_t& budgetBytes) {
     if (!texture) {
         return true;
     }
-    texture->uploadPart(renderer_, serial_, budgetBytes);
+    uploadPart(texture, budgetBytes);
     // Finished, or not uploadable here (which its draws say): either way nothing more to do ahead.
-    return !texture->hasPartialUpload(serial_);
+    const sdl::Upload* upload = sdl::TextureAccess::findUpload(*texture);
+    return !(upload && upload->texture && upload->serial == serial_ && upload->rows < texture->getPixelsHigh());
+}
+
+SDL_Texture* SdlRenderer::uploadOf(Texture* texture) {
+    std::size_t unlimited = static_cast<std::size_t>(-1);
+    return uploadPart(texture, unlimited) ? sdl::TextureAccess::upload(*texture).texture : nullptr;
+}
+
+bool SdlRenderer::uploadPart(Texture* texture, std::size_t& budgetBytes) {
+    sdl::Upload& upload = sdl::TextureAccess::upload(*texture);
+    const int width = texture->getPixelsWide();
+    const int height = texture->getPixelsHigh();
+    const std::string& key = texture->getPath();
+    if (upload.texture && upload.serial == serial_ && upload.rows == height) {
+        return true;
+    }
+    if (!upload.texture && upload.failedSerial == serial_) {
+        return false; // tried and said why; not again for every frame
+    }
+    if (!sdl::TextureAccess::settle(*texture)) {
+        return false;
+    }
+    if (!upload.texture || upload.serial != serial_) {
+        if (upload.texture && sdl::isRendererAlive(upload.serial)) {
+            SDL_DestroyTexture(upload.texture);
+        }
+        upload.texture = nullptr;
+        upload.rows = 0;
+        upload.serial = serial_;
+        if (!renderer_) {
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, texture->isAntiAliased() ? "linear" : "nearest");
+        upload.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!upload.texture) {
+            log("Texture: upload of %s failed: %s", key.c_str(), SDL_GetError());
+            upload.failedSerial = serial_;
+            return false;
+        }
+        SDL_SetTextureBlendMode(upload.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Surface* surface = sdl::TextureAccess::pixelsForUpload(*texture);
+    if (!surface) {
+        SDL_DestroyTexture(upload.texture);
+        upload.texture = nullptr;
+        upload.failedSerial = serial_;
+        return false;
+    }
+    // Whole rows, at least one, as many as the budget allows.
+    const std::size_t pitch = static_cast<std::size_t>(surface->pitch);
+    const int left = height - upload.rows;
+    const int rows = static_cast<int>(
+        std::min<std::size_t>(static_cast<std::size_t>(left), std::max<std::size_t>(1, budgetBytes / pitch)));
+    const SDL_Rect strip{0, upload.rows, width, rows};
+    const auto* from =
+        static_cast<const std::uint8_t*>(surface->pixels) + pitch * static_cast<std::size_t>(upload.rows);
+    if (SDL_UpdateTexture(upload.texture, &strip, from, surface->pitch) != 0) {
+        log("Texture: upload of %s failed: %s", key.c_str(), SDL_GetError());
+        SDL_DestroyTexture(upload.texture);
+        upload.texture = nullptr;
+        upload.failedSerial = serial_;
+        return false;
+    }
+    upload.rows += rows;
+    budgetBytes -= std::min(budgetBytes, pitch * static_cast<std::size_t>(rows));
+    if (upload.rows < height) {
+        return false;
+    }
+    // The renderer holds the picture now; the file is the other copy.
+    sdl::TextureAccess::uploaded(*texture);
+    return true;
 }
 
 RenderCounts SdlRenderer::countFrameSoFar() {
@@ -335,7 +408,7 @@ void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_
     const int textureHigh = texture ? texture->getPixelsHigh() : 0;
     if (texture && texture != batch_.texture) {
         // Made now rather than when the batch goes out: the upload settles what is known of its pixels.
-        texture->getSdlTexture(renderer_, serial_);
+        uploadOf(texture);
     }
     const sdl::ClearCells* clearCells = texture ? texture->getClearCells() : nullptr;
     for (std::size_t q = 0; q < quadCount; ++q) {
@@ -437,7 +510,7 @@ bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], c
     if (!upright || !sameColour(q[0], q[1]) || !sameColour(q[0], q[2]) || !sameColour(q[0], q[3])) {
         return false;
     }
-    SDL_Texture* sdlTexture = texture->getSdlTexture(renderer_, serial_);
+    SDL_Texture* sdlTexture = uploadOf(texture);
     if (!sdlTexture) {
         return false;
     }
@@ -475,7 +548,7 @@ void SdlRenderer::flush() {
                                                                    : SDL_BLENDMODE_BLEND;
     SDL_Texture* sdlTexture = nullptr;
     if (batch_.texture) {
-        sdlTexture = batch_.texture->getSdlTexture(renderer_, serial_);
+        sdlTexture = uploadOf(batch_.texture);
         if (!sdlTexture) {
             // Not drawable here: skip rather than draw solid boxes where pictures belong.
             vertices_.clear();

@@ -5,6 +5,7 @@
 #include "sdl/OpaqueSpans.h"
 #include "sdl/PendingPixels.h"
 #include "sdl/RendererRegistry.h"
+#include "sdl/TextureAccess.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -69,24 +70,58 @@ void ensureImageLibrary() {
     });
 }
 
-} // namespace sdl
-
-Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& key) {
-    return createAutoreleased<Texture>(surface, key);
+Pixels::~Pixels() {
+    if (surface) {
+        SDL_FreeSurface(surface);
+    }
 }
 
-bool Texture::init(SDL_Surface* surface, const std::string& key) {
-    return initWithSurface(surface, key);
+Upload::~Upload() {
+    if (texture && isRendererAlive(serial)) {
+        SDL_DestroyTexture(texture);
+    }
 }
 
-bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
+bool TextureAccess::settle(const Texture& texture) {
+    return texture.settlePixels();
+}
+
+SDL_Surface* TextureAccess::pixelsForUpload(const Texture& texture) {
+    if (!texture.settlePixels()) {
+        return nullptr;
+    }
+    // A renderer made after the first upload (a new window, a resized offscreen target) reads the file again.
+    if (!texture.pixels_) {
+        texture.pixels_ = texture.decodeAgain();
+    }
+    return texture.pixels_ ? texture.pixels_->surface : nullptr;
+}
+
+void TextureAccess::uploaded(const Texture& texture) {
+    if (texture.reloadable_) {
+        texture.pixels_.reset();
+    }
+}
+
+Upload& TextureAccess::upload(Texture& texture) {
+    if (!texture.upload_) {
+        texture.upload_ = std::make_unique<Upload>();
+    }
+    return *texture.upload_;
+}
+
+const Upload* TextureAccess::findUpload(const Texture& texture) {
+    return texture.upload_.get();
+}
+
+bool TextureAccess::initWithSurface(Texture& texture, SDL_Surface* surface, const std::string& key) {
     if (!surface) {
         log("Texture: no pixels for %s", key.empty() ? "(unnamed)" : key.c_str());
         return false;
     }
     // A label's pixels share a format description a decoder thread may have made: passing the same once-only
     // start orders this thread after it.
-    sdl::ensureImageLibrary();
+    ensureImageLibrary();
     if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
@@ -96,13 +131,58 @@ bool Texture::initWithSurface(SDL_Surface* surface, const std::string& key) {
         }
         surface = converted;
     }
-    surface_ = surface;
-    width_ = surface->w;
-    height_ = surface->h;
-    key_ = key;
-    opaque_ = sdl::OpaqueSpans::measure(surface_);
-    clearCells_ = sdl::ClearCells::measure(surface_);
+    texture.pixels_ = std::make_unique<Pixels>(surface);
+    texture.width_ = surface->w;
+    texture.height_ = surface->h;
+    texture.key_ = key;
+    texture.opaque_ = OpaqueSpans::measure(surface);
+    texture.clearCells_ = ClearCells::measure(surface);
     return true;
+}
+
+Texture* textureFromSurface(SDL_Surface* surface, const std::string& key) {
+    auto* texture = new Texture();
+    if (!TextureAccess::initWithSurface(*texture, surface, key)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+} // namespace sdl
+
+Texture::Texture() = default;
+
+Texture* Texture::createWithPixels(int width, int height, const void* rgba, int pitch, const std::string& key) {
+    auto* texture = new Texture();
+    if (!texture->initWithPixels(width, height, rgba, pitch, key)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture::initWithPixels(int width, int height, const void* rgba, int pitch, const std::string& key) {
+    if (!rgba || width <= 0 || height <= 0 || pitch < static_cast<long long>(width) * 4) {
+        log("Texture: no pixels for %s", key.empty() ? "(unnamed)" : key.c_str());
+        return false;
+    }
+    sdl::ensureImageLibrary();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log("Texture: no memory for %s: %s", key.empty() ? "(unnamed)" : key.c_str(), SDL_GetError());
+        return false;
+    }
+    const auto* from = static_cast<const std::uint8_t*>(rgba);
+    auto* to = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < height; ++y) {
+        std::copy(from + static_cast<std::ptrdiff_t>(y) * pitch,
+                  from + static_cast<std::ptrdiff_t>(y) * pitch + width * 4,
+                  to + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    }
+    return sdl::TextureAccess::initWithSurface(*this, surface, key);
 }
 
 bool Texture::init(std::shared_ptr<sdl::PendingPixels> pixels, const std::string& key) {
@@ -124,11 +204,12 @@ bool Texture::initWithPendingPixels(std::shared_ptr<sdl::PendingPixels> pixels, 
 bool Texture::settlePixels() const {
     if (pending_) {
         std::string error;
-        surface_ = pending_->take(error);
+        SDL_Surface* surface = pending_->take(error);
+        pixels_ = surface ? std::make_unique<sdl::Pixels>(surface) : nullptr;
         opaque_ = pending_->opaqueSpans();
         clearCells_ = pending_->clearCells();
         pending_.reset();
-        if (!surface_) {
+        if (!pixels_) {
             broken_ = true;
             log("TextureCache: image %s %s", key_.c_str(), error.c_str());
         }
@@ -138,7 +219,7 @@ bool Texture::settlePixels() const {
 
 bool Texture::hasDecodedPixels() const {
     settlePixels();
-    return surface_ != nullptr;
+    return pixels_ != nullptr;
 }
 
 bool Texture::isDecodePending() const {
@@ -149,24 +230,16 @@ bool Texture::isBroken() const {
     return broken_;
 }
 
-Texture::~Texture() {
-    if (uploaded_ && sdl::isRendererAlive(serial_)) {
-        SDL_DestroyTexture(uploaded_);
-    }
-    if (surface_) {
-        SDL_FreeSurface(surface_);
-    }
-}
+Texture::~Texture() = default;
 
 void Texture::setReloadableFromFile(bool reloadable) {
     reloadable_ = reloadable && !key_.empty();
-    if (reloadable_ && uploaded_ && !pending_ && surface_) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+    if (reloadable_ && upload_ && upload_->texture && !pending_ && pixels_) {
+        pixels_.reset();
     }
 }
 
-SDL_Surface* Texture::decodeAgain() const {
+std::unique_ptr<sdl::Pixels> Texture::decodeAgain() const {
     if (!reloadable_) {
         return nullptr;
     }
@@ -185,8 +258,9 @@ SDL_Surface* Texture::decodeAgain() const {
     }
     if (!rgba) {
         log("Texture: image %s %s", key_.c_str(), error.empty() ? "cannot be converted" : error.c_str());
+        return nullptr;
     }
-    return rgba;
+    return std::make_unique<sdl::Pixels>(rgba);
 }
 
 bool Texture::isRegionOpaque(int x0, int y0, int x1, int y1) const {
@@ -227,89 +301,15 @@ Color4B Texture::getPixel(int x, int y) const {
     if (!settlePixels()) {
         return Color4B(0, 0, 0, 0);
     }
-    SDL_Surface* pixels = surface_ ? surface_ : decodeAgain();
-    if (!pixels) {
+    std::unique_ptr<sdl::Pixels> again = pixels_ ? nullptr : decodeAgain();
+    const sdl::Pixels* held = pixels_ ? pixels_.get() : again.get();
+    if (!held) {
         return Color4B(0, 0, 0, 0);
     }
+    const SDL_Surface* pixels = held->surface;
     const auto* row = static_cast<const std::uint8_t*>(pixels->pixels) + static_cast<std::ptrdiff_t>(y) * pixels->pitch;
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-    const Color4B color(p[0], p[1], p[2], p[3]);
-    if (pixels != surface_) {
-        SDL_FreeSurface(pixels);
-    }
-    return color;
-}
-
-SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer, std::uint64_t serial) {
-    std::size_t unlimited = static_cast<std::size_t>(-1);
-    return uploadPart(renderer, serial, unlimited) ? uploaded_ : nullptr;
-}
-
-bool Texture::uploadPart(SDL_Renderer* renderer, std::uint64_t serial, std::size_t& budgetBytes) {
-    if (uploaded_ && serial_ == serial && uploadedRows_ == height_) {
-        return true;
-    }
-    if (!uploaded_ && failedSerial_ == serial) {
-        return false; // tried and said why; not again for every frame
-    }
-    if (!settlePixels()) {
-        return false;
-    }
-    if (!uploaded_ || serial_ != serial) {
-        if (uploaded_ && sdl::isRendererAlive(serial_)) {
-            SDL_DestroyTexture(uploaded_);
-        }
-        uploaded_ = nullptr;
-        uploadedRows_ = 0;
-        serial_ = serial;
-        if (!renderer) {
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, antiAliased_ ? "linear" : "nearest");
-        uploaded_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
-        if (!uploaded_) {
-            log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
-            failedSerial_ = serial;
-            return false;
-        }
-        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
-    }
-    // A renderer made after the first upload (a new window, a resized offscreen target) reads the file again.
-    if (!surface_) {
-        surface_ = decodeAgain();
-    }
-    if (!surface_) {
-        SDL_DestroyTexture(uploaded_);
-        uploaded_ = nullptr;
-        failedSerial_ = serial;
-        return false;
-    }
-    // Whole rows, at least one, as many as the budget allows.
-    const std::size_t pitch = static_cast<std::size_t>(surface_->pitch);
-    const int left = height_ - uploadedRows_;
-    const int rows = static_cast<int>(
-        std::min<std::size_t>(static_cast<std::size_t>(left), std::max<std::size_t>(1, budgetBytes / pitch)));
-    const SDL_Rect strip{0, uploadedRows_, width_, rows};
-    const auto* from =
-        static_cast<const std::uint8_t*>(surface_->pixels) + pitch * static_cast<std::size_t>(uploadedRows_);
-    if (SDL_UpdateTexture(uploaded_, &strip, from, surface_->pitch) != 0) {
-        log("Texture: upload of %s failed: %s", key_.c_str(), SDL_GetError());
-        SDL_DestroyTexture(uploaded_);
-        uploaded_ = nullptr;
-        failedSerial_ = serial;
-        return false;
-    }
-    uploadedRows_ += rows;
-    budgetBytes -= std::min(budgetBytes, pitch * static_cast<std::size_t>(rows));
-    if (uploadedRows_ < height_) {
-        return false;
-    }
-    if (reloadable_) {
-        // The renderer holds the picture now; the file is the other copy.
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
-    return true;
+    return Color4B(p[0], p[1], p[2], p[3]);
 }
 
 } // namespace engine

@@ -100,14 +100,15 @@ struct TextureCache::Async {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::shared_ptr<PendingPixels>> urgent; // guarded: synchronous loads, drawn soon, in load order
-    std::deque<std::shared_ptr<PendingPixels>> todo;   // guarded: background loads, in request order
-    std::size_t busy = 0;                              // guarded: decodes in progress
-    bool stopping = false;                             // guarded
+    std::deque<std::shared_ptr<PendingPixels>>
+        urgent; // guarded: loads asking for the texture now, drawn soon, in load order
+    std::deque<std::shared_ptr<PendingPixels>> todo; // guarded: background loads, in request order
+    std::size_t busy = 0;                            // guarded: decodes in progress
+    bool stopping = false;                           // guarded
     std::vector<std::thread> workers;
 
-    // Engine thread only. A background load (addImageAsync, prefetchImage) until its decode completes; a
-    // synchronous load that takes it over keeps its texture here for the callbacks.
+    // Engine thread only. A background load until its decode completes; a load that takes it over keeps its
+    // texture here for the callbacks.
     struct Load {
         std::shared_ptr<PendingPixels> pixels;
         std::vector<std::function<void(Texture*)>> waiters;
@@ -118,7 +119,7 @@ struct TextureCache::Async {
     unsigned long long pollGeneration = 0;
     std::deque<RefPtr<Texture>> uploads; // loaded, not drawn yet: one upload a frame ahead of their first draw
 
-    /// Queues a decode; `soon` ones (a synchronous load, drawn soon) go before background loads.
+    /// Queues a decode; `soon` ones (a load wanting its texture now, drawn soon) go before background loads.
     void start(const std::shared_ptr<PendingPixels>& pixels, bool soon) {
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -191,7 +192,7 @@ TextureCache::TextureCache() {
 TextureCache::~TextureCache() {
     delete async_;
     async_ = nullptr;
-    removeAllTextures();
+    unloadAll();
 }
 
 TextureCache::Async& TextureCache::async() {
@@ -201,7 +202,7 @@ TextureCache::Async& TextureCache::async() {
     return *async_;
 }
 
-Texture* TextureCache::addImage(const std::string& path) {
+Texture* TextureCache::load(const std::string& path) {
     // Resolved every time: the search paths may have changed since the name was last asked for.
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     if (full.empty()) {
@@ -279,7 +280,7 @@ RefPtr<Texture> TextureCache::takeReadied(const std::string& full) {
     return ahead;
 }
 
-void TextureCache::prepareImageFile(const std::string& fullPath) {
+void TextureCache::prefetch(const std::string& fullPath) {
     if (fullPath.empty() || textures_.count(fullPath) != 0 || readied_.count(fullPath) != 0 ||
         (async_ && async_->loads.count(fullPath) != 0)) {
         return;
@@ -300,28 +301,35 @@ void TextureCache::prepareImageFile(const std::string& fullPath) {
     schedulePoll();
 }
 
-void TextureCache::dropPreparedImages() {
-    if (readied_.empty()) {
+void TextureCache::unload(const std::string& key) {
+    if (Texture* texture = getTextureForKey(key)) {
+        removeTexture(texture);
         return;
     }
-    std::map<std::string, RefPtr<Texture>> dropped;
-    dropped.swap(readied_);
+    auto readied = readied_.find(key);
+    if (readied == readied_.end()) {
+        return;
+    }
+    RefPtr<Texture> dropped = readied->second; // released after the queues forget it
+    readied_.erase(readied);
     if (async_) {
         auto& uploads = async_->uploads;
-        uploads.erase(std::remove_if(uploads.begin(), uploads.end(),
-                                     [&dropped](const RefPtr<Texture>& texture) {
-                                         auto it = dropped.find(texture->getPath());
-                                         return it != dropped.end() && it->second.get() == texture.get();
-                                     }),
-                      uploads.end());
+        uploads.erase(
+            std::remove_if(uploads.begin(), uploads.end(),
+                           [&dropped](const RefPtr<Texture>& texture) { return texture.get() == dropped.get(); }),
+            uploads.end());
     }
 }
 
-void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
+void TextureCache::loadInBackground(const std::string& path, std::function<void(Texture*)> done) {
     Async& a = async();
     Texture* cached = nullptr;
     bool settled = false; // readied ahead: the outcome is known now
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    if (!done &&
+        (full.empty() || textures_.count(full) != 0 || readied_.count(full) != 0 || a.loads.count(full) != 0)) {
+        return; // only decoding ahead: missing (the load that needs it says so), cached, readied or on its way
+    }
     if (full.empty()) {
         log("TextureCache: missing image: %s", path.c_str());
     } else {
@@ -370,15 +378,6 @@ void TextureCache::schedulePoll() {
         }
     };
     Poll::post(generation);
-}
-
-void TextureCache::prefetchImage(const std::string& path) {
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-    if (full.empty() || textures_.count(full) != 0 || readied_.count(full) != 0 ||
-        (async_ && async_->loads.count(full) != 0)) {
-        return; // missing (the load that needs it says so), cached, or on its way
-    }
-    addImageAsync(path, nullptr);
 }
 
 void TextureCache::uploadNext() {
@@ -522,14 +521,7 @@ void TextureCache::removeTexture(Texture* texture) {
     }
 }
 
-void TextureCache::removeTextureForKey(const std::string& key) {
-    Texture* texture = getTextureForKey(key);
-    if (texture) {
-        removeTexture(texture);
-    }
-}
-
-void TextureCache::removeAllTextures() {
+void TextureCache::unloadAll() {
     // Released after the maps are empty: a texture's destructor may reach the cache.
     std::map<std::string, RefPtr<Texture>> old;
     old.swap(textures_);

@@ -1,9 +1,9 @@
-#include "engine/WindowView.h"
+#include "sdl/WindowView.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/SdlRenderer.h"
 #include "engine/VisibleChange.h"
+#include "sdl/SdlRenderer.h"
 
 #include <SDL.h>
 

@@ -8,7 +8,6 @@
 #include "startup/GameManger.h"
 
 #include "engine/Application.h"
-#include "engine/DesktopLoop.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
@@ -16,6 +15,7 @@
 #include "engine/Platform.h"
 #include "engine/UserSettings.h"
 #include "engine/View.h"
+#include "sdl/DesktopLoop.h"
 
 #include <sys/stat.h>
 

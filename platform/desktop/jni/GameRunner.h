@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DesktopLoop.h"
+#include "sdl/DesktopLoop.h"
 
 #include <jni.h>
 

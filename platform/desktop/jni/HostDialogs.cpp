@@ -1,8 +1,8 @@
 #include "HostDialogs.h"
 
-#include "engine/DesktopLoop.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "sdl/DesktopLoop.h"
 
 #include <jawt_md.h>
 

@@ -3,9 +3,9 @@
 #include "host/NativeCallbacks.h"
 #include "startup/GameApp.h"
 
-#include "engine/DesktopLoop.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
+#include "sdl/DesktopLoop.h"
 
 #include "GameRunner.h"
 #include "HostDialogs.h"

@@ -88,6 +88,11 @@ private:
             return texture == o.texture && blend == o.blend && opaque == o.opaque && nearest == o.nearest;
         }
     };
+    /// The upload of `texture` here (made now when there is none); null when it cannot be drawn here.
+    SDL_Texture* uploadOf(Texture* texture);
+    /// Uploads up to `budgetBytes` more of `texture` (whole rows, at least one), taking what it used from the
+    /// budget, so that a big picture's upload spreads over frames; true once all of it is here.
+    bool uploadPart(Texture* texture, std::size_t& budgetBytes);
     void append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend);
     void appendQuad(Texture* texture, const sdl::PixelCorner quad[4], const sdl::QuadCover& cover, BlendMode blend);
     /// On SDL's software renderer, a quad whose texels fall one to one on pixels, upright and in one colour, goes

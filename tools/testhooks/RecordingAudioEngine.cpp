@@ -1,4 +1,4 @@
-#include "engine/RecordingAudioEngine.h"
+#include "RecordingAudioEngine.h"
 
 #include "engine/Director.h"
 
