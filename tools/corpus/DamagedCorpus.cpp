@@ -328,7 +328,8 @@ void wordListDamage(std::vector<Variant>& out, const std::string& good) {
     withLine("a keycap without its base", "cat | \xE2\x83\xA3");
     withLine("a lone joiner", "cat | \xE2\x80\x8D");
     withLine("a right-to-left override", "cat | \xE2\x80\xAE\xF0\x9F\x90\x88");
-    withLine("C1 control characters", "cat\xC2\x9B2J | \xF0\x9F\x90\x88");
+    withLine("C1 control characters", "cat\xC2\x9B"
+                                      "2J | \xF0\x9F\x90\x88");
     withLine("a level name with a NUL", std::string("level A\0B", 9));
     withLine("a level name of 1 MB", "level " + std::string(1 << 20, 'L'));
     std::string manyLevels;
