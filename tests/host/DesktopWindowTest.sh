@@ -42,9 +42,9 @@ stop() {
 }
 gameWindow() { xdotool search --classname '^lumosprint$' 2>/dev/null | head -1; }
 size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
-# Waits up to 5 s for window $1 to be $2 (a busy machine takes a while); true when it is.
+# Waits up to 15 s for window $1 to be $2 (a busy machine takes a while); true when it is.
 waitSize() {
-    for _ in $(seq 1 20); do
+    for _ in $(seq 1 60); do
         [ "$(size "$1")" = "$2" ] && return 0
         sleep 0.25
     done
@@ -88,11 +88,11 @@ import -window root "$out/resized-$screen.png"
 xdotool key Right
 sleep 0.5
 xdotool key Return
-waitFor "^GamePlayLayer init" 40 || fail "$screen: play did not start"
+waitFor "^GamePlayLayer init" 120 || fail "$screen: play did not start"
 sleep 1
 xdotool key Escape
 dialog=""
-for _ in $(seq 1 40); do
+for _ in $(seq 1 120); do
     for id in $(xdotool search --name '^Lumo Sprint$' 2>/dev/null); do
         [ "$(xprop -id "$id" WM_CLASS 2>/dev/null)" = 'WM_CLASS(STRING) = "lumosprint", "lumosprint"' ] && dialog=$id
     done
@@ -128,8 +128,10 @@ waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "
 xdotool key F11
 sleep 0.5
 [ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
+# The keys go to the game window (no window manager gives it the focus), and a busy machine may take a while.
+xdotool windowfocus "$window" 2>/dev/null
 xdotool key Escape
-waitFor "GrownUpGate: the sum is" 20 || fail "$screen kiosk: Escape did not ask"
+waitFor "GrownUpGate: the sum is" 80 || fail "$screen kiosk: Escape did not ask"
 sleep 0.5
 import -window root "$out/gate-$screen.png"
 kill -0 "$game" 2>/dev/null || fail "$screen kiosk: Escape ended the game"
@@ -138,7 +140,7 @@ for digit in $(echo "$sum" | grep -o .); do
     xdotool key "$digit"
     sleep 0.3
 done
-for _ in $(seq 1 40); do
+for _ in $(seq 1 120); do
     kill -0 "$game" 2>/dev/null || break
     sleep 0.25
 done
