@@ -128,10 +128,19 @@ waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "
 xdotool key F11
 sleep 0.5
 [ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
-# The keys go to the game window (no window manager gives it the focus), and a busy machine may take a while.
+# The keys go to the game window (no window manager gives it the focus). On a busy machine the first Escape may
+# come before the menu takes keys: Escape again until the gate asks (one that closed it opens it again).
+gateAsks() { grep "GrownUpGate:" "$log" 2>/dev/null | tail -1 | grep -q "the sum is"; }
 xdotool windowfocus "$window" 2>/dev/null
-xdotool key Escape
-waitFor "GrownUpGate: the sum is" 80 || fail "$screen kiosk: Escape did not ask"
+for _ in $(seq 1 10); do
+    gateAsks && break
+    xdotool key Escape
+    for _ in $(seq 1 16); do
+        gateAsks && break
+        sleep 0.25
+    done
+done
+gateAsks || fail "$screen kiosk: Escape did not ask"
 sleep 0.5
 import -window root "$out/gate-$screen.png"
 kill -0 "$game" 2>/dev/null || fail "$screen kiosk: Escape ended the game"
