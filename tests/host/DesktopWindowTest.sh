@@ -2,7 +2,8 @@
 # The game through the real desktop host on virtual displays, looked at from outside as a window manager would:
 # the window's size on two screens, fullscreen and F11, classroom mode's gate answered with the keys, the exit
 # dialog tied to the game window, and a clear failure without a display. Screenshots are left in OUT.
-#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT
+#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT [SCREENS]
+# SCREENS: the virtual screens' sizes, "1280x800 1920x1080" when not given.
 set -uo pipefail
 java="$1" jar="$2" launcher="$3" library="$4" content="$5" out="$6"
 mkdir -p "$out"
@@ -65,7 +66,7 @@ case "${LUMO_WINDOW_SCREEN:-}" in
         fail "no display: not said: $(cat "$scratch/nodisplay.console")"
     echo "no display: status $status after $took ms: $(head -1 "$scratch/nodisplay.console")"
     # The rest on virtual screens of two sizes.
-    for screen in 1280x800 1920x1080; do
+    for screen in ${7:-1280x800 1920x1080}; do
         LUMO_WINDOW_SCREEN=$screen xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@" || failures=$((failures + 1))
     done
     rm -rf "$scratch"
