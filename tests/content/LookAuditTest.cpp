@@ -190,52 +190,44 @@ protected:
         write(edition / "gamedata.json", buf.GetString());
     }
 
-    // The audit's lines about the look (the small pack lacks sounds and most frames, which it also reports).
-    std::vector<std::string> lookProblems() {
+    // The audit's lines on the small pack (without its sounds).
+    std::vector<std::string> auditProblems() {
         audit::Options o;
         o.source = (root / "source").string();
         o.pack = (root / "pack").string();
         o.skipSounds = true;
+        return audit::run(o).problems;
+    }
+
+    // Those of `lines` that start with one of `kinds`.
+    static std::vector<std::string> ofKinds(const std::vector<std::string>& lines,
+                                            std::initializer_list<const char*> kinds) {
         std::vector<std::string> out;
-        for (const auto& p : audit::run(o).problems) {
-            EXPECT_EQ(p.rfind("BROKEN manifest", 0), std::string::npos) << p;
-            if (p.rfind("OVERLAP", 0) == 0 || p.rfind("LOW CONTRAST", 0) == 0 || p.rfind("BROKEN data", 0) == 0 ||
-                p.rfind("UNCHECKED", 0) == 0) {
-                out.push_back(p);
+        for (const std::string& p : lines) {
+            for (const char* kind : kinds) {
+                if (p.rfind(kind, 0) == 0) {
+                    out.push_back(p);
+                    break;
+                }
             }
         }
         return out;
+    }
+
+    // The audit's lines about the look (the small pack lacks sounds and most frames, which it also reports).
+    std::vector<std::string> lookProblems() {
+        const std::vector<std::string> all = auditProblems();
+        for (const std::string& p : all) {
+            EXPECT_EQ(p.rfind("BROKEN manifest", 0), std::string::npos) << p;
+        }
+        return ofKinds(all, {"OVERLAP", "LOW CONTRAST", "BROKEN data", "UNCHECKED"});
     }
 
     // The audit's lines about the words of the levels.
-    std::vector<std::string> wordProblems() {
-        audit::Options o;
-        o.source = (root / "source").string();
-        o.pack = (root / "pack").string();
-        o.skipSounds = true;
-        std::vector<std::string> out;
-        for (const auto& p : audit::run(o).problems) {
-            if (p.rfind("UNTAUGHT", 0) == 0) {
-                out.push_back(p);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> wordProblems() { return ofKinds(auditProblems(), {"UNTAUGHT"}); }
 
     // The audit's lines about the wrong answers and clusters of the levels.
-    std::vector<std::string> neighbourProblems() {
-        audit::Options o;
-        o.source = (root / "source").string();
-        o.pack = (root / "pack").string();
-        o.skipSounds = true;
-        std::vector<std::string> out;
-        for (const auto& p : audit::run(o).problems) {
-            if (p.rfind("NEIGHBOURS", 0) == 0) {
-                out.push_back(p);
-            }
-        }
-        return out;
-    }
+    std::vector<std::string> neighbourProblems() { return ofKinds(auditProblems(), {"NEIGHBOURS"}); }
 
     fs::path root, edition;
 };
