@@ -24,6 +24,22 @@ constexpr int kChunkBytes = 2048;
 constexpr int kEffectChannels = 32;
 } // namespace
 
+namespace {
+
+// SDL_mixer keeps its decoding and mixing state in globals, and a call on the engine thread beside a background
+// decode once left every later load of the run failing ("No conversion from source format to float available").
+// Every SDL_mixer call holds this lock; none waits for the decoder while it holds it (the decoder needs it).
+std::recursive_mutex& mixerMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+struct MixerLock {
+    std::lock_guard<std::recursive_mutex> held{mixerMutex()};
+};
+
+} // namespace
+
 struct SdlAudioEngine::Impl {
     bool opened = false;
     bool failed = false;
@@ -60,10 +76,7 @@ struct SdlAudioEngine::Impl {
     };
     std::mutex decodeMutex;
     std::condition_variable decodeChanged;
-    // SDL_mixer's loaders share its global decoding state: a music load on the engine thread beside a background
-    // decode once left every later load of the run failing ("No conversion from source format to float
-    // available"). Every Mix_Load call holds this lock.
-    std::mutex mixerLoadMutex;
+
     std::deque<std::shared_ptr<Decode>> decodeQueue;                   // guarded by decodeMutex
     bool decoderStopping = false;                                      // guarded by decodeMutex
     std::unordered_map<std::string, std::shared_ptr<Decode>> decoding; // engine thread only, by path
@@ -99,7 +112,7 @@ struct SdlAudioEngine::Impl {
             Mix_Chunk* chunk = nullptr;
             std::string error;
             {
-                std::lock_guard<std::mutex> load(mixerLoadMutex);
+                MixerLock load;
                 chunk = Mix_LoadWAV(job->path.c_str());
                 error = chunk ? std::string() : Mix_GetError();
             }
@@ -223,6 +236,7 @@ struct SdlAudioEngine::Impl {
             note("AudioEngine: no audio device could be opened (" + reason +
                  "); playing silently (SDL's dummy audio driver)");
         }
+        MixerLock lock;
         Mix_QuerySpec(&frequency, &format, &outputChannels);
         const int allocated = Mix_AllocateChannels(kEffectChannels);
         channelIds.assign(static_cast<std::size_t>(std::max(allocated, 0)), 0);
@@ -233,6 +247,7 @@ struct SdlAudioEngine::Impl {
     // Starts SDL audio, the decoders and the mixer on the driver SDL chooses; on failure leaves all closed
     // again with `reason` set. With `hold` its notes wait for the engine thread (it may run off it).
     bool openDevice(std::string& reason, bool hold) {
+        MixerLock lock;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
             reason = SDL_GetError();
             return false;
@@ -264,6 +279,7 @@ struct SdlAudioEngine::Impl {
         if (!opened) {
             return;
         }
+        MixerLock lock;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& entry : chunks) {
@@ -293,7 +309,7 @@ struct SdlAudioEngine::Impl {
         Mix_Music* loaded = nullptr;
         std::string error;
         {
-            std::lock_guard<std::mutex> load(mixerLoadMutex);
+            MixerLock load;
             loaded = Mix_LoadMUS(sound.path.c_str());
             error = loaded ? std::string() : Mix_GetError();
         }
@@ -317,7 +333,7 @@ struct SdlAudioEngine::Impl {
         Mix_Chunk* loaded = nullptr;
         std::string error;
         {
-            std::lock_guard<std::mutex> load(mixerLoadMutex);
+            MixerLock load;
             loaded = Mix_LoadWAV(sound.path.c_str());
             error = loaded ? std::string() : Mix_GetError();
         }
@@ -388,6 +404,7 @@ double SdlAudioEngine::getLoadedEffectSeconds(const std::string& name) const {
 
 bool SdlAudioEngine::isEffectPlaying(unsigned soundId) const {
     const int channel = impl_->channelOf(soundId);
+    MixerLock lock;
     return channel >= 0 && impl_->opened && Mix_Playing(channel) != 0;
 }
 
@@ -400,6 +417,7 @@ void SdlAudioEngine::onPlayBackgroundMusic(const Sound& sound, bool loop) {
     if (!music) {
         return;
     }
+    MixerLock lock;
     if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
         log("AudioEngine: cannot play music \"%s\": %s", sound.name.c_str(), Mix_GetError());
         return;
@@ -412,6 +430,7 @@ void SdlAudioEngine::onStopBackgroundMusic(bool releaseData) {
     if (!impl_->opened) {
         return;
     }
+    MixerLock lock;
     Mix_HaltMusic();
     if (releaseData && impl_->currentMusic) {
         impl_->music.erase(impl_->currentMusicPath);
@@ -423,17 +442,20 @@ void SdlAudioEngine::onStopBackgroundMusic(bool releaseData) {
 
 void SdlAudioEngine::onPauseBackgroundMusic() {
     if (impl_->opened) {
+        MixerLock lock;
         Mix_PauseMusic();
     }
 }
 
 void SdlAudioEngine::onResumeBackgroundMusic() {
     if (impl_->opened) {
+        MixerLock lock;
         Mix_ResumeMusic();
     }
 }
 
 bool SdlAudioEngine::onIsBackgroundMusicPlaying() {
+    MixerLock lock;
     return impl_->opened && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
@@ -456,6 +478,7 @@ unsigned SdlAudioEngine::onPlayEffect(const Sound& sound, bool loop, float pitch
         log("AudioEngine: pitch %.2f is not supported, effects play at their own pitch", pitch);
         impl_->pitchWarned = true;
     }
+    MixerLock lock;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0 || static_cast<std::size_t>(channel) >= impl_->channelIds.size()) {
         log("AudioEngine: cannot play effect \"%s\": %s", sound.name.c_str(), Mix_GetError());
@@ -481,6 +504,7 @@ unsigned SdlAudioEngine::onPlayEffect(const Sound& sound, bool loop, float pitch
 void SdlAudioEngine::onStopEffect(unsigned soundId) {
     const int channel = impl_->channelOf(soundId);
     if (channel >= 0 && impl_->opened) {
+        MixerLock lock;
         Mix_HaltChannel(channel);
         impl_->channelIds[static_cast<std::size_t>(channel)] = 0;
     }
@@ -488,6 +512,7 @@ void SdlAudioEngine::onStopEffect(unsigned soundId) {
 
 void SdlAudioEngine::onStopAllEffects() {
     if (impl_->opened) {
+        MixerLock lock;
         Mix_HaltChannel(-1);
         std::fill(impl_->channelIds.begin(), impl_->channelIds.end(), 0u);
     }
@@ -495,12 +520,14 @@ void SdlAudioEngine::onStopAllEffects() {
 
 void SdlAudioEngine::onPauseAllEffects() {
     if (impl_->opened) {
+        MixerLock lock;
         Mix_Pause(-1);
     }
 }
 
 void SdlAudioEngine::onResumeAllEffects() {
     if (impl_->opened) {
+        MixerLock lock;
         Mix_Resume(-1);
     }
 }
@@ -511,6 +538,7 @@ void SdlAudioEngine::onUnloadEffect(const Sound& sound) {
     if (found == impl_->chunks.end()) {
         return;
     }
+    MixerLock lock;
     // A chunk must not be freed while a channel still mixes it.
     for (std::size_t c = 0; c < impl_->channelIds.size(); ++c) {
         const int channel = static_cast<int>(c);
