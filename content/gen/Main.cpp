@@ -60,25 +60,12 @@ bool writeText(const fs::path& path, const std::string& text, std::string& error
 }
 
 std::map<std::string, std::string> loadPhonics(const std::string& path, std::string& error) {
-    std::map<std::string, std::string> table;
     std::string text;
     if (!pack::readFile(path, text)) {
         error = path + ": cannot be read";
-        return table;
+        return {};
     }
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::istringstream ls(line);
-        std::string comp, phon;
-        if (ls >> comp >> phon) {
-            table[comp] = phon;
-        }
-    }
-    return table;
+    return pack::parsePhonics(text);
 }
 
 // The GUST font licence stanza of the Debian copyright file of the TeX Gyre fonts.

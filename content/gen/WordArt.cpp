@@ -142,25 +142,6 @@ bool pan(Canvas& c, std::string&) {
     return true;
 }
 
-// A tipi: a cone of hide on crossed poles, with a door flap and a painted band.
-bool tipi(Canvas& c, std::string&) {
-    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
-    const float lw = std::max(2.0f, W * 0.02f);
-    const Color pole = Color::rgb(120, 72, 36), hide = Color::rgb(236, 205, 150), edge = Color::rgb(150, 105, 60);
-    c.line(W * 0.50f, H * 0.16f, W * 0.36f, H * 0.03f, lw * 1.4f, pole);
-    c.line(W * 0.50f, H * 0.16f, W * 0.64f, H * 0.03f, lw * 1.4f, pole);
-    c.line(W * 0.50f, H * 0.16f, W * 0.50f, H * 0.02f, lw * 1.4f, pole);
-    shape(c, {{W * 0.50f, H * 0.14f}, {W * 0.90f, H * 0.92f}, {W * 0.10f, H * 0.92f}}, hide, edge, lw);
-    c.polygon({{W * 0.335f, H * 0.46f}, {W * 0.665f, H * 0.46f}, {W * 0.72f, H * 0.56f}, {W * 0.28f, H * 0.56f}},
-              Color::rgb(200, 60, 50));
-    for (int i = 0; i < 5; ++i) {
-        c.star(W * (0.34f + i * 0.08f), H * 0.51f, W * 0.025f, W * 0.012f, 4, Color::rgb(255, 220, 90));
-    }
-    shape(c, {{W * 0.50f, H * 0.64f}, {W * 0.60f, H * 0.92f}, {W * 0.40f, H * 0.92f}}, Color::rgb(110, 70, 40), edge,
-          lw);
-    return true;
-}
-
 // An apple cut in half, its two pips large in the middle: the pips are the word.
 bool pip(Canvas& c, std::string&) {
     const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
@@ -346,11 +327,71 @@ bool sock(Canvas& c, std::string&) {
     return true;
 }
 
+// A brown rat from the side: a long pointed snout, small ears, a big body and a long bare tail (the emoji's rat
+// reads as a mouse).
+bool rat(Canvas& c, std::string&) {
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float lw = std::max(2.0f, W * 0.02f);
+    const Color fur = Color::rgb(128, 104, 84), edge = Color::rgb(66, 50, 38), pink = Color::rgb(232, 156, 160);
+    const Color pinkEdge = Color::rgb(170, 96, 104);
+    // Drawn on a 0..1 grid around the body, then scaled up to fill the picture.
+    auto at = [&](float x, float y) { return Pt{W * x, H * (y - 0.08f)}; };
+    // The tail: a smooth sweep from the rump, round and up, thinning to its tip.
+    std::vector<Pt> tail;
+    for (int i = 0; i <= 24; ++i) {
+        const float t = i / 24.0f, u = 1 - t;
+        const Pt p0{0.76f, 0.68f}, p1{0.98f, 0.80f}, p2{0.93f, 0.34f};
+        tail.push_back(
+            at(u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y));
+    }
+    for (size_t i = 0; i + 1 < tail.size(); ++i) {
+        const float t = static_cast<float>(i) / tail.size();
+        c.line(tail[i].x, tail[i].y, tail[i + 1].x, tail[i + 1].y, lw * (2.6f - 1.4f * t), pinkEdge);
+    }
+    for (size_t i = 0; i + 1 < tail.size(); ++i) {
+        const float t = static_cast<float>(i) / tail.size();
+        c.line(tail[i].x, tail[i].y, tail[i + 1].x, tail[i + 1].y, lw * (1.5f - 1.0f * t), pink);
+    }
+    for (float x : {0.34f, 0.66f}) {
+        const Pt f = at(x, 0.79f);
+        c.ellipseOutlined(f.x, f.y, W * 0.055f, H * 0.03f, pink, pinkEdge, lw * 0.6f);
+    }
+    const Pt body = at(0.54f, 0.60f);
+    const float rx = W * 0.27f, ry = H * 0.20f;
+    std::vector<Pt> head;
+    for (const Pt& p : std::vector<Pt>{{0.42f, 0.44f},
+                                       {0.28f, 0.46f},
+                                       {0.14f, 0.55f},
+                                       {0.07f, 0.61f},
+                                       {0.11f, 0.66f},
+                                       {0.26f, 0.71f},
+                                       {0.44f, 0.72f}}) {
+        head.push_back(at(p.x, p.y));
+    }
+    // Both outlines first, then both fills, so that no edge shows where the head joins the body.
+    shape(c, head, fur, edge, lw);
+    c.ellipseOutlined(body.x, body.y, rx, ry, fur, edge, lw);
+    c.polygon(head, fur);
+    c.ellipse(body.x, body.y, rx - lw / 2, ry - lw / 2, fur);
+    const Pt ear = at(0.35f, 0.46f), nose = at(0.095f, 0.615f), eye = at(0.23f, 0.55f);
+    c.ellipseOutlined(ear.x, ear.y, W * 0.05f, H * 0.06f, fur, edge, lw * 0.8f);
+    c.ellipse(ear.x, ear.y + H * 0.005f, W * 0.028f, H * 0.036f, pink);
+    c.ellipse(nose.x, nose.y, W * 0.03f, H * 0.028f, pink);
+    c.ellipse(eye.x, eye.y, W * 0.024f, H * 0.026f, Color::rgb(20, 16, 14));
+    c.ellipse(eye.x - W * 0.006f, eye.y - H * 0.007f, W * 0.008f, H * 0.008f, Color::rgb(255, 255, 255));
+    const Pt root = at(0.13f, 0.62f);
+    for (float dy : {-0.05f, 0.0f, 0.05f}) {
+        const Pt tip = at(0.03f, 0.62f + dy);
+        c.line(root.x, root.y, tip.x, tip.y, lw * 0.3f, edge);
+    }
+    return true;
+}
+
 const std::map<std::string, std::function<bool(Canvas&, std::string&)>>& drawings() {
     static const std::map<std::string, std::function<bool(Canvas&, std::string&)>> table = {
-        {"bib", bib}, {"bun", bun},   {"can", can}, {"dock", dock}, {"fin", fin},
-        {"jam", jam}, {"log", log},   {"mat", mat}, {"pan", pan},   {"peg", peg},
-        {"pip", pip}, {"sock", sock}, {"tap", tap}, {"tipi", tipi}, {"zip", zip}};
+        {"bib", bib}, {"bun", bun}, {"can", can},   {"dock", dock}, {"fin", fin},
+        {"jam", jam}, {"log", log}, {"mat", mat},   {"pan", pan},   {"peg", peg},
+        {"pip", pip}, {"rat", rat}, {"sock", sock}, {"tap", tap},   {"zip", zip}};
     return table;
 }
 

@@ -90,19 +90,9 @@ Kind kindOf(const std::string& component, const std::map<std::string, std::strin
 }
 
 std::map<std::string, std::string> loadPhonics() {
-    std::map<std::string, std::string> phonics;
     std::string text;
     pack::readFile(std::string(LUMO_CONTENT_SOURCE) + "/phonics.txt", text);
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string c, p;
-        if (!line.empty() && line[0] != '#' && ls >> c >> p) {
-            phonics[c] = p;
-        }
-    }
-    return phonics;
+    return pack::parsePhonics(text);
 }
 
 struct Sound {

@@ -387,7 +387,9 @@ TEST_F(RealSources, EditionsDifferInTheirWords) {
     for (const auto& e : pk.editions) {
         std::set<std::string> words;
         for (const auto& l : e.levels) {
-            EXPECT_GE(l.words.size(), 10u) << e.code;
+            // Room for a pass of five and words answered wrong twice; the first level has only eight plain
+            // nouns of its six letters.
+            EXPECT_GE(l.words.size(), 8u) << e.code;
             for (const auto& w : l.words) {
                 words.insert(w.word);
             }

@@ -157,7 +157,7 @@ wait 30
 log the back key did not end the game
 )";
 
-// Intro with the whole logo animation, main menu, level 1 chosen with the remote and the controller, five right answers
+// Intro with the whole logo animation, main menu, level 2 chosen with the remote and the controller, five right answers
 // (touch, keys, controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to
 // leave.
 const std::string kWholeLoop = R"(
@@ -169,8 +169,10 @@ wait-scene MainMenuScene 60
 wait 1
 # the remote's down key: the highlight starts on the guide icon
 key 29
-# the controller's D-pad right: over to the level buttons, the first level highlighted; A chooses it
+# the controller's D-pad right: over to the level buttons, the first level highlighted; up to the next level; A
+# chooses it
 controller 1013
+controller 1010
 controller 1004
 )" + std::string(kTwoPassesAndLeave);
 
@@ -206,14 +208,14 @@ TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
         "userPlayedGame",          "gamePlayViewed",          "durationOfGame", "levelDuration",     "userPlayedGame",
         "gamePlayViewed",          "durationOfGame",          "levelDuration",  "homeViewed"};
     ASSERT_EQ(names, expected) << readFile(home_ / "lumosprint" / "analytics.jsonl");
-    EXPECT_EQ(standing[3].argument, "\"Yellow\"");
-    EXPECT_EQ(standing[4].argument, "\"1:s,a,t,p,i,n\"");
+    EXPECT_EQ(standing[3].argument, "\"Blue\"");
+    EXPECT_EQ(standing[4].argument, "\"2:c,h,r,e,m,d\"");
     for (std::size_t i : {8u, 12u}) {
-        EXPECT_NE(standing[i].argument.find("\"level\":\"1:s,a,t,p,i,n\""), std::string::npos) << standing[i].argument;
+        EXPECT_NE(standing[i].argument.find("\"level\":\"2:c,h,r,e,m,d\""), std::string::npos) << standing[i].argument;
     }
     ASSERT_EQ(progress.size(), 12u) << readFile(home_ / "lumosprint" / "analytics.jsonl");
     EXPECT_EQ(progress.front().name, "levelStarted");
-    EXPECT_EQ(progress.front().argument, "{\"edition\":\"1A\",\"level\":\"Level 1\"}");
+    EXPECT_EQ(progress.front().argument, "{\"edition\":\"1A\",\"level\":\"Level 2\"}");
     for (std::size_t i = 1; i <= 10; ++i) {
         EXPECT_EQ(progress[i].name, "wordAnswered");
         EXPECT_NE(progress[i].argument.find("\"result\":1}"), std::string::npos) << progress[i].argument;
@@ -442,11 +444,41 @@ touch-level )") + std::to_string(c.level) +
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, PlayThroughEditionTest,
-                         ::testing::Values(EditionRun{"1B", 1}, EditionRun{"1C", 0}, EditionRun{"1D", 2}),
+                         ::testing::Values(EditionRun{"1B", 1}, EditionRun{"1C", 3}, EditionRun{"1D", 2}),
                          [](const ::testing::TestParamInfo<EditionRun>& info) {
                              return std::string("Edition") + info.param.edition + "Level" +
                                     std::to_string(info.param.level + 1);
                          });
+
+// The first level has eight words: one pass of five, the celebration, and then the main menu, since three words
+// cannot fill another pass.
+TEST_F(PlayThroughTest, TheEightWordFirstLevelPlaysOnePassThenTheMainMenu) {
+    const Outcome run = play("1C", R"(
+wait-scene IntroScene 30
+wait-scene MainMenuScene 60
+wait 1
+touch-level 0
+wait-scene GamePlayScene 30
+answer touch
+answer keys
+answer controller
+answer touch
+answer keys
+wait-scene EndGameScene 120
+wait-scene MainMenuScene 60
+wait 1
+key 6
+wait 30
+log the back key did not end the game
+)");
+
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(scenesInOrder(run.log), (std::vector<std::string>{"IntroScene", "MainMenuScene", "GamePlayScene",
+                                                                "EndGameScene", "MainMenuScene"}))
+        << run.log;
+    EXPECT_TRUE(linesContaining(run.log, std::regex("test-control: (FAILED|the back key did not)")).empty()) << run.log;
+    EXPECT_EQ(linesContaining(run.log, std::regex("test-control: answer")).size(), 5u) << run.log;
+}
 
 // The harness itself must be able to fail: a scene that never comes ends the run with the hook's status.
 TEST_F(PlayThroughTest, AWaitThatRunsOutEndsTheRunWithAFailure) {

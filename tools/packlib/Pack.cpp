@@ -481,6 +481,20 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
+std::map<std::string, std::string> parsePhonics(const std::string& text) {
+    std::map<std::string, std::string> table;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string component, phonemes;
+        if (!line.empty() && line[0] != '#' && fields >> component >> phonemes) {
+            table[component] = phonemes;
+        }
+    }
+    return table;
+}
+
 bool expandBraces(const std::string& pattern, std::vector<Expansion>& out, std::string& error) {
     out.clear();
     out.push_back({"", {}});

@@ -80,6 +80,10 @@ std::vector<rules::CourseLevel> courseLevels(const Edition& edition);
 // Reads a whole file; false when it cannot be read.
 bool readFile(const std::string& path, std::string& text);
 
+// The phonics table (phonics.txt): each component and the espeak-ng phonemes of its pure sound. Lines starting
+// with '#' and lines without two fields are skipped.
+std::map<std::string, std::string> parsePhonics(const std::string& text);
+
 // Brace expansion of one name: "{a,b}x{1..2}" gives four names with their picked values.
 struct Expansion {
     std::string text;

@@ -141,8 +141,9 @@ TEST_F(NewEditionTest, AFifthEditionFromItsRowPlaysFromStartUpToTheMainMenuAgain
     }
     EXPECT_TRUE(searchesItsFolder);
 
-    // The first level, chosen by keys: Right moves from the icons to the level buttons.
+    // The second level, chosen by keys: Right moves from the icons to the level buttons, Up to the next level.
     press(engine::KEY_RIGHT_ARROW);
+    press(engine::KEY_UP_ARROW);
     press(engine::KEY_ENTER);
     playAPass();
     EXPECT_GE(effectsNamed("effects/correct word effect.mp3"), 5u) << "the row's strip sounds the correct word";
