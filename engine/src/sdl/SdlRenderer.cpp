@@ -184,11 +184,22 @@ void SdlRenderer::drawKeptFrame() {
             }
             dirty.push_back(b);
         };
-        for (std::size_t i = first; i < n - tail; ++i) {
-            add(previous_[i]);
-        }
-        for (std::size_t i = first; i < m - tail; ++i) {
-            add(commands_[i]);
+        if (n == m) {
+            // The same number of quads: each pair that differs changes its old and its new place, and nothing else.
+            // A pixel outside those places is touched by the same quads in the same order in both frames.
+            for (std::size_t i = first; i < n - tail; ++i) {
+                if (!previous_[i].sameAs(commands_[i])) {
+                    add(previous_[i]);
+                    add(commands_[i]);
+                }
+            }
+        } else {
+            for (std::size_t i = first; i < n - tail; ++i) {
+                add(previous_[i]);
+            }
+            for (std::size_t i = first; i < m - tail; ++i) {
+                add(commands_[i]);
+            }
         }
         constexpr std::size_t kMostRectangles = 24;
         if (dirty.size() > kMostRectangles) {
