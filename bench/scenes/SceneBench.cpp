@@ -56,7 +56,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -807,6 +810,133 @@ void measureStartup(const std::string& self, const std::string& picture, int rou
                 phase("game.firstFrame"));
 }
 
+// A real start: the game's library through the Java desktop host, as a player starts it, with the frame-time log
+// the desktop loop writes when "LUMO_FRAME_LOG" names a file; `seconds` of real time from the first frame, then
+// the game is ended. Each round starts every edition once; the host's data folder is one of the benchmark's own.
+void measureRealStart(int rounds, double seconds) {
+#if defined(LUMO_GAME_LIBRARY) && defined(LUMO_HOST_JAR) && defined(LUMO_HOST_MAIN) && defined(LUMO_JAVA)
+    char folder[] = "/tmp/lumo-bench-start-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::printf("real start: no temporary folder\n");
+        return;
+    }
+    const std::string log = std::string(folder) + "/frames.log";
+    const std::string library = LUMO_GAME_LIBRARY;
+    const std::string libraryFolder = library.substr(0, library.rfind('/'));
+    std::printf("real start (the Java host and the game's library, as a player starts it; %d rounds of the four "
+                "editions, %.1f s from the first frame, frame times from the frame-time log)\n",
+                rounds, seconds);
+    std::vector<double> firstFrames, worsts;
+    int over = 0, frames = 0, failed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* edition : {"1A", "1B", "1C", "1D"}) {
+            std::remove(log.c_str());
+            const auto launched = Clock::now();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                ::setenv("LUMO_FRAME_LOG", log.c_str(), 1);
+                ::setenv("XDG_DATA_HOME", folder, 1);
+                const std::string property = "-Dlumosprint.library=" + library;
+                const std::string path = "-Djava.library.path=" + libraryFolder;
+                const int devNull = ::open("/dev/null", O_WRONLY);
+                if (devNull >= 0) {
+                    ::dup2(devNull, 1);
+                    ::dup2(devNull, 2);
+                }
+                ::execl(LUMO_JAVA, LUMO_JAVA, "-XX:-UsePerfData", property.c_str(), path.c_str(), "-cp", LUMO_HOST_JAR,
+                        LUMO_HOST_MAIN, "--edition", edition, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid < 0) {
+                ++failed;
+                continue;
+            }
+            const double launchedAt = std::chrono::duration<double, std::milli>(launched.time_since_epoch()).count();
+            // Frames read as the log grows, until `seconds` after the first or 30 s with none.
+            struct Frame {
+                long long index;
+                double at, work;
+                bool drawn;
+            };
+            std::vector<Frame> seen;
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen.clear();
+                std::ifstream in(log);
+                for (std::string line; std::getline(in, line);) {
+                    Frame f{};
+                    char drawn[16] = {};
+                    if (std::sscanf(line.c_str(), "frame %lld at %lf ms work %lf ms %15s", &f.index, &f.at, &f.work,
+                                    drawn) == 4) {
+                        f.drawn = std::strcmp(drawn, "drawn") == 0;
+                        seen.push_back(f);
+                    }
+                }
+                const double waited = std::chrono::duration<double>(Clock::now() - launched).count();
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    break; // ended by itself (no display, a failed start)
+                }
+                if ((!seen.empty() && seen.back().at - seen.front().at >= seconds * 1000.0) ||
+                    (seen.empty() && waited > 30)) {
+                    ::kill(pid, SIGTERM);
+                    ::waitpid(pid, &status, 0);
+                    break;
+                }
+            }
+            if (seen.empty()) {
+                std::printf("  %s round %d: no frame\n", edition, round + 1);
+                ++failed;
+                continue;
+            }
+            const double first = seen.front().at - launchedAt;
+            firstFrames.push_back(first);
+            std::vector<const Frame*> byWork;
+            for (const Frame& f : seen) {
+                byWork.push_back(&f);
+            }
+            std::sort(byWork.begin(), byWork.end(), [](const Frame* a, const Frame* b) { return a->work > b->work; });
+            std::string overs;
+            int overHere = 0;
+            for (const Frame& f : seen) {
+                if (f.work > kBudgetMs) {
+                    ++overHere;
+                    char text[96];
+                    std::snprintf(text, sizeof text, "%s frame %lld at %.0f ms: %.2f ms", overs.empty() ? "" : ";",
+                                  f.index, f.at - launchedAt, f.work);
+                    overs += text;
+                }
+            }
+            over += overHere;
+            frames += static_cast<int>(seen.size());
+            worsts.push_back(byWork.front()->work);
+            std::printf("  %s round %d: first frame %.0f ms after launch, %zu frames; worst", edition, round + 1, first,
+                        seen.size());
+            for (std::size_t i = 0; i < byWork.size() && i < 3; ++i) {
+                std::printf(" %.2f ms (frame %lld at %.0f ms)", byWork[i]->work, byWork[i]->index,
+                            byWork[i]->at - launchedAt);
+            }
+            std::printf("; over 16.7 ms: %d\n", overHere);
+            if (!overs.empty()) {
+                std::printf("    over:%s\n", overs.c_str());
+            }
+        }
+    }
+    std::remove(log.c_str());
+    std::string remove = std::string("rm -rf '") + folder + "'";
+    if (std::system(remove.c_str()) != 0) {
+        std::printf("  (the temporary folder %s stays)\n", folder);
+    }
+    std::printf("  real start: first frame %s; worst frame %s; %d of %d frames over 16.7 ms%s\n",
+                describe(spreadOf(firstFrames), " ms", 0).c_str(), describe(spreadOf(worsts), " ms", 2).c_str(), over,
+                frames, failed > 0 ? (", " + std::to_string(failed) + " starts failed").c_str() : "");
+#else
+    (void)rounds;
+    (void)seconds;
+    std::printf("real start: not built (no Java host or game library in this build)\n");
+#endif
+}
+
 // The idle cost of every still screen of every edition, each beside its floors measured just after it: the same
 // picture with the same rectangles changing at the same times, copied onto a bare window's surface (updating only
 // those rectangles), and drawn whole through SDL's OpenGL renderer.
@@ -922,6 +1052,7 @@ int parent(const std::string& self, bool quick) {
         std::printf("  peak memory %.0f MiB; minus the floor's %.0f MiB = %.2fx the %.0f MiB of decoded pictures\n",
                     rss / 1048576.0, floorRss / 1048576.0, (rss - floorRss) / pictures, pictures / 1048576.0);
     }
+    measureRealStart(quick ? 1 : 3, 3.0);
     const double seconds = quick ? 2.0 : 5.0;
     measureIdle(self, seconds);
     for (const auto& entry : drivers) {
@@ -989,6 +1120,11 @@ int main(int argc, char** argv) {
         // Only the start-up figures, `rounds` rounds of the four editions.
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
         measureStartup(argv[0], std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png", rounds);
+        return 0;
+    }
+    if (mode == "--real-start") {
+        // Only the real start, `rounds` rounds of the four editions.
+        measureRealStart(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, 3.0);
         return 0;
     }
     if (mode == "--idle-only") {
