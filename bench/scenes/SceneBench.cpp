@@ -353,6 +353,10 @@ struct GameRun {
     std::string edition;
     bool quick = false;
     bool paced = false;
+    // Frames before this game time run in real time, as the game's loop runs them: the pictures the start decodes
+    // in the background get the time they have in a real start (in fast fixed steps the intro's loading step
+    // comes within a tenth of a second and would wait for decodes that a real start has long finished).
+    double realTimeUntil = 0;
 
     GameApp app;
     std::unique_ptr<GameplayFakeHost> host;
@@ -438,13 +442,14 @@ struct GameRun {
         }
         ++segmentFrame;
         peakPictureBytes = std::max(peakPictureBytes, engine::TextureCache::getInstance()->getCachedPixelBytes());
-        if (paced) {
+        if (paced || director->getTotalTime() < realTimeUntil) {
             std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
         }
     }
 
     // Plays intro, main menu, level 0, one pass and the end scene; per scene its frame statistics.
     int play() {
+        realTimeUntil = 1.0; // through the intro's loading step and the start of the splash's fade
         if (!start()) {
             return 1;
         }
