@@ -8,6 +8,8 @@
 //                                   shows as main-thread work); the floor is paced the same way, since a frame
 //                                   that follows a wait finds the renderer's threads asleep and costs more
 //   bench_scenes --startup [ROUNDS] (only the start-up figures)
+//   bench_scenes --real-start [ROUNDS] (only the real start)
+//   bench_scenes --idle-only [SECONDS] (only the idle cost of the still screens)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
 // are those of a fresh process:
@@ -15,13 +17,19 @@
 // - the floors: a bare window (start-up to its first presented frame), and a bare SDL program drawing a
 //   full-screen picture and a few quads each frame (main-thread work per frame, peak memory);
 // - per edition, the game from its intro through the main menu, a level chosen, one pass of five right
-//   answers and the end scene, in fixed steps of 1/60 s as fast as the machine goes: per scene the median,
-//   99th percentile and worst main-thread frame (the director's whole frame: timers, actions, scene changes,
-//   drawing and presenting) and the frames over 16.7 ms; start-up to the first frame and to the main menu
-//   taking input; peak memory against the decoded size of the pictures loaded;
-// - idle cost: the process's CPU use, in real time at 60 frames a second, on the main menu and while the
-//   answer buttons wait, beside the same screens drawn every frame (as before frames were drawn only on
-//   change) and the peer figure of 1.4 % of a core.
+//   answers and the end scene, in fixed steps of 1/60 s as fast as the machine goes (the intro's first second in
+//   real time, as the game's loop runs it, so that the pictures decoded in the background have the time a real
+//   start gives them): per scene the median, 99th percentile and worst main-thread frame (the director's whole
+//   frame: timers, actions, scene changes, drawing and presenting) and the frames over 16.7 ms; start-up to the
+//   first frame and to the main menu taking input; peak memory against the decoded size of the pictures loaded;
+// - a real start: the game's library through the Java desktop host, each edition in turn, its frames read from
+//   the frame-time log the desktop loop writes when "LUMO_FRAME_LOG" names a file: the first frame after the
+//   launch, the worst frames and every frame over 16.7 ms in the first seconds;
+// - idle cost, per edition: the process's CPU use in real time at 60 frames a second on every still screen (the
+//   main menu, each overlay its icons open, the end scene as it plays, the answer buttons waiting), each beside
+//   two floors measured just after it that show the game's last picture with the same pixel rectangles changing
+//   at the same 1/60 s ticks: copied onto a bare window's surface updating only those rectangles, and drawn whole
+//   through SDL's OpenGL renderer; the menu's peak memory beside the floors'; a verdict against the targets.
 
 #include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
