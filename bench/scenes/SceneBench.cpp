@@ -273,10 +273,16 @@ int runScreenFloor(const std::string& shotPath, double seconds, bool gl) {
         std::fprintf(stderr, "%s: no picture %s.bmp\n", who.c_str(), shotPath.c_str());
         return 1;
     }
+    // The game's ticks, and those that changed something with their rectangles; replayed in a loop.
     std::map<long long, std::vector<SDL_Rect>> changes;
-    long long lastTick = 0;
+    long long ticks = 0;
     std::ifstream rects(shotPath + ".rects");
+    std::string header;
+    rects >> header >> ticks;
     for (std::string line; std::getline(rects, line);) {
+        if (line.empty()) {
+            continue;
+        }
         std::istringstream in(line);
         long long tick = 0;
         in >> tick;
@@ -285,7 +291,6 @@ int runScreenFloor(const std::string& shotPath, double seconds, bool gl) {
             list.push_back(
                 SDL_Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
         }
-        lastTick = std::max(lastTick, tick);
     }
     SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shot->w, shot->h,
                                           gl ? SDL_WINDOW_OPENGL : 0);
@@ -317,7 +322,7 @@ int runScreenFloor(const std::string& shotPath, double seconds, bool gl) {
     while (std::chrono::duration<double>(Clock::now() - wall0).count() < seconds) {
         const auto start = Clock::now();
         pumpEvents();
-        auto change = changes.find(tick % (lastTick + 1));
+        auto change = changes.find(ticks > 0 ? tick % ticks : tick);
         if (change != changes.end()) {
             ++drawn;
             if (renderer) {
@@ -659,7 +664,7 @@ struct GameRun {
                 SDL_SaveBMP(shot, (shotPath + ".bmp").c_str()) == 0;
             SDL_FreeSurface(shot);
         }
-        std::ofstream(shotPath + ".rects") << ticks.str();
+        std::ofstream(shotPath + ".rects") << "ticks " << tick << '\n' << ticks.str();
         close();
         if (!saved) {
             std::fprintf(stderr, "idle: the %s could not be read back\n", screen.c_str());
