@@ -179,8 +179,9 @@ TEST_F(RedrawTest, AKeptFrameRedrawsOnlyWhatChangedAndStillShowsWhatAFullDrawSho
     EXPECT_GT(partial, 20) << "most changes here touch a small part of the screen";
 }
 
-// Two things that move, drawn first and last, with a still one drawn between them: only the movers' old and new
-// places are drawn again, not the still one's, and the frame still matches a full draw.
+// Two things that move, drawn first and last, with a still one drawn between them, and then a picture that comes
+// and goes before the still one: only the places of what moved, came or went are drawn again, not the still
+// one's, and every frame still matches a full draw.
 TEST_F(RedrawTest, AKeptFrameLeavesAStillPictureDrawnBetweenTwoMoversAlone) {
     h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
     reference->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
@@ -201,9 +202,17 @@ TEST_F(RedrawTest, AKeptFrameLeavesAStillPictureDrawnBetweenTwoMoversAlone) {
     h.step();
     const float sx = target->getFrameSize().width / 32.f, sy = target->getFrameSize().height / 32.f;
     const Rect stillPixels((16 - 2) * sx, (32 - 16 - 2) * sy, 4 * sx, 4 * sy);
-    for (int frame = 0; frame < 4; ++frame) {
+    const RefPtr<Sprite> come(Sprite::create("blue16.png")); // held while it is off the scene
+    come->setScale(0.25f);
+    come->setPosition(6, 26);
+    for (int frame = 0; frame < 8; ++frame) {
         first->setPositionX(first->getPositionX() + 1);
         last->setPositionY(last->getPositionY() - 1);
+        if (frame == 4) {
+            scene->addChild(come.get(), 0); // drawn after the first mover, before the still picture
+        } else if (frame == 6) {
+            come->removeFromParent();
+        }
         h.step();
         ASSERT_TRUE(h.director()->wasLastFrameDrawn());
         EXPECT_TRUE(screenMatchesAFullDraw()) << "frame " << frame;
