@@ -8,6 +8,8 @@
 //                                   shows as main-thread work); the floor is paced the same way, since a frame
 //                                   that follows a wait finds the renderer's threads asleep and costs more
 //   bench_scenes --startup [ROUNDS] (only the start-up figures)
+//   bench_scenes --real-start [ROUNDS] (only the real start)
+//   bench_scenes --idle-only [SECONDS] (only the idle cost of the still screens)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
 // are those of a fresh process:
@@ -15,13 +17,19 @@
 // - the floors: a bare window (start-up to its first presented frame), and a bare SDL program drawing a
 //   full-screen picture and a few quads each frame (main-thread work per frame, peak memory);
 // - per edition, the game from its intro through the main menu, a level chosen, one pass of five right
-//   answers and the end scene, in fixed steps of 1/60 s as fast as the machine goes: per scene the median,
-//   99th percentile and worst main-thread frame (the director's whole frame: timers, actions, scene changes,
-//   drawing and presenting) and the frames over 16.7 ms; start-up to the first frame and to the main menu
-//   taking input; peak memory against the decoded size of the pictures loaded;
-// - idle cost: the process's CPU use, in real time at 60 frames a second, on the main menu and while the
-//   answer buttons wait, beside the same screens drawn every frame (as before frames were drawn only on
-//   change) and the peer figure of 1.4 % of a core.
+//   answers and the end scene, in fixed steps of 1/60 s as fast as the machine goes (the intro's first second in
+//   real time, as the game's loop runs it, so that the pictures decoded in the background have the time a real
+//   start gives them): per scene the median, 99th percentile and worst main-thread frame (the director's whole
+//   frame: timers, actions, scene changes, drawing and presenting) and the frames over 16.7 ms; start-up to the
+//   first frame and to the main menu taking input; peak memory against the decoded size of the pictures loaded;
+// - a real start: the game's library through the Java desktop host, each edition in turn, its frames read from
+//   the frame-time log the desktop loop writes when "LUMO_FRAME_LOG" names a file: the first frame after the
+//   launch, the worst frames and every frame over 16.7 ms in the first seconds;
+// - idle cost, per edition: the process's CPU use in real time at 60 frames a second on every still screen (the
+//   main menu, each overlay its icons open, the end scene as it plays, the answer buttons waiting), each beside
+//   two floors measured just after it that show the game's last picture with the same pixel rectangles changing
+//   at the same 1/60 s ticks: copied onto a bare window's surface updating only those rectangles, and drawn whole
+//   through SDL's OpenGL renderer; the menu's peak memory beside the floors'; a verdict against the targets.
 
 #include "ending/EndGameScene.h"
 #include "gameplay/GamePlayLayer.h"
@@ -30,6 +38,7 @@
 #include "menus/MainMenuLayer.h"
 #include "menus/MainMenuScene.h"
 #include "rules/Editions.h"
+#include "rules/MenuLayout.h"
 #include "startup/GameApp.h"
 #include "startup/GameManger.h"
 
@@ -55,7 +64,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -243,12 +256,120 @@ int runFloor(const std::string& picture, int frames, bool startOnly, bool paced)
     return 0;
 }
 
+// The floors of a still screen: the picture a game child left at `shotPath` (".bmp"), in a bare window, with the
+// same pixel rectangles changing at the same 1/60 s ticks as in the game (".rects"), in real time for `seconds`.
+// In software, onto the window's surface, copying only those rectangles and updating only them; with `gl`, through
+// SDL's accelerated (OpenGL) renderer, the whole picture drawn and presented at each changed tick.
+int runScreenFloor(const std::string& shotPath, double seconds, bool gl) {
+    const std::string who = gl ? "glFloor" : "surfaceFloor";
+    // The window's own surface, never one SDL would make through the graphics library (as the game's window).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "%s: %s\n", who.c_str(), SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* shot = SDL_LoadBMP((shotPath + ".bmp").c_str());
+    if (!shot) {
+        std::fprintf(stderr, "%s: no picture %s.bmp\n", who.c_str(), shotPath.c_str());
+        return 1;
+    }
+    // The game's ticks, and those that changed something with their rectangles; replayed in a loop.
+    std::map<long long, std::vector<SDL_Rect>> changes;
+    long long ticks = 0;
+    std::ifstream rects(shotPath + ".rects");
+    std::string header;
+    rects >> header >> ticks;
+    for (std::string line; std::getline(rects, line);) {
+        if (line.empty()) {
+            continue;
+        }
+        std::istringstream in(line);
+        long long tick = 0;
+        in >> tick;
+        std::vector<SDL_Rect>& list = changes[tick];
+        for (double x, y, w, h; in >> x >> y >> w >> h;) {
+            list.push_back(
+                SDL_Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)});
+        }
+    }
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shot->w, shot->h,
+                                          gl ? SDL_WINDOW_OPENGL : 0);
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+    if (window && gl) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        texture = renderer ? SDL_CreateTextureFromSurface(renderer, shot) : nullptr;
+    } else if (window) {
+        surface = SDL_GetWindowSurface(window);
+    }
+    if (!texture && !surface) {
+        std::fprintf(stderr, "%s: no window to draw on: %s\n", who.c_str(), SDL_GetError());
+        return 1;
+    }
+    if (renderer) {
+        resultRenderer(who, renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+    } else {
+        std::printf("DRIVER %s %s/window surface\n", who.c_str(), SDL_GetCurrentVideoDriver());
+        SDL_BlitSurface(shot, nullptr, surface, nullptr);
+        SDL_UpdateWindowSurface(window);
+    }
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = Clock::now();
+    long long tick = 0, drawn = 0;
+    while (std::chrono::duration<double>(Clock::now() - wall0).count() < seconds) {
+        const auto start = Clock::now();
+        pumpEvents();
+        auto change = changes.find(ticks > 0 ? tick % ticks : tick);
+        if (change != changes.end()) {
+            ++drawn;
+            if (renderer) {
+                SDL_RenderClear(renderer);
+                SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+                SDL_RenderPresent(renderer);
+            } else if (!change->second.empty()) {
+                for (SDL_Rect r : change->second) {
+                    SDL_Rect target = r;
+                    SDL_BlitSurface(shot, &r, surface, &target);
+                }
+                SDL_UpdateWindowSurfaceRects(window, change->second.data(), static_cast<int>(change->second.size()));
+            }
+        }
+        ++tick;
+        const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+        const double wait = 1.0 / 60.0 - spent;
+        if (wait > 0.001) {
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    result(who + ".cpuPercent", 100.0 * (cpuSeconds() - cpu0) / wall);
+    result(who + ".drawnPerSecond", static_cast<double>(drawn) / wall);
+    result(who + ".peakRss", static_cast<double>(peakRssBytes()));
+    if (texture) {
+        SDL_DestroyTexture(texture);
+    }
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);
+    }
+    SDL_FreeSurface(shot);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
 // ---- the game ----
 
 struct GameRun {
     std::string edition;
     bool quick = false;
     bool paced = false;
+    // Frames before this game time run in real time, as the game's loop runs them: the pictures the start decodes
+    // in the background get the time they have in a real start (in fast fixed steps the intro's loading step
+    // comes within a tenth of a second and would wait for decodes that a real start has long finished).
+    double realTimeUntil = 0;
 
     GameApp app;
     std::unique_ptr<GameplayFakeHost> host;
@@ -334,13 +455,14 @@ struct GameRun {
         }
         ++segmentFrame;
         peakPictureBytes = std::max(peakPictureBytes, engine::TextureCache::getInstance()->getCachedPixelBytes());
-        if (paced) {
+        if (paced || director->getTotalTime() < realTimeUntil) {
             std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
         }
     }
 
     // Plays intro, main menu, level 0, one pass and the end scene; per scene its frame statistics.
     int play() {
+        realTimeUntil = 1.0; // through the intro's loading step and the start of the splash's fade
         if (!start()) {
             return 1;
         }
@@ -396,66 +518,158 @@ struct GameRun {
         return 0;
     }
 
-    // Real time at 60 frames a second on a still screen: the process's CPU use over `seconds`.
-    int idle(const std::string& screen, bool redrawAlways, double seconds) {
-        if (!start()) {
-            return 1;
+    // The still screens whose idle cost is measured, as the child's argument names them.
+    static bool isOverlayScreen(const std::string& screen, rules::Overlay& overlay) {
+        const std::pair<const char*, rules::Overlay> overlays[] = {{"settings", rules::Overlay::Settings},
+                                                                   {"guide", rules::Overlay::Guide},
+                                                                   {"credits", rules::Overlay::Credits},
+                                                                   {"maker", rules::Overlay::Maker}};
+        for (const auto& entry : overlays) {
+            if (screen == entry.first) {
+                overlay = entry.second;
+                return true;
+            }
         }
+        return false;
+    }
+
+    // Steps fast (fixed steps) to `screen`: "menu", an overlay of the main menu ("settings", "guide", "credits",
+    // "maker"), "buttons" (the answer buttons waiting) or "ending" (the end scene just started, as it plays).
+    bool reach(const std::string& screen) {
         engine::Director* director = engine::Director::getInstance();
-        // Fast to the screen wanted.
-        double answerAt = -1;
-        bool there = false;
-        for (long long i = 0; i < 60LL * 60 * 3 && !there; ++i) {
+        rules::Overlay overlay = rules::Overlay::Settings;
+        const bool overlayScreen = isOverlayScreen(screen, overlay);
+        double answerAt = -1, settledAt = -1;
+        for (long long i = 0; i < 60LL * 60 * 3; ++i) {
             frame();
+            const double now = director->getTotalTime();
             engine::Scene* settled = settledScene();
+            if (screen == "ending" && className(settled) == "EndGameScene") {
+                return true;
+            }
             auto* menu = layerOf<MainMenuLayer>(settled);
             if (menu && menu->getLevelMenu() && menu->getLevelMenu()->isEnabled()) {
                 if (screen == "menu") {
-                    there = true;
-                } else if (!menu->isLevelChosen()) {
+                    return true;
+                }
+                if (overlayScreen && !menu->isOverlayOpen()) {
+                    const auto& icons = rules::secondMenuIcons();
+                    for (std::size_t k = 0; k < icons.size(); ++k) {
+                        if (icons[k].overlay == overlay) {
+                            menu->secondMenuCallback(static_cast<int>(k));
+                        }
+                    }
+                    if (!menu->isOverlayOpen()) {
+                        std::fprintf(stderr, "idle: the %s overlay did not open\n", screen.c_str());
+                        return false;
+                    }
+                } else if (!overlayScreen && !menu->isLevelChosen()) {
                     menu->mainMenuCallback(0);
                 }
             }
+            if (overlayScreen && menu && menu->isOverlayOpen()) {
+                // Opened; once its fade is over it stands still.
+                if (settledAt < 0) {
+                    settledAt = now + 1.0;
+                } else if (now >= settledAt) {
+                    return true;
+                }
+            }
             auto* layer = layerOf<GamePlayLayer>(settled);
-            if (screen == "buttons" && layer && layer->optionsShown && layer->answerMenu &&
-                layer->answerMenu->isEnabled() && layer->answerItems[0]->getNumberOfRunningActions() == 0 &&
+            if (layer && layer->optionsShown && layer->answerMenu && layer->answerMenu->isEnabled() &&
+                layer->answerItems[0]->getNumberOfRunningActions() == 0 &&
                 layer->answerItems[2]->getNumberOfRunningActions() == 0) {
                 if (answerAt < 0) {
-                    answerAt = director->getTotalTime() + 0.5; // the buttons settled
-                } else if (director->getTotalTime() >= answerAt) {
-                    there = true;
+                    answerAt = now + 0.5; // the buttons settled
+                } else if (now >= answerAt) {
+                    if (screen == "buttons") {
+                        return true;
+                    }
+                    layer->mainCallback(layer->correctOption);
+                    answerAt = -1;
                 }
             }
         }
-        if (!there) {
-            std::fprintf(stderr, "idle: never reached the %s\n", screen.c_str());
+        std::fprintf(stderr, "idle: never reached the %s\n", screen.c_str());
+        return false;
+    }
+
+    // Real time at 60 frames a second on a still screen: the process's CPU use over `seconds`, and peak memory.
+    // The pixel rectangles each 1/60 s changed on screen and the last frame's picture go to `shotPath` (".rects"
+    // and ".bmp"), for the floors to show the same changes of the same picture.
+    int idle(const std::string& screen, double seconds, const std::string& shotPath) {
+        if (!start() || !reach(screen)) {
             return 1;
         }
+        engine::Director* director = engine::Director::getInstance();
+        auto* window = dynamic_cast<engine::WindowView*>(director->getView());
+        engine::SdlRenderer* renderer = window ? window->getRenderer() : nullptr;
+        SDL_Renderer* sdlRenderer = window ? SDL_GetRenderer(window->getWindow()) : nullptr;
+        int outW = 0, outH = 0;
+        if (sdlRenderer) {
+            SDL_GetRendererOutputSize(sdlRenderer, &outW, &outH);
+        }
+        const bool keepsFrame = window && window->drawsInSoftware();
         // The game's own frame loop: measured time, waiting out the rest of each 1/60 s.
+        std::ostringstream ticks;
+        double changedPixels = 0;
         const double cpu0 = cpuSeconds();
         const auto wall0 = Clock::now();
         const unsigned long long drawn0 = director->getFrameStatistics().drawnFrames();
         auto last = Clock::now();
+        long long tick = 0;
         while (std::chrono::duration<double>(Clock::now() - wall0).count() < seconds) {
             const auto start = Clock::now();
             pumpEvents();
-            if (redrawAlways) {
-                engine::markVisibleChange();
-            }
             director->mainLoop(static_cast<float>(std::chrono::duration<double>(start - last).count()));
             last = start;
             const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+            // A frame drawn with nothing changed on screen (the same quads) presents nothing: the floors skip it too.
+            if (director->wasLastFrameDrawn() && renderer &&
+                (!keepsFrame || !renderer->getRedrawnLastFrame().empty())) {
+                ticks << tick;
+                if (keepsFrame) {
+                    for (const engine::Rect& r : renderer->getRedrawnLastFrame()) {
+                        ticks << ' ' << r.origin.x << ' ' << r.origin.y << ' ' << r.size.width << ' ' << r.size.height;
+                        changedPixels += static_cast<double>(r.size.width) * r.size.height;
+                    }
+                } else {
+                    ticks << " 0 0 " << outW << ' ' << outH;
+                    changedPixels += static_cast<double>(outW) * outH;
+                }
+                ticks << '\n';
+            }
+            ++tick;
             const double wait = 1.0 / 60.0 - spent;
             if (wait > 0.001) {
                 SDL_Delay(static_cast<Uint32>(wait * 1000.0));
             }
         }
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
-        const std::string key = "idle." + screen + (redrawAlways ? ".everyFrame" : "");
-        result(key + ".cpuPercent", 100.0 * (cpuSeconds() - cpu0) / wall);
-        result(key + ".drawnPerSecond",
-               static_cast<double>(director->getFrameStatistics().drawnFrames() - drawn0) / wall);
+        const double cpu = cpuSeconds() - cpu0;
+        const unsigned long long drawn = director->getFrameStatistics().drawnFrames() - drawn0;
+        const std::string key = "idle." + screen;
+        result(key + ".cpuPercent", 100.0 * cpu / wall);
+        result(key + ".drawnPerSecond", static_cast<double>(drawn) / wall);
+        result(key + ".ticks", static_cast<double>(tick));
+        result(key + ".changedShare",
+               drawn > 0 && outW > 0 ? changedPixels / (static_cast<double>(drawn) * outW * outH) : 0.0);
+        result(key + ".peakRss", static_cast<double>(peakRssBytes()));
+        bool saved = false;
+        if (sdlRenderer && outW > 0 && outH > 0) {
+            SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
+            saved =
+                shot &&
+                SDL_RenderReadPixels(sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+                SDL_SaveBMP(shot, (shotPath + ".bmp").c_str()) == 0;
+            SDL_FreeSurface(shot);
+        }
+        std::ofstream(shotPath + ".rects") << "ticks " << tick << '\n' << ticks.str();
         close();
+        if (!saved) {
+            std::fprintf(stderr, "idle: the %s could not be read back\n", screen.c_str());
+            return 1;
+        }
         return 0;
     }
 };
@@ -614,6 +828,214 @@ void measureStartup(const std::string& self, const std::string& picture, int rou
                 phase("game.firstFrame"));
 }
 
+// A real start: the game's library through the Java desktop host, as a player starts it, with the frame-time log
+// the desktop loop writes when "LUMO_FRAME_LOG" names a file; `seconds` of real time from the first frame, then
+// the game is ended. Each round starts every edition once; the host's data folder is one of the benchmark's own.
+void measureRealStart(int rounds, double seconds) {
+#if defined(LUMO_GAME_LIBRARY) && defined(LUMO_HOST_JAR) && defined(LUMO_HOST_MAIN) && defined(LUMO_JAVA)
+    char folder[] = "/tmp/lumo-bench-start-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::printf("real start: no temporary folder\n");
+        return;
+    }
+    const std::string log = std::string(folder) + "/frames.log";
+    const std::string library = LUMO_GAME_LIBRARY;
+    const std::string libraryFolder = library.substr(0, library.rfind('/'));
+    std::printf("real start (the Java host and the game's library, as a player starts it; %d rounds of the four "
+                "editions, %.1f s from the first frame, frame times from the frame-time log)\n",
+                rounds, seconds);
+    std::vector<double> firstFrames, worsts;
+    int over = 0, frames = 0, failed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        for (const char* edition : {"1A", "1B", "1C", "1D"}) {
+            std::remove(log.c_str());
+            const auto launched = Clock::now();
+            const pid_t pid = fork();
+            if (pid == 0) {
+                ::setenv("LUMO_FRAME_LOG", log.c_str(), 1);
+                ::setenv("XDG_DATA_HOME", folder, 1);
+                const std::string property = "-Dlumosprint.library=" + library;
+                const std::string path = "-Djava.library.path=" + libraryFolder;
+                const int devNull = ::open("/dev/null", O_WRONLY);
+                if (devNull >= 0) {
+                    ::dup2(devNull, 1);
+                    ::dup2(devNull, 2);
+                }
+                ::execl(LUMO_JAVA, LUMO_JAVA, "-XX:-UsePerfData", property.c_str(), path.c_str(), "-cp", LUMO_HOST_JAR,
+                        LUMO_HOST_MAIN, "--edition", edition, static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            if (pid < 0) {
+                ++failed;
+                continue;
+            }
+            const double launchedAt = std::chrono::duration<double, std::milli>(launched.time_since_epoch()).count();
+            // Frames read as the log grows, until `seconds` after the first or 30 s with none.
+            struct Frame {
+                long long index;
+                double at, work;
+                bool drawn;
+            };
+            std::vector<Frame> seen;
+            for (;;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seen.clear();
+                std::ifstream in(log);
+                for (std::string line; std::getline(in, line);) {
+                    Frame f{};
+                    char drawn[16] = {};
+                    if (std::sscanf(line.c_str(), "frame %lld at %lf ms work %lf ms %15s", &f.index, &f.at, &f.work,
+                                    drawn) == 4) {
+                        f.drawn = std::strcmp(drawn, "drawn") == 0;
+                        seen.push_back(f);
+                    }
+                }
+                const double waited = std::chrono::duration<double>(Clock::now() - launched).count();
+                int status = 0;
+                if (::waitpid(pid, &status, WNOHANG) == pid) {
+                    break; // ended by itself (no display, a failed start)
+                }
+                if ((!seen.empty() && seen.back().at - seen.front().at >= seconds * 1000.0) ||
+                    (seen.empty() && waited > 30)) {
+                    ::kill(pid, SIGTERM);
+                    ::waitpid(pid, &status, 0);
+                    break;
+                }
+            }
+            if (seen.empty()) {
+                std::printf("  %s round %d: no frame\n", edition, round + 1);
+                ++failed;
+                continue;
+            }
+            const double first = seen.front().at - launchedAt;
+            firstFrames.push_back(first);
+            std::vector<const Frame*> byWork;
+            for (const Frame& f : seen) {
+                byWork.push_back(&f);
+            }
+            std::sort(byWork.begin(), byWork.end(), [](const Frame* a, const Frame* b) { return a->work > b->work; });
+            std::string overs;
+            int overHere = 0;
+            for (const Frame& f : seen) {
+                if (f.work > kBudgetMs) {
+                    ++overHere;
+                    char text[96];
+                    std::snprintf(text, sizeof text, "%s frame %lld at %.0f ms: %.2f ms", overs.empty() ? "" : ";",
+                                  f.index, f.at - launchedAt, f.work);
+                    overs += text;
+                }
+            }
+            over += overHere;
+            frames += static_cast<int>(seen.size());
+            worsts.push_back(byWork.front()->work);
+            std::printf("  %s round %d: first frame %.0f ms after launch, %zu frames; worst", edition, round + 1, first,
+                        seen.size());
+            for (std::size_t i = 0; i < byWork.size() && i < 3; ++i) {
+                std::printf(" %.2f ms (frame %lld at %.0f ms)", byWork[i]->work, byWork[i]->index,
+                            byWork[i]->at - launchedAt);
+            }
+            std::printf("; over 16.7 ms: %d\n", overHere);
+            if (!overs.empty()) {
+                std::printf("    over:%s\n", overs.c_str());
+            }
+        }
+    }
+    std::remove(log.c_str());
+    std::string remove = std::string("rm -rf '") + folder + "'";
+    if (std::system(remove.c_str()) != 0) {
+        std::printf("  (the temporary folder %s stays)\n", folder);
+    }
+    std::printf("  real start: first frame %s; worst frame %s; %d of %d frames over 16.7 ms%s\n",
+                describe(spreadOf(firstFrames), " ms", 0).c_str(), describe(spreadOf(worsts), " ms", 2).c_str(), over,
+                frames, failed > 0 ? (", " + std::to_string(failed) + " starts failed").c_str() : "");
+#else
+    (void)rounds;
+    (void)seconds;
+    std::printf("real start: not built (no Java host or game library in this build)\n");
+#endif
+}
+
+// The idle cost of every still screen of every edition, each beside its floors measured just after it: the same
+// picture with the same rectangles changing at the same times, copied onto a bare window's surface (updating only
+// those rectangles), and drawn whole through SDL's OpenGL renderer.
+void measureIdle(const std::string& self, double seconds) {
+    char folder[] = "/tmp/lumo-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::printf("idle cost: no temporary folder for the screens' pictures\n");
+        return;
+    }
+    struct Screen {
+        const char* key;
+        const char* label;
+    };
+    const Screen screens[] = {{"menu", "main menu"},        {"settings", "settings overlay"},
+                              {"guide", "guide overlay"},   {"credits", "credits overlay"},
+                              {"maker", "maker overlay"},   {"ending", "end scene playing"},
+                              {"buttons", "answer buttons"}};
+    constexpr double kMostCpu = 5.0, kMostTimesFloor = 2.0, kButtonsBefore = 0.9, kMostMenuMiB = 130.0;
+    int missed = 0, checked = 0;
+    std::printf("idle cost: process CPU in real time at 60 frames a second, %.0f s a screen (%% of a core); target: at "
+                "most %.0f %% and at most %.0fx the surface floor (answer buttons: as before, at most %.1f %%)\n",
+                seconds, kMostCpu, kMostTimesFloor, kButtonsBefore);
+    std::printf("  floors: the same picture and changed rectangles at the same ticks; surface: a bare window's surface "
+                "updating only those rectangles; OpenGL: SDL's OpenGL renderer drawing the whole picture\n");
+    const std::string time = std::to_string(seconds);
+    for (const char* edition : {"1A", "1B", "1C", "1D"}) {
+        std::printf("edition %s              game  drawn/s changed | surface floor    ratio | OpenGL floor    ratio | "
+                    "target\n",
+                    edition);
+        for (const Screen& screen : screens) {
+            const std::string shot = std::string(folder) + "/" + edition + "-" + screen.key;
+            const std::string key = std::string("idle.") + screen.key;
+            const auto game =
+                runChild(self, std::string("--idle ") + edition + " " + screen.key + " " + time + " '" + shot + "'");
+            const double cpu = get(game, key + ".cpuPercent");
+            if (cpu < 0) {
+                std::printf("  %-18s (not reached)\n", screen.label);
+                ++missed;
+                continue;
+            }
+            const auto surface = runChild(self, "--surface-floor '" + shot + "' " + time);
+            const auto gl = runChild(self, "--gl-floor '" + shot + "' " + time);
+            const double sf = get(surface, "surfaceFloor.cpuPercent"), gf = get(gl, "glFloor.cpuPercent");
+            auto ratio = [cpu](double floor) {
+                char text[32];
+                if (floor <= 0.05) {
+                    std::snprintf(text, sizeof text, "%8s", "-");
+                } else {
+                    std::snprintf(text, sizeof text, "%7.2fx", cpu / floor);
+                }
+                return std::string(text);
+            };
+            const bool buttons = std::strcmp(screen.key, "buttons") == 0;
+            // A floor too small to measure leaves the percentage alone to judge by.
+            const bool meets =
+                buttons ? cpu <= kButtonsBefore : cpu <= kMostCpu && (sf <= 0.05 || cpu <= kMostTimesFloor * sf);
+            ++checked;
+            missed += meets ? 0 : 1;
+            std::printf("  %-18s %5.1f %% %7.1f %6.1f %% | %9.1f %% %s | %8.1f %% %s | %s\n", screen.label, cpu,
+                        get(game, key + ".drawnPerSecond"), 100.0 * get(game, key + ".changedShare"), sf,
+                        ratio(sf).c_str(), gf, ratio(gf).c_str(), meets ? "meets" : "OVER");
+            if (std::strcmp(screen.key, "menu") == 0) {
+                const double mib = get(game, key + ".peakRss") / 1048576.0;
+                const double smib = get(surface, "surfaceFloor.peakRss") / 1048576.0;
+                const double gmib = get(gl, "glFloor.peakRss") / 1048576.0;
+                const bool small = mib > 0 && mib <= kMostMenuMiB;
+                ++checked;
+                missed += small ? 0 : 1;
+                std::printf("  %-18s %5.0f MiB        | surface floor %5.0f MiB (%4.2fx) | OpenGL floor %5.0f MiB "
+                            "(%4.2fx) | %s (at most %.0f MiB)\n",
+                            "peak memory, menu", mib, smib, smib > 0 ? mib / smib : 0.0, gmib,
+                            gmib > 0 ? mib / gmib : 0.0, small ? "meets" : "OVER", kMostMenuMiB);
+            }
+            std::remove((shot + ".bmp").c_str());
+            std::remove((shot + ".rects").c_str());
+        }
+    }
+    ::rmdir(folder);
+    std::printf("idle targets: %d of %d met\n", checked - missed, checked);
+}
+
 int parent(const std::string& self, bool quick) {
     const std::string picture = std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png";
     std::printf("Scene benchmark (each figure against a floor measured in this run)\n");
@@ -648,23 +1070,14 @@ int parent(const std::string& self, bool quick) {
         std::printf("  peak memory %.0f MiB; minus the floor's %.0f MiB = %.2fx the %.0f MiB of decoded pictures\n",
                     rss / 1048576.0, floorRss / 1048576.0, (rss - floorRss) / pictures, pictures / 1048576.0);
     }
-    const double seconds = quick ? 3.0 : 6.0;
-    std::printf("idle cost, real time at 60 frames a second (the peer suite: 1.4 %% of a core)\n");
-    for (const char* screen : {"menu", "buttons"}) {
-        const auto now = runChild(self, std::string("--idle ") + screen + " " + std::to_string(seconds));
-        const auto before =
-            runChild(self, std::string("--idle ") + screen + " " + std::to_string(seconds) + " --every-frame");
-        const std::string key = std::string("idle.") + screen;
-        std::printf("  %-8s %5.1f %% of a core, %4.1f frames drawn a second; drawing every frame: %5.1f %%, "
-                    "%4.1f a second\n",
-                    screen, get(now, key + ".cpuPercent"), get(now, key + ".drawnPerSecond"),
-                    get(before, key + ".everyFrame.cpuPercent"), get(before, key + ".everyFrame.drawnPerSecond"));
-    }
+    measureRealStart(quick ? 1 : 3, 3.0);
+    const double seconds = quick ? 2.0 : 5.0;
+    measureIdle(self, seconds);
     for (const auto& entry : drivers) {
         std::printf("%s drawn with %s\n", entry.first.c_str(), entry.second.c_str());
     }
-    if (driversDiffer || drivers["floor"] != drivers["game"]) {
-        std::printf("WARNING: the children did not all draw with the same driver and renderer\n");
+    if (driversDiffer) {
+        std::printf("WARNING: the children of one kind did not all draw with the same driver and renderer\n");
         return 1;
     }
     return 0;
@@ -711,10 +1124,13 @@ int main(int argc, char** argv) {
         run.paced = argc > 3 && std::strcmp(argv[3], "--paced") == 0;
         return run.play();
     }
-    if (mode == "--idle" && argc > 3) {
+    if (mode == "--idle" && argc > 5) {
         GameRun run;
-        run.edition = "1A";
-        return run.idle(argv[2], argc > 4 && std::strcmp(argv[4], "--every-frame") == 0, std::atof(argv[3]));
+        run.edition = argv[2];
+        return run.idle(argv[3], std::atof(argv[4]), argv[5]);
+    }
+    if ((mode == "--surface-floor" || mode == "--gl-floor") && argc > 3) {
+        return runScreenFloor(argv[2], std::atof(argv[3]), mode == "--gl-floor");
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     writeBenchSettings();
@@ -722,6 +1138,16 @@ int main(int argc, char** argv) {
         // Only the start-up figures, `rounds` rounds of the four editions.
         const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 8;
         measureStartup(argv[0], std::string(LUMO_CONTENT_DIR) + "/assets/splash-1024x768.png", rounds);
+        return 0;
+    }
+    if (mode == "--real-start") {
+        // Only the real start, `rounds` rounds of the four editions.
+        measureRealStart(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, 3.0);
+        return 0;
+    }
+    if (mode == "--idle-only") {
+        // Only the idle figures (while working on one screen's cost).
+        measureIdle(argv[0], argc > 2 ? std::atof(argv[2]) : 5.0);
         return 0;
     }
     if (mode == "--paced") {

@@ -12,7 +12,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,6 +118,54 @@ TEST_F(DesktopLoopTest, AFixedStepRunDrawsEveryNthFrameAndTheStatisticsSummaryCo
     EXPECT_EQ(runDesktopLoop(app, options), 0);
     EXPECT_EQ(app.dts.size(), 90u);
     EXPECT_EQ(h.logCount("frame statistics: 90 frames, 3 drawn"), 1u);
+}
+
+// "LUMO_FRAME_LOG" asks for one line a frame, in order, on the monotonic clock other processes read; a path that
+// cannot be written is said once and the game runs on.
+TEST_F(DesktopLoopTest, TheFrameTimeLogHasOneLineAFrameOnTheMonotonicClock) {
+    const std::string path = h.tempDir() + "frames.log";
+    setenv("LUMO_FRAME_LOG", path.c_str(), 1);
+    LoopApp app;
+    app.moving = true;
+    DesktopLoopOptions options;
+    options.maxFrames = 5;
+    const double before =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const int status = runDesktopLoop(app, options);
+    const double after =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    unsetenv("LUMO_FRAME_LOG");
+    EXPECT_EQ(status, 0);
+
+    std::ifstream log(path);
+    std::vector<double> times;
+    long long expected = 0;
+    for (std::string line; std::getline(log, line);) {
+        long long frame = -1;
+        double at = 0, work = -1;
+        char drawn[16] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "frame %lld at %lf ms work %lf ms %15s", &frame, &at, &work, drawn), 4)
+            << line;
+        EXPECT_EQ(frame, expected++);
+        EXPECT_GE(at, before);
+        EXPECT_LE(at + work, after);
+        EXPECT_GE(work, 0.0);
+        EXPECT_TRUE(std::string(drawn) == "drawn" || std::string(drawn) == "not-drawn") << line;
+        if (!times.empty()) {
+            EXPECT_GT(at, times.back()) << "frames follow one another";
+        }
+        times.push_back(at);
+    }
+    EXPECT_EQ(times.size(), 5u);
+
+    OffscreenView::create(Size(32, 32))->attachToDirector();
+    setenv("LUMO_FRAME_LOG", (h.tempDir() + "no-such-folder/frames.log").c_str(), 1);
+    LoopApp unlogged;
+    options.maxFrames = 2;
+    EXPECT_EQ(runDesktopLoop(unlogged, options), 0);
+    unsetenv("LUMO_FRAME_LOG");
+    EXPECT_EQ(unlogged.dts.size(), 2u);
+    EXPECT_EQ(h.logCount("cannot write the frame-time log"), 1u);
 }
 
 // Programs that step the frames themselves (the scene benchmark) start and end the desktop as the loop does.

@@ -179,6 +179,52 @@ TEST_F(RedrawTest, AKeptFrameRedrawsOnlyWhatChangedAndStillShowsWhatAFullDrawSho
     EXPECT_GT(partial, 20) << "most changes here touch a small part of the screen";
 }
 
+// Two things that move, drawn first and last, with a still one drawn between them, and then a picture that comes
+// and goes before the still one: only the places of what moved, came or went are drawn again, not the still
+// one's, and every frame still matches a full draw.
+TEST_F(RedrawTest, AKeptFrameLeavesAStillPictureDrawnBetweenTwoMoversAlone) {
+    h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    reference->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    SdlRenderer* renderer = target->getRenderer();
+    renderer->setKeepsFrame(true);
+    Sprite* first = Sprite::create("red16.png");
+    Sprite* still = Sprite::create("red16.png");
+    Sprite* last = Sprite::create("red16.png");
+    for (Sprite* s : {first, still, last}) {
+        s->setScale(0.25f);
+    }
+    first->setPosition(4, 4);
+    still->setPosition(16, 16);
+    last->setPosition(28, 28);
+    scene->addChild(first, 0);
+    scene->addChild(still, 1);
+    scene->addChild(last, 2);
+    h.step();
+    const float sx = target->getFrameSize().width / 32.f, sy = target->getFrameSize().height / 32.f;
+    const Rect stillPixels((16 - 2) * sx, (32 - 16 - 2) * sy, 4 * sx, 4 * sy);
+    const RefPtr<Sprite> come(Sprite::create("blue16.png")); // held while it is off the scene
+    come->setScale(0.25f);
+    come->setPosition(6, 26);
+    for (int frame = 0; frame < 8; ++frame) {
+        first->setPositionX(first->getPositionX() + 1);
+        last->setPositionY(last->getPositionY() - 1);
+        if (frame == 4) {
+            scene->addChild(come.get(), 0); // drawn after the first mover, before the still picture
+        } else if (frame == 6) {
+            come->removeFromParent();
+        }
+        h.step();
+        ASSERT_TRUE(h.director()->wasLastFrameDrawn());
+        EXPECT_TRUE(screenMatchesAFullDraw()) << "frame " << frame;
+        ASSERT_FALSE(renderer->getRedrawnLastFrame().empty());
+        for (const Rect& r : renderer->getRedrawnLastFrame()) {
+            EXPECT_FALSE(r.intersectsRect(stillPixels))
+                << "frame " << frame << " redrew " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x "
+                << r.size.height << " over the still picture";
+        }
+    }
+}
+
 // A kept frame in a letterbox (a window of another shape than the design area): what moves is redrawn where the
 // design area lies, and the bars stay clear.
 TEST_F(RedrawTest, AKeptFrameInALetterboxRedrawsWhereTheDesignAreaLies) {

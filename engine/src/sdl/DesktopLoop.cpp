@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,6 +82,46 @@ void setWindowIcon(SDL_Window* window, const std::string& path) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
+
+// The frame-time log the environment setting "LUMO_FRAME_LOG" asks for (a file path): one line a frame, "frame
+// N at T ms work W ms drawn|not-drawn", T on the system's monotonic clock (the one other processes read too, so a
+// program that launched the game can tell the time since the launch), W the frame's main-thread work from the
+// events to the presented frame. Written after the frame is measured, and flushed at once, so that a game ended
+// from outside loses no line.
+class FrameTimeLog {
+public:
+    FrameTimeLog() {
+        const char* path = std::getenv("LUMO_FRAME_LOG");
+        if (!path || !*path) {
+            return;
+        }
+        file_ = std::fopen(path, "w");
+        if (!file_) {
+            log("desktop loop: cannot write the frame-time log %s: %s", path, std::strerror(errno));
+        }
+    }
+    ~FrameTimeLog() {
+        if (file_) {
+            std::fclose(file_);
+        }
+    }
+    FrameTimeLog(const FrameTimeLog&) = delete;
+    FrameTimeLog& operator=(const FrameTimeLog&) = delete;
+
+    bool isOn() const { return file_ != nullptr; }
+    void add(long long frame, std::chrono::steady_clock::time_point start, double workMs, bool drawn) {
+        if (!file_) {
+            return;
+        }
+        const double at = std::chrono::duration<double, std::milli>(start.time_since_epoch()).count();
+        std::fprintf(file_, "frame %lld at %.3f ms work %.3f ms %s\n", frame, at, workMs,
+                     drawn ? "drawn" : "not-drawn");
+        std::fflush(file_);
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+};
 
 // Big blocks (decoded pictures, the renderer's copies of textures, decoded sounds) are mapped each on its own,
 // so that freeing one gives its pages back at once. Left to itself, glibc raises this threshold to the size of
@@ -287,7 +329,9 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
     Uint64 last = SDL_GetPerformanceCounter();
     long long frames = 0;
     bool minimised = false;
+    FrameTimeLog frameLog;
     while (!director->hasEnded()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             auto* window = dynamic_cast<WindowView*>(director->getView());
@@ -339,6 +383,11 @@ int runDesktopLoop(Application& app, const DesktopLoopOptions& options) {
             dt = director->getAnimationInterval();
         }
         director->mainLoop(static_cast<float>(dt));
+        if (frameLog.isOn()) {
+            const double workMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+            frameLog.add(frames, frameStart, workMs, director->wasLastFrameDrawn());
+        }
         ++frames;
         if (options.maxFrames > 0 && frames >= options.maxFrames) {
             break;

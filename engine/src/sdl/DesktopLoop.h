@@ -58,7 +58,9 @@ struct DesktopLoopOptions {
 /// has ended, the window is closed or `maxFrames` frames were run; then ends the director, empties the texture
 /// and sprite-frame caches, destroys the director and stops SDL. Returns the exit status: 0, or 1 when SDL or
 /// the window could not start or launching failed. A view already set on the director (an offscreen target)
-/// is used as it is.
+/// is used as it is. With the environment setting "LUMO_FRAME_LOG" naming a file, each frame's start (on the
+/// monotonic clock) and main-thread work are written there, one line a frame (for measuring a real start from
+/// outside).
 int runDesktopLoop(Application& app, const DesktopLoopOptions& options = DesktopLoopOptions());
 
 /// The start of a desktop process, the loop's own (and that of programs that step the frames themselves, like

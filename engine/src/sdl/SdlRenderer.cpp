@@ -153,7 +153,7 @@ void SdlRenderer::drawKeptFrame() {
         SDL_RenderSetViewport(renderer_, &port);
         dirty.push_back(PixelBox{0, 0, outW_, outH_});
     } else {
-        // What is the same at the start and at the end of both lists stays; everything between, old and new, moves.
+        // What is the same at the start and at the end of both lists stays.
         std::size_t first = 0;
         const std::size_t n = previous_.size(), m = commands_.size();
         while (first < n && first < m && previous_[first].sameAs(commands_[first])) {
@@ -184,11 +184,44 @@ void SdlRenderer::drawKeptFrame() {
             }
             dirty.push_back(b);
         };
-        for (std::size_t i = first; i < n - tail; ++i) {
+        // The two lists are walked side by side, pairing equal quads in order; a quad left unpaired (changed, come or
+        // gone) changes its place. A pixel outside those places is touched by the same quads in the same order in
+        // both frames, so it shows what it showed. A few quads come or go at a time (a particle, a label's glyphs):
+        // a short look ahead finds where the lists meet again.
+        constexpr std::size_t kLookAhead = 8;
+        std::size_t i = first, j = first;
+        const std::size_t endI = n - tail, endJ = m - tail;
+        while (i < endI && j < endJ) {
+            if (previous_[i].sameAs(commands_[j])) {
+                ++i, ++j;
+                continue;
+            }
+            std::size_t came = 0, went = 0;
+            for (std::size_t d = 1; d <= kLookAhead && came == 0 && went == 0; ++d) {
+                if (j + d < endJ && previous_[i].sameAs(commands_[j + d])) {
+                    came = d;
+                } else if (i + d < endI && previous_[i + d].sameAs(commands_[j])) {
+                    went = d;
+                }
+            }
+            if (came > 0) {
+                for (; came > 0; --came, ++j) {
+                    add(commands_[j]);
+                }
+            } else if (went > 0) {
+                for (; went > 0; --went, ++i) {
+                    add(previous_[i]);
+                }
+            } else {
+                add(previous_[i++]);
+                add(commands_[j++]);
+            }
+        }
+        for (; i < endI; ++i) {
             add(previous_[i]);
         }
-        for (std::size_t i = first; i < m - tail; ++i) {
-            add(commands_[i]);
+        for (; j < endJ; ++j) {
+            add(commands_[j]);
         }
         constexpr std::size_t kMostRectangles = 24;
         if (dirty.size() > kMostRectangles) {
