@@ -2,10 +2,12 @@
 # The game through the real desktop host on virtual displays, looked at from outside as a window manager would:
 # the window's size on two screens, fullscreen and F11, classroom mode's gate answered with the keys, the exit
 # dialog tied to the game window, and a clear failure without a display. Screenshots are left in OUT.
-#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT [SCREENS]
-# SCREENS: the virtual screens' sizes, "1280x800 1920x1080" when not given.
+#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT nodisplay
+#   DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT window|fullscreen|kiosk SCREEN
+# Each check is a test of its own (one start of the game each, on a virtual screen of its own of SCREEN's size,
+# e.g. 1280x800), so that they run side by side.
 set -uo pipefail
-java="$1" jar="$2" launcher="$3" library="$4" content="$5" out="$6"
+java="$1" jar="$2" launcher="$3" library="$4" content="$5" out="$6" check="${7:-}" screen="${8:-}"
 mkdir -p "$out"
 scratch="$(mktemp -d /tmp/lumo-window.XXXXXX)"
 failures=0
@@ -52,9 +54,13 @@ waitSize() {
     return 1
 }
 
-case "${LUMO_WINDOW_SCREEN:-}" in
-"")
-    # Without a display: one line, a failure status, at once.
+finish() {
+    [ "$failures" -eq 0 ] && rm -rf "$scratch"
+    exit $((failures > 0))
+}
+
+# Without a display: one line, a failure status, at once.
+nodisplay() {
     start_ns=$(date +%s%N)
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$scratch/nodisplay" SDL_AUDIODRIVER=dummy \
         timeout 20 "$java" -Dlumosprint.library="$library" -Djava.library.path="$(dirname "$library")" -cp "$jar" \
@@ -65,103 +71,127 @@ case "${LUMO_WINDOW_SCREEN:-}" in
     grep -q "cannot show the game: no display" "$scratch/nodisplay.console" ||
         fail "no display: not said: $(cat "$scratch/nodisplay.console")"
     echo "no display: status $status after $took ms: $(head -1 "$scratch/nodisplay.console")"
-    # The rest on virtual screens of two sizes.
-    for screen in ${7:-1280x800 1920x1080}; do
-        LUMO_WINDOW_SCREEN=$screen xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@" || failures=$((failures + 1))
-    done
-    rm -rf "$scratch"
-    [ "$failures" -eq 0 ] && echo "all window checks passed"
-    exit $((failures > 0))
+}
+
+case "$check" in
+nodisplay)
+    nodisplay
+    finish
+    ;;
+window | fullscreen | kiosk)
+    [[ "$screen" =~ ^[0-9]+x[0-9]+$ ]] || { echo "DesktopWindowTest.sh: $check needs a SCREEN like 1280x800" >&2; exit 2; }
+    ;;
+*)
+    echo "usage: DesktopWindowTest.sh JAVA HOST_JAR LAUNCHER_CLASS LIBRARY CONTENT_DIR OUT nodisplay|window|fullscreen|kiosk [SCREEN]" >&2
+    exit 2
     ;;
 esac
-screen="$LUMO_WINDOW_SCREEN"
+
+# A virtual screen of this check's own: the X server picks a free display and names it once it takes clients
+# (no two tests can take the same number, and no wait is guessed).
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 1 120); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+[ -s "$scratch/display" ] || { fail "$screen: the virtual screen did not start: $(cat "$scratch/xvfb.log")"; finish; }
+export DISPLAY=":$(head -1 "$scratch/display")"
 
 # A window: the largest profile the screen holds (both screens hold 1280x800), letterboxed when resized.
-start window-$screen
-window="$(gameWindow)"
-[ -n "$window" ] || fail "$screen: no game window"
-waitSize "$window" 1280x800 || fail "$screen: the window is $(size "$window"), not 1280x800"
-grep -q "^using proifle: 1280x800" "$log" || fail "$screen: not the 1280x800 profile"
-xdotool windowsize "$window" 1100 500
-sleep 1
-import -window root "$out/resized-$screen.png"
-# The exit dialog: over the game window, of the game's class, with its icon.
-xdotool key Right
-sleep 0.5
-xdotool key Return
-waitFor "^GamePlayLayer init" 120 || fail "$screen: play did not start"
-sleep 1
-xdotool key Escape
-dialog=""
-for _ in $(seq 1 120); do
-    for id in $(xdotool search --name '^Lumo Sprint$' 2>/dev/null); do
-        [ "$(xprop -id "$id" WM_CLASS 2>/dev/null)" = 'WM_CLASS(STRING) = "lumosprint", "lumosprint"' ] && dialog=$id
-    done
-    [ -n "$dialog" ] && break
-    sleep 0.25
-done
-if [ -z "$dialog" ]; then
-    fail "$screen: no exit dialog of class lumosprint"
-else
-    transient="$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')"
-    [ "$((transient))" -eq "$((window))" ] || fail "$screen: the dialog is transient for '$transient', not $window"
-    xprop -id "$dialog" _NET_WM_ICON | grep -q 'CARDINAL' || fail "$screen: the dialog has no icon"
+window() {
+    start window-$screen
+    window="$(gameWindow)"
+    [ -n "$window" ] || fail "$screen: no game window"
+    waitSize "$window" 1280x800 || fail "$screen: the window is $(size "$window"), not 1280x800"
+    grep -q "^using proifle: 1280x800" "$log" || fail "$screen: not the 1280x800 profile"
+    xdotool windowsize "$window" 1100 500
+    sleep 1
+    import -window root "$out/resized-$screen.png"
+    # The exit dialog: over the game window, of the game's class, with its icon.
+    xdotool key Right
     sleep 0.5
-    import -window root "$out/dialog-$screen.png"
-fi
-stop
-
-# Fullscreen: the whole screen, the profile nearest its shape; F11 back to a window, and that is kept.
-start fullscreen-$screen --fullscreen
-window="$(gameWindow)"
-waitSize "$window" "$screen" || fail "$screen fullscreen: the window is $(size "$window")"
-import -window root "$out/fullscreen-$screen.png"
-xdotool key F11
-waitSize "$window" 1280x800 || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
-import -window root "$out/after-f11-$screen.png"
-grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" || fail "$screen: F11's choice not kept"
-stop
-
-# Classroom mode, kept in the settings: fullscreen; Escape asks the gate's sum, answered with the keys it ends.
-settings="KIOSK=true" start kiosk-$screen
-window="$(gameWindow)"
-waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "$window")"
-xdotool key F11
-sleep 0.5
-[ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
-# The keys go to the game window (no window manager gives it the focus). On a busy machine the first Escape may
-# come before the menu takes keys: Escape again until the gate asks (one that closed it opens it again).
-gateAsks() { grep "GrownUpGate:" "$log" 2>/dev/null | tail -1 | grep -q "the sum is"; }
-xdotool windowfocus "$window" 2>/dev/null
-for _ in $(seq 1 10); do
-    gateAsks && break
+    xdotool key Return
+    waitFor "^GamePlayLayer init" 120 || fail "$screen: play did not start"
+    sleep 1
     xdotool key Escape
-    for _ in $(seq 1 16); do
-        gateAsks && break
+    dialog=""
+    for _ in $(seq 1 120); do
+        for id in $(xdotool search --name '^Lumo Sprint$' 2>/dev/null); do
+            [ "$(xprop -id "$id" WM_CLASS 2>/dev/null)" = 'WM_CLASS(STRING) = "lumosprint", "lumosprint"' ] && dialog=$id
+        done
+        [ -n "$dialog" ] && break
         sleep 0.25
     done
-done
-gateAsks || fail "$screen kiosk: Escape did not ask"
-sleep 0.5
-import -window root "$out/gate-$screen.png"
-kill -0 "$game" 2>/dev/null || fail "$screen kiosk: Escape ended the game"
-sum="$(grep -o 'the sum is [0-9]* + [0-9]*' "$log" | tail -1 | awk '{print $4 + $6}')"
-for digit in $(echo "$sum" | grep -o .); do
-    xdotool key "$digit"
-    sleep 0.3
-done
-for _ in $(seq 1 120); do
-    kill -0 "$game" 2>/dev/null || break
-    sleep 0.25
-done
-if kill -0 "$game" 2>/dev/null; then
-    fail "$screen kiosk: the right answer ($sum) did not end the game"
+    if [ -z "$dialog" ]; then
+        fail "$screen: no exit dialog of class lumosprint"
+    else
+        transient="$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')"
+        [ "$((transient))" -eq "$((window))" ] || fail "$screen: the dialog is transient for '$transient', not $window"
+        xprop -id "$dialog" _NET_WM_ICON | grep -q 'CARDINAL' || fail "$screen: the dialog has no icon"
+        sleep 0.5
+        import -window root "$out/dialog-$screen.png"
+    fi
     stop
-else
-    wait "$game"
-    status=$?
-    [ "$status" -eq 0 ] || fail "$screen kiosk: ended with status $status"
-fi
+}
 
-rm -rf "$scratch"
-exit $((failures > 0))
+# Fullscreen: the whole screen, the profile nearest its shape; F11 back to a window, and that is kept.
+fullscreen() {
+    start fullscreen-$screen --fullscreen
+    window="$(gameWindow)"
+    waitSize "$window" "$screen" || fail "$screen fullscreen: the window is $(size "$window")"
+    import -window root "$out/fullscreen-$screen.png"
+    xdotool key F11
+    waitSize "$window" 1280x800 || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
+    import -window root "$out/after-f11-$screen.png"
+    grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" || fail "$screen: F11's choice not kept"
+    stop
+}
+
+# Classroom mode, kept in the settings: fullscreen; Escape asks the gate's sum, answered with the keys it ends.
+kiosk() {
+    settings="KIOSK=true" start kiosk-$screen
+    window="$(gameWindow)"
+    waitSize "$window" "$screen" || fail "$screen kiosk: not fullscreen but $(size "$window")"
+    xdotool key F11
+    sleep 0.5
+    [ "$(size "$window")" = "$screen" ] || fail "$screen kiosk: F11 left fullscreen"
+    # The keys go to the game window (no window manager gives it the focus). On a busy machine the first Escape may
+    # come before the menu takes keys: Escape again until the gate asks (one that closed it opens it again).
+    gateAsks() { grep "GrownUpGate:" "$log" 2>/dev/null | tail -1 | grep -q "the sum is"; }
+    xdotool windowfocus "$window" 2>/dev/null
+    for _ in $(seq 1 10); do
+        gateAsks && break
+        xdotool key Escape
+        for _ in $(seq 1 16); do
+            gateAsks && break
+            sleep 0.25
+        done
+    done
+    gateAsks || fail "$screen kiosk: Escape did not ask"
+    sleep 0.5
+    import -window root "$out/gate-$screen.png"
+    kill -0 "$game" 2>/dev/null || fail "$screen kiosk: Escape ended the game"
+    sum="$(grep -o 'the sum is [0-9]* + [0-9]*' "$log" | tail -1 | awk '{print $4 + $6}')"
+    for digit in $(echo "$sum" | grep -o .); do
+        xdotool key "$digit"
+        sleep 0.3
+    done
+    for _ in $(seq 1 120); do
+        kill -0 "$game" 2>/dev/null || break
+        sleep 0.25
+    done
+    if kill -0 "$game" 2>/dev/null; then
+        fail "$screen kiosk: the right answer ($sum) did not end the game"
+        stop
+    else
+        wait "$game"
+        status=$?
+        [ "$status" -eq 0 ] || fail "$screen kiosk: ended with status $status"
+    fi
+}
+
+"$check"
+finish

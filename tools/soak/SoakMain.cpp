@@ -238,6 +238,10 @@ public:
         for (std::thread& t : hostThreads) {
             t.join();
         }
+        // The dialog's late answers log through this session's sink: they end before the session does.
+        while (answering_.load() > 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
         totals_.gameSeconds += now() - started;
         totals_.hostCalls += hostCalls_.load();
         ++totals_.sessions;
@@ -367,7 +371,8 @@ private:
             ++answered_;
             ++totals_.confirmations;
             const std::uint32_t choice = random_() % 20;
-            std::thread([choice] {
+            ++answering_;
+            std::thread([this, choice] {
                 std::this_thread::sleep_for(std::chrono::microseconds(100 * choice));
                 // Mostly "stay", so that passes reach their celebration; sometimes both answers, or none.
                 if (choice < 17) {
@@ -378,6 +383,7 @@ private:
                     NativeCallbacks::exitGame(nullptr, nullptr);
                     NativeCallbacks::resumeGame(nullptr, nullptr);
                 }
+                --answering_;
             }).detach();
         }
     }
@@ -398,6 +404,7 @@ private:
     int status_ = 0;
     std::size_t answered_ = 0;
     std::atomic<long long> hostCalls_{0};
+    std::atomic<int> answering_{0}; ///< Answers to the dialog still on their way.
 };
 
 } // namespace
