@@ -87,18 +87,11 @@ window | fullscreen | kiosk)
     ;;
 esac
 
-# A virtual screen of this check's own: the X server picks a free display and names it once it takes clients
-# (no two tests can take the same number, and no wait is guessed).
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 1 120); do
-    [ -s "$scratch/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$scratch/display" ] || { fail "$screen: the virtual screen did not start: $(cat "$scratch/xvfb.log")"; finish; }
-export DISPLAY=":$(head -1 "$scratch/display")"
+# A virtual screen of this check's own (see own-display.sh): the script runs again on it.
+if [ -z "${DISPLAY_OF_THIS_CHECK:-}" ]; then
+    rm -rf "$scratch"
+    exec "$(dirname "$0")/../support/own-display.sh" "$screen" env DISPLAY_OF_THIS_CHECK=1 "$0" "$@"
+fi
 
 # A window: the largest profile the screen holds (both screens hold 1280x800), letterboxed when resized.
 window() {
