@@ -506,6 +506,10 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
     if (plainCopies_ && software_ && texture && cover.texelExact && blitPlainQuad(texture, quad, look)) {
         return;
     }
+    if (plainCopies_ && software_ && texture && sameColour(quad[0], quad[1]) && sameColour(quad[0], quad[2]) &&
+        sameColour(quad[0], quad[3]) && drawAffineQuad(texture, quad, look)) {
+        return;
+    }
     if (!vertices_.empty() && !(look == batch_)) {
         flush();
     }
@@ -618,6 +622,47 @@ bool SdlRenderer::blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL
                                      texture->getPixelsHigh()};
     const bool drawn = sdl::blendCopy(picture, from, target, originX + to.x, originY + to.y, clip, look);
     SDL_UnlockTexture(sdlTexture);
+    return drawn;
+}
+
+bool SdlRenderer::drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look) {
+    SDL_Surface* target = softwareTarget();
+    sdl::CopyLook copy;
+    copy.r = quad[0].r, copy.g = quad[0].g, copy.b = quad[0].b, copy.a = quad[0].a;
+    copy.blend = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                 : look.opaque                     ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND;
+    if (!target || !sdl::canBlendInto(target->format, copy.blend)) {
+        return false;
+    }
+    SDL_Texture* sdlTexture = uploadOf(texture);
+    if (!sdlTexture) {
+        return false;
+    }
+    flush();
+    // What SDL has queued lies below this quad; its clip and viewport are the ones set now.
+    SDL_RenderFlush(renderer_);
+    int originX = 0, originY = 0;
+    SDL_Rect clip;
+    if (!sdl::softwareDrawArea(renderer_, originX, originY, clip)) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdlTexture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const sdl::PicturePixels picture{static_cast<const std::uint8_t*>(pixels), pitch, texture->getPixelsWide(),
+                                     texture->getPixelsHigh()};
+    const bool drawn = sdl::blendAffineQuad(picture, quad, target, originX, originY, clip, copy);
+    SDL_UnlockTexture(sdlTexture);
+    if (drawn) {
+        ++batches_;
+        ++quads_;
+        if (look.opaque) {
+            ++opaqueQuads_;
+        }
+    }
     return drawn;
 }
 

@@ -108,6 +108,9 @@ private:
     /// (nothing drawn) where that target or its format is not one it writes.
     bool blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
                    const sdl::CopyLook& look);
+    /// A textured parallelogram in one colour drawn straight into the software target (the nearest texel of its affine
+    /// map at each pixel centre inside it); false (nothing drawn) for another shape or target.
+    bool drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
     /// The surface SDL's software renderer draws into now; null for any other renderer or a render target.
     SDL_Surface* softwareTarget() const;
 

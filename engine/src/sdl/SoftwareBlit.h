@@ -6,6 +6,8 @@
 // cost. It handles 32-bit targets with 8-bit channels (the window surfaces one meets); for any other, and for an
 // unmodulated copy (which SDL does on fast paths of its own, with other rounding), the caller draws through SDL.
 
+#include "sdl/SoftwareQuads.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,6 +27,9 @@ struct PicturePixels {
     int wide = 0, high = 0;
 };
 
+/// Whether this blend (none, blend or add) can be written into a surface of `format`.
+bool canBlendInto(const SDL_PixelFormat* format, SDL_BlendMode blend);
+
 /// Whether `blendCopy` draws `look` (modulated; blend none, blend or add) into a surface of `format`.
 bool canBlendCopy(const SDL_PixelFormat* format, const CopyLook& look);
 
@@ -33,6 +38,15 @@ bool canBlendCopy(const SDL_PixelFormat* format, const CopyLook& look);
 /// byte for byte the same result. False, with nothing drawn, where `canBlendCopy` says no.
 bool blendCopy(const PicturePixels& picture, const SDL_Rect& from, SDL_Surface* target, int x, int y,
                const SDL_Rect& clip, const CopyLook& look);
+
+/// Draws `quad` (corners in drawing order, pixels from (`originX`, `originY`); texture coordinates 0..1 across
+/// `picture`), a parallelogram in the target and in the picture, in `look`'s colour and blend: every target pixel
+/// whose centre lies in it (within `clip` and the target) shows the nearest texel of the affine map from the quad to
+/// the picture, never one outside the texels its corners span, blended as `blendCopy` blends. Like SDL's software
+/// triangles within rounding, at a fraction of their cost. False, with nothing drawn, for another shape or a
+/// target `canBlendInto` refuses.
+bool blendAffineQuad(const PicturePixels& picture, const PixelCorner quad[4], SDL_Surface* target, int originX,
+                     int originY, const SDL_Rect& clip, const CopyLook& look);
 
 /// Where SDL's software `renderer` draws now: the origin of its viewport and the rectangle it clips to (its viewport
 /// within its clip rectangle), in target pixels. False when its drawing is scaled, which `blendCopy` does not do.
