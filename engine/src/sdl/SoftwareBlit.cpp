@@ -52,7 +52,8 @@ inline void blendPixel(const std::uint8_t* s, std::uint32_t* d, const Layout& at
         sb = sb * look.b / 255;
     }
     std::uint32_t dr, dg, db, da = 0;
-    if (Mode == SDL_BLENDMODE_NONE) {
+    if (Mode == SDL_BLENDMODE_NONE || (Mode == SDL_BLENDMODE_BLEND && sa == 255)) {
+        // Blending an opaque pixel keeps nothing of what was below: the same as writing it.
         dr = sr, dg = sg, db = sb, da = sa;
     } else {
         if (sa < 255) {
@@ -244,13 +245,17 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
         const int x0 = std::max(xFrom, static_cast<int>(std::floor(lo))), x1 = std::min(xTo, static_cast<int>(hi) + 1);
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                      static_cast<std::ptrdiff_t>(py) * target->pitch);
+        // The texel coordinates are linear along the row too.
+        const double uRow = m.u0 + sRow * m.u1 + tRow * m.u3, vRow = m.v0 + sRow * m.v1 + tRow * m.v3;
+        const double udx = m.sdx * m.u1 + m.tdx * m.u3, vdx = m.sdx * m.v1 + m.tdx * m.v3;
         for (int px = x0; px < x1; ++px) {
             const double s = sRow + px * m.sdx, t = tRow + px * m.tdx;
             if (s < 0 || s >= 1 || t < 0 || t >= 1) {
                 continue;
             }
-            const int u = std::clamp(static_cast<int>(std::floor(m.u0 + s * m.u1 + t * m.u3)), m.uFirst, m.uLast);
-            const int v = std::clamp(static_cast<int>(std::floor(m.v0 + s * m.v1 + t * m.v3)), m.vFirst, m.vLast);
+            // Truncation is the floor here: whatever lies below the first texel is clamped to it.
+            const int u = std::clamp(static_cast<int>(uRow + px * udx), m.uFirst, m.uLast);
+            const int v = std::clamp(static_cast<int>(vRow + px * vdx), m.vFirst, m.vLast);
             blendPixel<Mode, TargetAlpha>(picture.pixels + static_cast<std::ptrdiff_t>(v) * picture.pitch + 4 * u,
                                           row + px, at, look, colourMod, alphaMod);
         }
