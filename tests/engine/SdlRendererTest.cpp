@@ -393,6 +393,49 @@ TEST_F(SdlRendererCostTest, PlainCopiesShowWhatTrianglesShowWithinRounding) {
     }
 }
 
+TEST_F(SdlRendererCostTest, FadedAndTintedPlainCopiesWrittenHereMatchSdlsCopiesByteForByte) {
+    const Color4B seen(200, 40, 90, 180);
+    writePng(h.tempDir() + "assets/cloud.png", 40, 30, [&](int x, int y) {
+        return (x >= 8 && x < 20 && y >= 4 && y < 14) ? seen : Color4B(static_cast<std::uint8_t>(x * 6), 90, 30, 60);
+    });
+    // Over one another, faded, tinted and both, one reaching past the output's edge.
+    add("solid.png", 20, 20);
+    add("holed.png", 30, 24, 128);
+    add("solid.png", 40, 30)->setColor(Color3B(255, 128, 0));
+    add("holed.png", 88, 58, 77)->setColor(Color3B(10, 200, 99));
+    Sprite* cloud = Sprite::create("cloud.png");
+    cloud->setPosition(52, 40);
+    cloud->setOpacity(201);
+    scene->addChild(cloud);
+
+    SdlRenderer* renderer = target->getRenderer();
+    SDL_Surface* shown = target->getSurface();
+    renderer->setPlainCopies(true);
+    std::vector<std::uint8_t> bySdl;
+    for (SDL_Surface* written : {static_cast<SDL_Surface*>(nullptr), shown}) {
+        // Without the target surface the copies go through SDL.
+        renderer->setTargetSurface(written);
+        markVisibleChange();
+        h.step();
+        EXPECT_EQ(counts().quads, 5u);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(shown->w) * 4 * static_cast<std::size_t>(shown->h));
+        for (int y = 0; y < shown->h; ++y) {
+            std::memcpy(&bytes[static_cast<std::size_t>(y * shown->w * 4)],
+                        static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch,
+                        static_cast<std::size_t>(shown->w) * 4);
+        }
+        if (!written) {
+            bySdl = bytes;
+            continue;
+        }
+        int differing = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            differing += bytes[i] != bySdl[i];
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 } // namespace
 } // namespace test
 } // namespace engine

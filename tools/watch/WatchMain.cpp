@@ -10,6 +10,7 @@
 // With --ending it opens the level's end-of-level celebration instead of its gameplay. --close SECONDS closes the
 // overlay again then. --check-redraw draws offscreen redrawing only what changed over the kept frame and compares
 // every drawn frame with a full redraw of the scene; the first that differs is named and the status is 1.
+// --software-copies draws offscreen as a window without a GPU draws (plain copies and the presenter's own quads).
 
 #include "GameplayFakeHost.h"
 
@@ -82,8 +83,9 @@ struct Options {
     std::vector<double> flips;
     std::string content = LUMO_CONTENT_DIR; // a pack made with scripts/make-pack, or the build's
     std::vector<KeyPress> keys;
-    double close = -1;        // --close: when the overlay is closed again
-    bool checkRedraw = false; // --check-redraw
+    double close = -1;           // --close: when the overlay is closed again
+    bool checkRedraw = false;    // --check-redraw
+    bool softwareCopies = false; // --software-copies
 };
 
 constexpr int kMenuAlone = 4; // --overlay menu: the main menu with nothing opened over it
@@ -95,7 +97,8 @@ const char* const kUsage =
     "       lumo-watch --overlay settings|guide|credits|maker|menu [--accent N] [--music 0|1] [--flip SECONDS]...\n"
     "                  [--key SECONDS:up|down|left|right|enter|escape]... [--close SECONDS]\n"
     "                  [--edition ...] [--speed N] [--window WxH] [--frames N] [--shot ...] [--screenshot PATH]\n"
-    "       any of them with --check-redraw (offscreen: every drawn frame against a full redraw)\n";
+    "       any of them with --check-redraw (offscreen: every drawn frame against a full redraw)\n"
+    "       and --software-copies (offscreen, drawn as a window without a GPU draws: plain copies, its own quads)\n";
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -149,6 +152,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.close = std::atof(argv[++i]);
         } else if (arg == "--check-redraw") {
             o.checkRedraw = true;
+        } else if (arg == "--software-copies") {
+            o.softwareCopies = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--ending") {
@@ -273,6 +278,9 @@ private:
         }
         if (!reference_) {
             reference_ = engine::RefPtr<engine::OffscreenView>(engine::OffscreenView::create(view->getFrameSize()));
+            if (reference_) {
+                reference_->getRenderer()->setPlainCopies(options_.softwareCopies);
+            }
         }
         reference_->setDesignResolutionSize(view->getDesignResolutionSize().width,
                                             view->getDesignResolutionSize().height, engine::ResolutionPolicy::ExactFit);
@@ -431,6 +439,7 @@ int main(int argc, char** argv) try {
         if (options.checkRedraw) {
             view->getRenderer()->setKeepsFrame(true);
         }
+        view->getRenderer()->setPlainCopies(options.softwareCopies);
         // Offscreen there is nobody to watch in real time: fixed steps make every shot land on its frame.
         loop.fixedStep = true;
     }

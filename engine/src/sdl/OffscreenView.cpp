@@ -46,6 +46,7 @@ bool OffscreenView::makeTarget() {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer);
     renderer_->setView(this);
+    renderer_->setTargetSurface(surface_);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "sdl/ClearCells.h"
 #include "sdl/QuadCover.h"
 #include "sdl/RendererRegistry.h"
+#include "sdl/SoftwareBlit.h"
 #include "sdl/SoftwareQuads.h"
 #include "sdl/TextureAccess.h"
 
@@ -369,7 +370,10 @@ bool SdlRenderer::uploadPart(Texture* texture, std::size_t& budgetBytes) {
             return false;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, texture->isAntiAliased() ? "linear" : "nearest");
-        upload.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        // In software a streaming texture is the same surface, and its pixels can be read for the copies drawn here.
+        upload.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
         if (!upload.texture) {
             log("Texture: upload of %s failed: %s", key.c_str(), SDL_GetError());
             upload.failedSerial = serial_;
@@ -499,8 +503,11 @@ void SdlRenderer::appendQuad(Texture* texture, const sdl::PixelCorner quad[4], c
                   (!texture || texture->isRegionOpaque(cover.x0, cover.y0, cover.x1, cover.y1));
     // SDL's software rasteriser samples the nearest texel whatever the texture says.
     look.nearest = !software_ && texture && cover.texelExact;
-    if (plainCopies_ && software_ && texture && blend == BlendMode::Alpha && cover.texelExact &&
-        blitPlainQuad(texture, quad, look)) {
+    if (plainCopies_ && software_ && texture && cover.texelExact && blitPlainQuad(texture, quad, look)) {
+        return;
+    }
+    if (plainCopies_ && software_ && texture && sameColour(quad[0], quad[1]) && sameColour(quad[0], quad[2]) &&
+        sameColour(quad[0], quad[3]) && drawAffineQuad(texture, quad, look)) {
         return;
     }
     if (!vertices_.empty() && !(look == batch_)) {
@@ -557,6 +564,17 @@ bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], c
     const SDL_BlendMode mode = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                : look.opaque                     ? SDL_BLENDMODE_NONE
                                                                  : SDL_BLENDMODE_BLEND;
+    sdl::CopyLook copy;
+    copy.r = q[0].r, copy.g = q[0].g, copy.b = q[0].b, copy.a = q[0].a;
+    copy.blend = mode;
+    if (blendCopy(sdlTexture, texture, from, to, copy)) {
+        ++batches_;
+        ++quads_;
+        if (look.opaque) {
+            ++opaqueQuads_;
+        }
+        return true;
+    }
     // The copy takes the texture's modulation as it is queued; the triangles carry their colour themselves.
     SDL_SetTextureBlendMode(sdlTexture, mode);
     SDL_SetTextureColorMod(sdlTexture, q[0].r, q[0].g, q[0].b);
@@ -570,6 +588,82 @@ bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], c
         ++opaqueQuads_;
     }
     return true;
+}
+
+SDL_Surface* SdlRenderer::softwareTarget() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) {
+        return nullptr;
+    }
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        return SDL_GetWindowSurface(window);
+    }
+    return targetSurface_;
+}
+
+bool SdlRenderer::blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                            const sdl::CopyLook& look) {
+    SDL_Surface* target = softwareTarget();
+    if (!target || !sdl::canBlendCopy(target->format, look)) {
+        return false;
+    }
+    int originX = 0, originY = 0;
+    SDL_Rect clip;
+    // What SDL has queued lies below this copy; its clip and viewport are the ones set now.
+    SDL_RenderFlush(renderer_);
+    if (!sdl::softwareDrawArea(renderer_, originX, originY, clip)) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdlTexture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const sdl::PicturePixels picture{static_cast<const std::uint8_t*>(pixels), pitch, texture->getPixelsWide(),
+                                     texture->getPixelsHigh()};
+    const bool drawn = sdl::blendCopy(picture, from, target, originX + to.x, originY + to.y, clip, look);
+    SDL_UnlockTexture(sdlTexture);
+    return drawn;
+}
+
+bool SdlRenderer::drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look) {
+    SDL_Surface* target = softwareTarget();
+    sdl::CopyLook copy;
+    copy.r = quad[0].r, copy.g = quad[0].g, copy.b = quad[0].b, copy.a = quad[0].a;
+    copy.blend = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                 : look.opaque                     ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND;
+    if (!target || !sdl::canBlendInto(target->format, copy.blend)) {
+        return false;
+    }
+    SDL_Texture* sdlTexture = uploadOf(texture);
+    if (!sdlTexture) {
+        return false;
+    }
+    flush();
+    // What SDL has queued lies below this quad; its clip and viewport are the ones set now.
+    SDL_RenderFlush(renderer_);
+    int originX = 0, originY = 0;
+    SDL_Rect clip;
+    if (!sdl::softwareDrawArea(renderer_, originX, originY, clip)) {
+        return false;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdlTexture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const sdl::PicturePixels picture{static_cast<const std::uint8_t*>(pixels), pitch, texture->getPixelsWide(),
+                                     texture->getPixelsHigh()};
+    const bool drawn = sdl::blendAffineQuad(picture, quad, target, originX, originY, clip, copy);
+    SDL_UnlockTexture(sdlTexture);
+    if (drawn) {
+        ++batches_;
+        ++quads_;
+        if (look.opaque) {
+            ++opaqueQuads_;
+        }
+    }
+    return drawn;
 }
 
 void SdlRenderer::flush() {

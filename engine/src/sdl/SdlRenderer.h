@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Rect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -16,6 +18,7 @@ namespace engine {
 
 class View;
 namespace sdl {
+struct CopyLook;
 struct PixelCorner;
 struct QuadCover;
 struct TexelRect;
@@ -72,6 +75,9 @@ public:
     /// that keeps its pixels between frames (a surface; SDL's software renderer). With `window`, presents only
     /// those rectangles through its surface's update rectangles. Off by default.
     void setKeepsFrame(bool keeps, SDL_Window* window = nullptr);
+    /// The surface a software renderer made on a surface (not a window's) draws into, for its own copies (not owned:
+    /// it outlives this object); without it those copies go through SDL.
+    void setTargetSurface(SDL_Surface* surface) { targetSurface_ = surface; }
     /// The kept frame is gone (the window was exposed or resized): the next frame is drawn whole.
     void invalidateKeptFrame() { keptValid_ = false; }
     /// Pixel rectangles (x, y, w, h; top-left origin) drawn again in the last kept frame.
@@ -98,6 +104,15 @@ private:
     /// On SDL's software renderer, a quad whose texels fall one to one on pixels, upright and in one colour, goes
     /// as a plain copy of its rectangle rather than as two triangles; false (nothing drawn) for any other.
     bool blitPlainQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
+    /// A modulated plain copy written straight into the software target, as SDL's blitter would write it; false
+    /// (nothing drawn) where that target or its format is not one it writes.
+    bool blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                   const sdl::CopyLook& look);
+    /// A textured parallelogram in one colour drawn straight into the software target (the nearest texel of its affine
+    /// map at each pixel centre inside it); false (nothing drawn) for another shape or target.
+    bool drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
+    /// The surface SDL's software renderer draws into now; null for any other renderer or a render target.
+    SDL_Surface* softwareTarget() const;
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
@@ -108,6 +123,7 @@ private:
     Color4B clear_{0, 0, 0, 255};
     bool presents_ = false;
     bool plainCopies_ = false;
+    SDL_Surface* targetSurface_ = nullptr;
 
     /// One quad or fill of a frame taken down for comparing with the next one.
     struct Command {
