@@ -437,6 +437,18 @@ bool sameColour(const sdl::PixelCorner& a, const sdl::PixelCorner& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
+SDL_BlendMode sdlBlendOf(BlendMode blend, bool opaque) {
+    return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+// A quad in one colour, drawn by the presenter itself.
+sdl::CopyLook copyLookOf(const sdl::PixelCorner& corner, SDL_BlendMode blend) {
+    sdl::CopyLook copy;
+    copy.r = corner.r, copy.g = corner.g, copy.b = corner.b, copy.a = corner.a;
+    copy.blend = blend;
+    return copy;
+}
+
 } // namespace
 
 void SdlRenderer::append(Texture* texture, const QuadVertex* corners, std::size_t quadCount, BlendMode blend) {
@@ -561,33 +573,26 @@ bool SdlRenderer::blitPlainQuad(Texture* texture, const sdl::PixelCorner q[4], c
                         static_cast<int>(std::lround((q[1].u - q[0].u) * tw)),
                         static_cast<int>(std::lround((q[0].v - q[3].v) * th))};
     const SDL_Rect to{static_cast<int>(std::lround(q[3].x)), static_cast<int>(std::lround(q[3].y)), from.w, from.h};
-    const SDL_BlendMode mode = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                               : look.opaque                     ? SDL_BLENDMODE_NONE
-                                                                 : SDL_BLENDMODE_BLEND;
-    sdl::CopyLook copy;
-    copy.r = q[0].r, copy.g = q[0].g, copy.b = q[0].b, copy.a = q[0].a;
-    copy.blend = mode;
-    if (blendCopy(sdlTexture, texture, from, to, copy)) {
-        ++batches_;
-        ++quads_;
-        if (look.opaque) {
-            ++opaqueQuads_;
-        }
-        return true;
+    const SDL_BlendMode mode = sdlBlendOf(look.blend, look.opaque);
+    if (!blendCopy(sdlTexture, texture, from, to, copyLookOf(q[0], mode))) {
+        // The copy takes the texture's modulation as it is queued; the triangles carry their colour themselves.
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+        SDL_SetTextureColorMod(sdlTexture, q[0].r, q[0].g, q[0].b);
+        SDL_SetTextureAlphaMod(sdlTexture, q[0].a);
+        SDL_RenderCopy(renderer_, sdlTexture, &from, &to);
+        SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdlTexture, 255);
     }
-    // The copy takes the texture's modulation as it is queued; the triangles carry their colour themselves.
-    SDL_SetTextureBlendMode(sdlTexture, mode);
-    SDL_SetTextureColorMod(sdlTexture, q[0].r, q[0].g, q[0].b);
-    SDL_SetTextureAlphaMod(sdlTexture, q[0].a);
-    SDL_RenderCopy(renderer_, sdlTexture, &from, &to);
-    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    countSingleQuad(look.opaque);
+    return true;
+}
+
+void SdlRenderer::countSingleQuad(bool opaque) {
     ++batches_;
     ++quads_;
-    if (look.opaque) {
+    if (opaque) {
         ++opaqueQuads_;
     }
-    return true;
 }
 
 SDL_Surface* SdlRenderer::softwareTarget() const {
@@ -600,15 +605,12 @@ SDL_Surface* SdlRenderer::softwareTarget() const {
     return targetSurface_;
 }
 
-bool SdlRenderer::blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
-                            const sdl::CopyLook& look) {
-    SDL_Surface* target = softwareTarget();
-    if (!target || !sdl::canBlendCopy(target->format, look)) {
-        return false;
-    }
+bool SdlRenderer::drawOnSoftwareTarget(SDL_Texture* sdlTexture, Texture* texture,
+                                       const std::function<bool(const sdl::PicturePixels& picture, int originX,
+                                                                int originY, const SDL_Rect& clip)>& draw) {
     int originX = 0, originY = 0;
     SDL_Rect clip;
-    // What SDL has queued lies below this copy; its clip and viewport are the ones set now.
+    // What SDL has queued lies below; its clip and viewport are the ones set now.
     SDL_RenderFlush(renderer_);
     if (!sdl::softwareDrawArea(renderer_, originX, originY, clip)) {
         return false;
@@ -620,18 +622,26 @@ bool SdlRenderer::blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL
     }
     const sdl::PicturePixels picture{static_cast<const std::uint8_t*>(pixels), pitch, texture->getPixelsWide(),
                                      texture->getPixelsHigh()};
-    const bool drawn = sdl::blendCopy(picture, from, target, originX + to.x, originY + to.y, clip, look);
+    const bool drawn = draw(picture, originX, originY, clip);
     SDL_UnlockTexture(sdlTexture);
     return drawn;
 }
 
+bool SdlRenderer::blendCopy(SDL_Texture* sdlTexture, Texture* texture, const SDL_Rect& from, const SDL_Rect& to,
+                            const sdl::CopyLook& look) {
+    SDL_Surface* target = softwareTarget();
+    if (!target || !sdl::canBlendCopy(target->format, look)) {
+        return false;
+    }
+    return drawOnSoftwareTarget(
+        sdlTexture, texture, [&](const sdl::PicturePixels& picture, int originX, int originY, const SDL_Rect& clip) {
+            return sdl::blendCopy(picture, from, target, originX + to.x, originY + to.y, clip, look);
+        });
+}
+
 bool SdlRenderer::drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look) {
     SDL_Surface* target = softwareTarget();
-    sdl::CopyLook copy;
-    copy.r = quad[0].r, copy.g = quad[0].g, copy.b = quad[0].b, copy.a = quad[0].a;
-    copy.blend = look.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                 : look.opaque                     ? SDL_BLENDMODE_NONE
-                                                   : SDL_BLENDMODE_BLEND;
+    const sdl::CopyLook copy = copyLookOf(quad[0], sdlBlendOf(look.blend, look.opaque));
     if (!target || !sdl::canBlendInto(target->format, copy.blend)) {
         return false;
     }
@@ -640,28 +650,12 @@ bool SdlRenderer::drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4
         return false;
     }
     flush();
-    // What SDL has queued lies below this quad; its clip and viewport are the ones set now.
-    SDL_RenderFlush(renderer_);
-    int originX = 0, originY = 0;
-    SDL_Rect clip;
-    if (!sdl::softwareDrawArea(renderer_, originX, originY, clip)) {
-        return false;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(sdlTexture, nullptr, &pixels, &pitch) != 0) {
-        return false;
-    }
-    const sdl::PicturePixels picture{static_cast<const std::uint8_t*>(pixels), pitch, texture->getPixelsWide(),
-                                     texture->getPixelsHigh()};
-    const bool drawn = sdl::blendAffineQuad(picture, quad, target, originX, originY, clip, copy);
-    SDL_UnlockTexture(sdlTexture);
+    const bool drawn = drawOnSoftwareTarget(
+        sdlTexture, texture, [&](const sdl::PicturePixels& picture, int originX, int originY, const SDL_Rect& clip) {
+            return sdl::blendAffineQuad(picture, quad, target, originX, originY, clip, copy);
+        });
     if (drawn) {
-        ++batches_;
-        ++quads_;
-        if (look.opaque) {
-            ++opaqueQuads_;
-        }
+        countSingleQuad(look.opaque);
     }
     return drawn;
 }
@@ -670,9 +664,7 @@ void SdlRenderer::flush() {
     if (vertices_.empty()) {
         return;
     }
-    const SDL_BlendMode mode = batch_.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
-                               : batch_.opaque                     ? SDL_BLENDMODE_NONE
-                                                                   : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode mode = sdlBlendOf(batch_.blend, batch_.opaque);
     SDL_Texture* sdlTexture = nullptr;
     if (batch_.texture) {
         sdlTexture = uploadOf(batch_.texture);

@@ -6,6 +6,7 @@
 #include "engine/Texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct SDL_Rect;
@@ -19,6 +20,7 @@ namespace engine {
 class View;
 namespace sdl {
 struct CopyLook;
+struct PicturePixels;
 struct PixelCorner;
 struct QuadCover;
 struct TexelRect;
@@ -113,6 +115,13 @@ private:
     bool drawAffineQuad(Texture* texture, const sdl::PixelCorner quad[4], const Look& look);
     /// The surface SDL's software renderer draws into now; null for any other renderer or a render target.
     SDL_Surface* softwareTarget() const;
+    /// Sends out what SDL has queued (it lies below) and runs `draw` with the texture's pixels and the target's
+    /// origin and clip as they are set now; false when any of them cannot be had or `draw` draws nothing.
+    bool drawOnSoftwareTarget(SDL_Texture* sdlTexture, Texture* texture,
+                              const std::function<bool(const sdl::PicturePixels& picture, int originX, int originY,
+                                                       const SDL_Rect& clip)>& draw);
+    /// Counts a quad drawn on its own (not in a batch).
+    void countSingleQuad(bool opaque);
 
     SDL_Renderer* renderer_;
     std::uint64_t serial_;
