@@ -134,28 +134,34 @@ protected:
     fs::path home_;
 };
 
-// Once a level is chosen: five right answers (touch, keys, controller), the celebration, the next pass, five more,
-// the celebration again, the main menu, and Escape to leave.
-const char* const kTwoPassesAndLeave = R"(wait-scene GamePlayScene 30
+// Once a level is chosen: five right answers (touch, keys, controller) and the celebration.
+const std::string kOnePass = R"(wait-scene GamePlayScene 30
 answer touch
 answer keys
 answer controller
 answer touch
 answer keys
 wait-scene EndGameScene 120
-wait-scene GamePlayScene 60
-answer controller
-answer touch
-answer keys
-answer controller
-answer touch
-wait-scene EndGameScene 120
-wait-scene MainMenuScene 60
+)";
+
+// Back on the main menu: Escape leaves.
+const std::string kMenuAndLeave = R"(wait-scene MainMenuScene 60
 wait 1
 key 6
 wait 30
 log the back key did not end the game
 )";
+
+// Once a level is chosen: five right answers, the celebration, the next pass, five more, the celebration again, the
+// main menu, and Escape to leave.
+const std::string kTwoPassesAndLeave = kOnePass + R"(wait-scene GamePlayScene 60
+answer controller
+answer touch
+answer keys
+answer controller
+answer touch
+wait-scene EndGameScene 120
+)" + kMenuAndLeave;
 
 // Intro with the whole logo animation, main menu, level 2 chosen with the remote and the controller, five right answers
 // (touch, keys, controller), the rocket, the next pass, five more, the rocket, the main menu again, and Escape to
@@ -174,7 +180,7 @@ key 29
 controller 1013
 controller 1010
 controller 1004
-)" + std::string(kTwoPassesAndLeave);
+)" + kTwoPassesAndLeave;
 
 TEST_F(PlayThroughTest, Edition1AFromIntroThroughTwoPassesBackToTheMenu) {
     const Outcome run = play("1A", kWholeLoop);
@@ -458,19 +464,7 @@ wait-scene IntroScene 30
 wait-scene MainMenuScene 60
 wait 1
 touch-level 0
-wait-scene GamePlayScene 30
-answer touch
-answer keys
-answer controller
-answer touch
-answer keys
-wait-scene EndGameScene 120
-wait-scene MainMenuScene 60
-wait 1
-key 6
-wait 30
-log the back key did not end the game
-)");
+)" + kOnePass + kMenuAndLeave);
 
     EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_EQ(scenesInOrder(run.log), (std::vector<std::string>{"IntroScene", "MainMenuScene", "GamePlayScene",
