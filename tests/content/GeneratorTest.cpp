@@ -23,7 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -477,16 +476,7 @@ TEST(SoundPlanTest, EveryComponentOfTheRealWordsHasAPhonicsSound) {
     ASSERT_TRUE(pack::loadPack(LUMO_CONTENT_SOURCE, pk, error)) << error;
     std::string text;
     ASSERT_TRUE(pack::readFile(std::string(LUMO_CONTENT_SOURCE) + "/phonics.txt", text));
-    std::map<std::string, std::string> phonics;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream ls(line);
-        std::string c, p;
-        if (line[0] != '#' && ls >> c >> p) {
-            phonics[c] = p;
-        }
-    }
+    const std::map<std::string, std::string> phonics = pack::parsePhonics(text);
     for (const auto& ed : pk.editions) {
         for (const auto& c : ed.components) {
             gen::SoundPlan plan;

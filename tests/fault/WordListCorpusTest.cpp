@@ -18,21 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> soundsOf(const std::string& phonics) {
-    std::vector<std::string> sounds;
-    std::size_t at = 0;
-    while (at < phonics.size()) {
-        const std::size_t end = std::min(phonics.find('\n', at), phonics.size());
-        const std::string line = phonics.substr(at, end - at);
-        const std::size_t space = line.find_first_of(" \t");
-        if (!line.empty() && line[0] != '#') {
-            sounds.push_back(line.substr(0, space));
-        }
-        at = end + 1;
-    }
-    return sounds;
-}
-
 void expectSafe(const std::string& message) {
     EXPECT_EQ(message.compare(0, 9, "class.txt"), 0) << message.substr(0, 200);
     EXPECT_LE(message.size(), 2000u) << message.substr(0, 200);
@@ -45,7 +30,7 @@ TEST(WordListCorpusTest, EveryDamagedListIsRefusedClearlyOrReadWhole) {
     std::string good, phonics;
     ASSERT_TRUE(pack::readFile(std::string(LUMO_FIXTURES_DIR) + "/wordlists/class.txt", good));
     ASSERT_TRUE(pack::readFile(std::string(LUMO_CONTENT_SOURCE) + "/phonics.txt", phonics));
-    const std::vector<std::string> sounds = soundsOf(phonics);
+    const std::vector<std::string> sounds = pack::phonicsComponents(phonics);
     const fs::path dir = fs::temp_directory_path() / ("lumo-wordlist-corpus-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "class.txt").string();

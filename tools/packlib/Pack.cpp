@@ -495,6 +495,14 @@ std::map<std::string, std::string> parsePhonics(const std::string& text) {
     return table;
 }
 
+std::vector<std::string> phonicsComponents(const std::string& text) {
+    std::vector<std::string> components;
+    for (const auto& entry : parsePhonics(text)) {
+        components.push_back(entry.first);
+    }
+    return components;
+}
+
 bool expandBraces(const std::string& pattern, std::vector<Expansion>& out, std::string& error) {
     out.clear();
     out.push_back({"", {}});

@@ -83,6 +83,8 @@ bool readFile(const std::string& path, std::string& text);
 // The phonics table (phonics.txt): each component and the espeak-ng phonemes of its pure sound. Lines starting
 // with '#' and lines without two fields are skipped.
 std::map<std::string, std::string> parsePhonics(const std::string& text);
+// The components the phonics table gives a sound, as a word list's reader checks them.
+std::vector<std::string> phonicsComponents(const std::string& text);
 
 // Brace expansion of one name: "{a,b}x{1..2}" gives four names with their picked values.
 struct Expansion {

@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,18 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<std::string> soundedComponents(const std::string& phonicsFile) {
-    std::vector<std::string> sounds;
     std::string text;
     pack::readFile(phonicsFile, text);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string first;
-        if (words >> first && first[0] != '#') {
-            sounds.push_back(first);
-        }
-    }
-    return sounds;
+    return pack::phonicsComponents(text);
 }
 
 // The generator's own reading of the picture, so that what passes here is what the pack is made from.
