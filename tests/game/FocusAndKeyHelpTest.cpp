@@ -66,6 +66,18 @@ protected:
                 : key == 'r' ? engine::KEY_RIGHT_ARROW
                              : engine::KEY_ENTER);
     }
+
+    void pressKeys(const char* keys) {
+        for (const char* k = keys; *k; ++k) {
+            pressAndRelease(*k);
+        }
+    }
+
+    // The settings alone, opened with the aus flag's accent in force.
+    SettingsLayer* settingsOnAus() {
+        settings()->setIntegerForKey("ACCENT", 0);
+        return showAlone(SettingsLayer::create());
+    }
 };
 
 TEST_F(FocusAndKeyHelpTest, TheSettingsRingSurroundsTheFocusedButtonsAndNotTheChoiceInForce) {
@@ -94,14 +106,11 @@ TEST_F(FocusAndKeyHelpTest, TheSettingsRingSurroundsTheFocusedButtonsAndNotTheCh
     };
     KIVControllerLayer::controllerConnected = true;
     for (const Case& c : cases) {
-        settings()->setIntegerForKey("ACCENT", 0);
-        SettingsLayer* s = showAlone(SettingsLayer::create());
+        SettingsLayer* s = settingsOnAus();
         ASSERT_NE(s, nullptr);
         FocusRing* ring = childOf<FocusRing>(s);
         ASSERT_NE(ring, nullptr);
-        for (const char* k = c.keys; *k; ++k) {
-            pressAndRelease(*k);
-        }
+        pressKeys(c.keys);
         const engine::Rect focused = c.focused(s);
         EXPECT_TRUE(ring->isVisible()) << c.keys;
         EXPECT_EQ(ring->getSurrounded(), focused) << c.keys;
@@ -132,14 +141,11 @@ TEST_F(FocusAndKeyHelpTest, TheRingTakesInTheFocusedButtonsCaptionInsteadOfCross
     };
     KIVControllerLayer::controllerConnected = true;
     for (const Case& c : cases) {
-        settings()->setIntegerForKey("ACCENT", 0);
-        SettingsLayer* s = showAlone(SettingsLayer::create());
+        SettingsLayer* s = settingsOnAus();
         ASSERT_NE(s, nullptr);
         FocusRing* ring = childOf<FocusRing>(s);
         ASSERT_NE(ring, nullptr);
-        for (const char* k = c.keys; *k; ++k) {
-            pressAndRelease(*k);
-        }
+        pressKeys(c.keys);
         ASSERT_TRUE(ring->isVisible()) << c.keys;
         // Inside the ring's band, not under it.
         const engine::Rect outer = ring->getBoundingBox();
