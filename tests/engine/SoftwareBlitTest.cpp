@@ -42,7 +42,7 @@ std::vector<std::uint8_t> bytesOf(const SDL_Surface* s) {
     return bytes;
 }
 
-TEST(SoftwareBlit, ModulatedCopiesWriteExactlyWhatSdlsBlitterWrites) {
+TEST(SoftwareBlit, CopiesWriteExactlyWhatSdlsBlitterWrites) {
     constexpr int kWide = 64, kHigh = 48, kPicture = 24;
     const Target targets[] = {{SDL_PIXELFORMAT_ARGB8888, "ARGB8888"},
                               {SDL_PIXELFORMAT_RGB888, "RGB888"},
@@ -79,7 +79,7 @@ TEST(SoftwareBlit, ModulatedCopiesWriteExactlyWhatSdlsBlitterWrites) {
             look.g = randomModulation(random);
             look.b = randomModulation(random);
             look.a = randomModulation(random);
-            if (round % 10 == 0) {
+            if (round % 5 == 0) {
                 look.r = look.g = look.b = look.a = 255;
             }
             look.blend = blends[round % 3];
@@ -109,15 +109,25 @@ TEST(SoftwareBlit, ModulatedCopiesWriteExactlyWhatSdlsBlitterWrites) {
             ASSERT_TRUE(softwareDrawArea(renderer, originX, originY, area));
             const PicturePixels pixels{picture.data(), 4 * kPicture, kPicture, kPicture};
             const bool modulated = (look.r & look.g & look.b & look.a) != 255;
-            // An unmodulated copy is one of SDL's own fast paths, with other rounding: left to it.
-            ASSERT_EQ(blendCopy(pixels, from, byUs, originX + to.x, originY + to.y, area, look), modulated);
-            if (!modulated) {
+            // Unmodulated, SDL takes fast paths of its own, with other rounding: their blend is written here for
+            // targets with red in the third byte (the window surfaces), and left to SDL for others; their add is left
+            // to SDL. Unblended, SDL's fast path leaves the spare byte of a target without alpha as it was; it is
+            // written as 0 here.
+            const SDL_PixelFormat* format = byUs->format;
+            const bool notBlended = look.blend == SDL_BLENDMODE_NONE;
+            const bool redThird = format->Rmask == 0xff0000u && format->Bmask == 0xffu;
+            const bool taken = modulated || notBlended || (look.blend == SDL_BLENDMODE_BLEND && redThird);
+            ASSERT_EQ(blendCopy(pixels, from, byUs, originX + to.x, originY + to.y, area, look), taken)
+                << target.name << " blend " << look.blend;
+            if (!taken) {
                 continue;
             }
+            const std::uint32_t spareBits = ~(format->Rmask | format->Gmask | format->Bmask | format->Amask);
 
             const std::vector<std::uint8_t> expected = bytesOf(bySdl), got = bytesOf(byUs);
             for (std::size_t i = 0; i < expected.size() && mismatches < 3; ++i) {
-                if (expected[i] != got[i]) {
+                const bool spare = (spareBits >> (8 * (i % 4)) & 0xffu) != 0;
+                if (expected[i] != got[i] && !(spare && !modulated && notBlended)) {
                     ++mismatches;
                     ADD_FAILURE() << target.name << " round " << round << " blend " << look.blend << " mod "
                                   << int(look.r) << "," << int(look.g) << "," << int(look.b) << "," << int(look.a)
@@ -162,11 +172,16 @@ TEST(SoftwareBlit, TargetsItCannotWriteAreLeftToSdl) {
     }
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 0, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(target) << SDL_GetError();
+    SDL_Surface* otherWay = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 0, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(otherWay) << SDL_GetError();
     for (SDL_BlendMode blend : {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD}) {
         CopyLook unmodulated;
         unmodulated.blend = blend;
-        EXPECT_FALSE(canBlendCopy(target->format, unmodulated)) << "an unmodulated copy is SDL's own fast path";
+        EXPECT_EQ(canBlendCopy(target->format, unmodulated), blend != SDL_BLENDMODE_ADD) << blend;
+        EXPECT_EQ(canBlendCopy(otherWay->format, unmodulated), blend == SDL_BLENDMODE_NONE)
+            << "an unmodulated copy blended onto red in the first byte is SDL's own fast path";
     }
+    SDL_FreeSurface(otherWay);
     SDL_FreeSurface(target);
 }
 

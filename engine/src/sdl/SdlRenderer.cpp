@@ -122,6 +122,54 @@ bool SdlRenderer::boundsOf(const Command& c, PixelBox& box) const {
     return box.x1 > box.x0 && box.y1 > box.y0;
 }
 
+bool SdlRenderer::hidesBelow(const Command& c, const PixelBox& d) const {
+    float x0, y0, x1, y1;
+    if (c.fill) {
+        if (c.fillColour.a != 255) {
+            return false;
+        }
+        x0 = c.fillRect.getMinX(), x1 = c.fillRect.getMaxX(), y0 = c.fillRect.getMinY(), y1 = c.fillRect.getMaxY();
+    } else {
+        Texture* texture = c.texture.get();
+        if (!texture || c.blend != BlendMode::Alpha) {
+            return false;
+        }
+        x0 = x1 = c.corners[0].position.x, y0 = y1 = c.corners[0].position.y;
+        float u0 = c.corners[0].texCoord.x, u1 = u0, v0 = c.corners[0].texCoord.y, v1 = v0;
+        for (const QuadVertex& v : c.corners) {
+            if (v.color.a != 255) {
+                return false;
+            }
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+            u0 = std::min(u0, v.texCoord.x), u1 = std::max(u1, v.texCoord.x);
+            v0 = std::min(v0, v.texCoord.y), v1 = std::max(v1, v.texCoord.y);
+        }
+        // Upright: every corner on a corner of its bounds.
+        for (const QuadVertex& v : c.corners) {
+            if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) {
+                return false;
+            }
+        }
+        const float tw = static_cast<float>(texture->getPixelsWide()),
+                    th = static_cast<float>(texture->getPixelsHigh());
+        const int tx0 = static_cast<int>(std::floor(u0 * tw)), tx1 = static_cast<int>(std::ceil(u1 * tw));
+        const int ty0 = static_cast<int>(std::floor(v0 * th)), ty1 = static_cast<int>(std::ceil(v1 * th));
+        if (!(std::isfinite(u0 * tw) && std::isfinite(u1 * tw) && std::isfinite(v0 * th) && std::isfinite(v1 * th)) ||
+            tx0 < 0 || ty0 < 0 || tx1 > texture->getPixelsWide() || ty1 > texture->getPixelsHigh() ||
+            !texture->isRegionOpaque(tx0, ty0, tx1, ty1)) {
+            return false;
+        }
+    }
+    // A pixel inside every edge (however an edge is rounded, it covers those), or the output's own edge.
+    const float h = static_cast<float>(outH_);
+    const float px0 = x0 * sx_, px1 = x1 * sx_, py0 = h - y1 * sy_, py1 = h - y0 * sy_;
+    return (px0 <= 0 || px0 + 1 <= static_cast<float>(d.x0)) &&
+           (px1 >= static_cast<float>(outW_) || static_cast<float>(d.x1) <= px1 - 1) &&
+           (py0 <= 0 || py0 + 1 <= static_cast<float>(d.y0)) &&
+           (py1 >= static_cast<float>(outH_) || static_cast<float>(d.y1) <= py1 - 1);
+}
+
 void SdlRenderer::replay(const Command& c) {
     if (c.fill) {
         SDL_FRect px;
@@ -243,10 +291,18 @@ void SdlRenderer::drawKeptFrame() {
         redrawn_.push_back(Rect(static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                                 static_cast<float>(clip.h)));
         SDL_RenderSetClipRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-        SDL_RenderFillRect(renderer_, &clip);
-        for (const Command& c : commands_) {
+        // What lies wholly under an opaque picture (or fill) over all of the rectangle is not drawn, nor cleared.
+        std::size_t bottom = commands_.size();
+        while (bottom > 0 && !hidesBelow(commands_[bottom - 1], d)) {
+            --bottom;
+        }
+        if (bottom == 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+        for (std::size_t k = bottom == 0 ? 0 : bottom - 1; k < commands_.size(); ++k) {
+            const Command& c = commands_[k];
             PixelBox b;
             if (boundsOf(c, b) && b.x0 < d.x1 && d.x0 < b.x1 && b.y0 < d.y1 && d.y0 < b.y1) {
                 replay(c);

@@ -148,6 +148,8 @@ private:
         int x0, y0, x1, y1;
     };
     bool boundsOf(const Command& c, PixelBox& box) const;
+    /// Whether `c` leaves nothing of what is drawn before it to show in `box`: opaque and upright over all of it.
+    bool hidesBelow(const Command& c, const PixelBox& box) const;
     void drawKeptFrame();
     void replay(const Command& c);
     bool keepsFrame_ = false;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -89,16 +94,209 @@ inline void blendPixel(const std::uint8_t* s, std::uint32_t* d, const Layout& at
     *d = out;
 }
 
+#if defined(__SSE2__)
+// Four pixels at a time, for the targets one meets (red, green and blue in the low three bytes, either way round,
+// alpha or a spare byte in the top one): the same arithmetic as `blendPixel`, lane by lane in 16 bits, with its
+// truncating divisions by 255 done as ((x + 1) + ((x + 1) >> 8)) >> 8, which is the same for every x up to 255 x 255.
+// It needs no short cuts: a clear source pixel leaves the target's colour as it is, an opaque one replaces it.
+struct Lanes {
+    bool swap;   // the target keeps red in the third byte (the picture in the first)
+    bool alpha;  // the top byte is alpha (else spare, written as 0)
+    __m128i mod; // the modulation per lane, in the target's byte order, alpha last
+    bool modulated;
+};
+
+bool lanesFor(const Layout& at, const CopyLook& look, Lanes& lanes) {
+    const bool swap = at.r == 16 && at.g == 8 && at.b == 0;
+    const bool same = at.r == 0 && at.g == 8 && at.b == 16;
+    if (!(swap || same) || (at.a >= 0 && at.a != 24)) {
+        return false;
+    }
+    lanes.swap = swap;
+    lanes.alpha = at.a == 24;
+    const short c0 = swap ? look.b : look.r, c2 = swap ? look.r : look.b;
+    lanes.mod = _mm_setr_epi16(c0, look.g, c2, look.a, c0, look.g, c2, look.a);
+    lanes.modulated = (look.r & look.g & look.b & look.a) != 255;
+    return true;
+}
+
+inline __m128i div255(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Red and blue change places in each of four RGBA pixels.
+inline __m128i swapRedBlue(__m128i p) {
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
+    const __m128i low = _mm_set1_epi32(0xff);
+    return _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                                                             _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+}
+
+// Two pixels in 16-bit lanes.
+template <SDL_BlendMode Mode> inline __m128i blendTwo(__m128i s, __m128i d, const Lanes& lanes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    if (lanes.modulated) {
+        s = div255(_mm_mullo_epi16(s, lanes.mod));
+    }
+    if (Mode == SDL_BLENDMODE_NONE) {
+        return s;
+    }
+    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    // The colour is premultiplied; the alpha lane keeps the source's alpha (blend) or adds nothing (add).
+    const __m128i alphaFactor = Mode == SDL_BLENDMODE_BLEND ? _mm_andnot_si128(colourLanes, full) : zero;
+    const __m128i premultiplied = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaFactor)));
+    if (Mode == SDL_BLENDMODE_BLEND) {
+        return _mm_add_epi16(premultiplied, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    }
+    return _mm_min_epi16(_mm_add_epi16(premultiplied, d), full);
+}
+
+// Four source pixels (RGBA bytes) onto four target pixels.
+template <SDL_BlendMode Mode> inline __m128i blendFour(__m128i source, __m128i target, const Lanes& lanes) {
+    const __m128i zero = _mm_setzero_si128();
+    if (lanes.swap) {
+        source = swapRedBlue(source);
+    }
+    const __m128i lo = blendTwo<Mode>(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), lanes);
+    const __m128i hi = blendTwo<Mode>(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), lanes);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    if (!lanes.alpha) {
+        out = _mm_and_si128(out, _mm_set1_epi32(0xffffff));
+    }
+    return out;
+}
+#endif
+
+#if defined(__SSE2__)
+// Four pixels: clear ones (the most common picture pixels) and, unmodulated, opaque ones (or any, not blended) are
+// written without the arithmetic, which gives them the same bytes.
+template <SDL_BlendMode Mode> inline void blendFourInto(__m128i source, std::uint32_t* to, const Lanes& lanes) {
+    const __m128i alphas = _mm_srli_epi32(source, 24);
+    const __m128i spare = _mm_set1_epi32(lanes.alpha ? -1 : 0xffffff);
+    if (Mode != SDL_BLENDMODE_NONE && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) {
+        if (!lanes.alpha) {
+            auto* at = reinterpret_cast<__m128i*>(to);
+            _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), spare));
+        }
+        return;
+    }
+    if (!lanes.modulated &&
+        (Mode == SDL_BLENDMODE_NONE ||
+         (Mode == SDL_BLENDMODE_BLEND && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xffff))) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_and_si128(lanes.swap ? swapRedBlue(source) : source, spare));
+        return;
+    }
+    auto* at = reinterpret_cast<__m128i*>(to);
+    _mm_storeu_si128(at, blendFour<Mode>(source, _mm_loadu_si128(at), lanes));
+}
+#endif
+
 template <SDL_BlendMode Mode, bool TargetAlpha>
 void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int wide, int high,
                const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
+#if defined(__SSE2__)
+    Lanes lanes;
+    const bool four = lanesFor(at, look, lanes);
+#endif
     for (int row = 0; row < high; ++row) {
         const std::uint8_t* s = from + static_cast<std::ptrdiff_t>(row) * fromPitch;
         auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch);
-        for (int n = 0; n < wide; ++n, s += 4, ++d) {
+        int n = 0;
+#if defined(__SSE2__)
+        if (four) {
+            for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
+                blendFourInto<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d, lanes);
+            }
+        }
+#endif
+        for (; n < wide; ++n, s += 4, ++d) {
             blendPixel<Mode, TargetAlpha>(s, d, at, look, colourMod, alphaMod);
+        }
+    }
+}
+
+// An unmodulated blend onto a target with red in the third byte: SDL's own fast path, whose rounding differs from
+// its modulated one: a clear pixel leaves the target (its top byte too) as it is, an opaque one replaces it (top
+// byte 255), any other gives each colour (d x (256 - a) + s x a) >> 8 and the top byte a + ((d x (255 - a)) >> 8),
+// whether that byte is alpha or spare.
+bool blendsUnmodulatedLikeSdl(const Layout& at, const CopyLook& look) {
+    return look.blend == SDL_BLENDMODE_BLEND && (look.r & look.g & look.b & look.a) == 255 && at.r == 16 && at.g == 8 &&
+           at.b == 0 && (at.a < 0 || at.a == 24);
+}
+
+inline void blendUnmodulatedPixel(const std::uint8_t* s, std::uint32_t* d) {
+    const std::uint32_t a = s[3];
+    if (a == 0) {
+        return;
+    }
+    const std::uint32_t source =
+        0xff000000u | static_cast<std::uint32_t>(s[0]) << 16 | static_cast<std::uint32_t>(s[1]) << 8 | s[2];
+    if (a == 255) {
+        *d = source;
+        return;
+    }
+    const std::uint32_t pixel = *d;
+    std::uint32_t out = (a + (((pixel >> 24) * (255 - a)) >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t dc = (pixel >> shift) & 0xffu, sc = (source >> shift) & 0xffu;
+        out |= ((dc * (256 - a) + sc * a) >> 8) << shift;
+    }
+    *d = out;
+}
+
+#if defined(__SSE2__)
+inline void blendUnmodulatedFour(__m128i source, std::uint32_t* to) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphas = _mm_srli_epi32(source, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
+        return;
+    }
+    source = swapRedBlue(source);
+    auto* at = reinterpret_cast<__m128i*>(to);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xffff) {
+        _mm_storeu_si128(at, source);
+        return;
+    }
+    const __m128i target = _mm_loadu_si128(at);
+    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+    const __m128i topLane = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
+    const __m128i topValue = _mm_setr_epi16(0, 0, 0, 256, 0, 0, 0, 256);
+    const auto two = [&](__m128i sp, __m128i dp) {
+        __m128i a = _mm_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        // Colour: d x (256 - a) + s x a; the top byte: d x (255 - a) + 256 x a (a plus the rest, shifted alike).
+        const __m128i keep = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), topLane);
+        const __m128i value = _mm_or_si128(_mm_and_si128(colourLanes, sp), topValue);
+        const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dp, keep), _mm_mullo_epi16(value, a)), 8);
+        const __m128i clear = _mm_cmpeq_epi16(a, zero), opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
+        return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), mixed),
+                            _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp)));
+    };
+    const __m128i lo = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+    const __m128i hi = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+}
+#endif
+
+void blendRowsUnmodulated(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int wide, int high) {
+    for (int row = 0; row < high; ++row) {
+        const std::uint8_t* s = from + static_cast<std::ptrdiff_t>(row) * fromPitch;
+        auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch);
+        int n = 0;
+#if defined(__SSE2__)
+        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
+            blendUnmodulatedFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d);
+        }
+#endif
+        for (; n < wide; ++n, s += 4, ++d) {
+            blendUnmodulatedPixel(s, d);
         }
     }
 }
@@ -141,7 +339,9 @@ bool canBlendInto(const SDL_PixelFormat* format, SDL_BlendMode blend) {
 }
 
 bool canBlendCopy(const SDL_PixelFormat* format, const CopyLook& look) {
-    return (look.r & look.g & look.b & look.a) != 255 && canBlendInto(format, look.blend);
+    return canBlendInto(format, look.blend) &&
+           ((look.r & look.g & look.b & look.a) != 255 || look.blend == SDL_BLENDMODE_NONE ||
+            blendsUnmodulatedLikeSdl(layoutOf(format), look));
 }
 
 bool blendCopy(const PicturePixels& picture, const SDL_Rect& from, SDL_Surface* target, int x, int y,
@@ -189,6 +389,10 @@ bool blendCopy(const PicturePixels& picture, const SDL_Rect& from, SDL_Surface* 
         blendRowsFor<SDL_BLENDMODE_ADD>(alpha, src, picture.pitch, dst, target->pitch, wide, high, at, look);
         break;
     default:
+        if (blendsUnmodulatedLikeSdl(at, look)) {
+            blendRowsUnmodulated(src, picture.pitch, dst, target->pitch, wide, high);
+            break;
+        }
         blendRowsFor<SDL_BLENDMODE_BLEND>(alpha, src, picture.pitch, dst, target->pitch, wide, high, at, look);
         break;
     }
@@ -221,6 +425,10 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
                  int yTo, const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
+#if defined(__SSE2__)
+    Lanes lanes;
+    const bool four = lanesFor(at, look, lanes);
+#endif
     for (int py = yFrom; py < yTo; ++py) {
         const double cy = py + 0.5 - m.y0;
         const double sRow = (0.5 - m.x0) * m.sdx + cy * m.sdy, tRow = (0.5 - m.x0) * m.tdx + cy * m.tdy;
@@ -242,22 +450,73 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
         if (hi < lo) {
             continue;
         }
-        const int x0 = std::max(xFrom, static_cast<int>(std::floor(lo))), x1 = std::min(xTo, static_cast<int>(hi) + 1);
+        int x0 = std::max(xFrom, static_cast<int>(std::floor(lo))), x1 = std::min(xTo, static_cast<int>(hi) + 1);
+        // Inside is an interval along the row: only its ends are tested.
+        const auto inside = [&](int px) {
+            const double s = sRow + px * m.sdx, t = tRow + px * m.tdx;
+            return s >= 0 && s < 1 && t >= 0 && t < 1;
+        };
+        while (x0 < x1 && !inside(x0)) {
+            ++x0;
+        }
+        while (x1 > x0 && !inside(x1 - 1)) {
+            --x1;
+        }
+        if (x1 <= x0) {
+            continue;
+        }
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                      static_cast<std::ptrdiff_t>(py) * target->pitch);
         // The texel coordinates are linear along the row too.
         const double uRow = m.u0 + sRow * m.u1 + tRow * m.u3, vRow = m.v0 + sRow * m.v1 + tRow * m.v3;
         const double udx = m.sdx * m.u1 + m.tdx * m.u3, vdx = m.sdx * m.v1 + m.tdx * m.v3;
-        for (int px = x0; px < x1; ++px) {
-            const double s = sRow + px * m.sdx, t = tRow + px * m.tdx;
-            if (s < 0 || s >= 1 || t < 0 || t >= 1) {
-                continue;
+        const auto texelAt = [&](int u, int v) {
+            return picture.pixels + static_cast<std::ptrdiff_t>(std::clamp(v, m.vFirst, m.vLast)) * picture.pitch +
+                   4 * std::clamp(u, m.uFirst, m.uLast);
+        };
+        int px = x0;
+        // In 32.32 fixed point, stepped exactly (each pixel's coordinate is the same whichever pixel a row starts at),
+        // within a millionth of a texel of the map where the numbers allow; else in doubles.
+        constexpr double kOne = 4294967296.0;
+        if (std::fabs(uRow) < 1e8 && std::fabs(vRow) < 1e8 && std::fabs(udx) < 1e5 && std::fabs(vdx) < 1e5) {
+            const std::int64_t du = std::llround(udx * kOne), dv = std::llround(vdx * kOne);
+            std::int64_t uf = std::llround(uRow * kOne) + du * x0, vf = std::llround(vRow * kOne) + dv * x0;
+            const std::uint8_t* const pixels = picture.pixels;
+            const std::ptrdiff_t pitch = picture.pitch;
+            const int uFirst = m.uFirst, uLast = m.uLast, vFirst = m.vFirst, vLast = m.vLast;
+            // Floor, not truncation, below zero: either is clamped to the first texel.
+#define LUMO_NEXT_TEXEL(to)                                                                                            \
+    do {                                                                                                               \
+        const int u = std::clamp(static_cast<int>(uf >> 32), uFirst, uLast);                                           \
+        const int v = std::clamp(static_cast<int>(vf >> 32), vFirst, vLast);                                           \
+        std::memcpy(&(to), pixels + v * pitch + 4 * u, 4);                                                             \
+        uf += du, vf += dv;                                                                                            \
+    } while (false)
+#if defined(__SSE2__)
+            if (four) {
+                for (; px + 4 <= x1; px += 4) {
+                    int t0, t1, t2, t3;
+                    LUMO_NEXT_TEXEL(t0);
+                    LUMO_NEXT_TEXEL(t1);
+                    LUMO_NEXT_TEXEL(t2);
+                    LUMO_NEXT_TEXEL(t3);
+                    blendFourInto<Mode>(_mm_setr_epi32(t0, t1, t2, t3), row + px, lanes);
+                }
             }
+#endif
+            for (; px < x1; ++px) {
+                std::uint32_t texel;
+                LUMO_NEXT_TEXEL(texel);
+                blendPixel<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(&texel), row + px, at, look,
+                                              colourMod, alphaMod);
+            }
+#undef LUMO_NEXT_TEXEL
+            continue;
+        }
+        for (; px < x1; ++px) {
             // Truncation is the floor here: whatever lies below the first texel is clamped to it.
-            const int u = std::clamp(static_cast<int>(uRow + px * udx), m.uFirst, m.uLast);
-            const int v = std::clamp(static_cast<int>(vRow + px * vdx), m.vFirst, m.vLast);
-            blendPixel<Mode, TargetAlpha>(picture.pixels + static_cast<std::ptrdiff_t>(v) * picture.pitch + 4 * u,
-                                          row + px, at, look, colourMod, alphaMod);
+            const std::uint8_t* t = texelAt(static_cast<int>(uRow + px * udx), static_cast<int>(vRow + px * vdx));
+            blendPixel<Mode, TargetAlpha>(t, row + px, at, look, colourMod, alphaMod);
         }
     }
 }
