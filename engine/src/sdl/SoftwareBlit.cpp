@@ -169,6 +169,12 @@ template <SDL_BlendMode Mode> inline __m128i blendFour(__m128i source, __m128i t
     }
     return out;
 }
+#else
+// Without SSE2 every pixel goes on its own.
+struct Lanes {};
+inline bool lanesFor(const Layout&, const CopyLook&, Lanes&) {
+    return false;
+}
 #endif
 
 #if defined(__SSE2__)
@@ -201,10 +207,8 @@ void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int to
                const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
-#if defined(__SSE2__)
     Lanes lanes;
     const bool four = lanesFor(at, look, lanes);
-#endif
     for (int row = 0; row < high; ++row) {
         const std::uint8_t* s = from + static_cast<std::ptrdiff_t>(row) * fromPitch;
         auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch);
@@ -420,15 +424,60 @@ struct AffineMap {
     int uFirst, uLast, vFirst, vLast;
 };
 
+// The texels along a row of pixels, the map's coordinates in 32.32 fixed point, stepped exactly (each pixel's
+// coordinate is the same whichever pixel the row starts at). Floor, not truncation, below zero: either is clamped to
+// the first texel.
+struct TexelWalk {
+    const std::uint8_t* pixels;
+    std::ptrdiff_t pitch;
+    int uFirst, uLast, vFirst, vLast;
+    std::int64_t uf, vf, du, dv;
+
+    template <bool VSteps>
+    inline std::uint32_t next(const std::uint8_t* texelRow) {
+        const int u = std::clamp(static_cast<int>(uf >> 32), uFirst, uLast);
+        uf += du;
+        if (VSteps) {
+            const int v = std::clamp(static_cast<int>(vf >> 32), vFirst, vLast);
+            vf += dv;
+            texelRow = pixels + v * pitch;
+        }
+        std::uint32_t texel;
+        std::memcpy(&texel, texelRow + 4 * u, 4);
+        return texel;
+    }
+};
+
+template <SDL_BlendMode Mode, bool TargetAlpha, bool VSteps>
+void walkRow(TexelWalk& walk, std::uint32_t* row, int px, int x1, const Layout& at, const CopyLook& look,
+             bool colourMod, bool alphaMod, bool four, const Lanes& lanes) {
+    const std::uint8_t* texelRow =
+        VSteps ? nullptr : walk.pixels + std::clamp(static_cast<int>(walk.vf >> 32), walk.vFirst, walk.vLast) * walk.pitch;
+#if defined(__SSE2__)
+    if (four) {
+        for (; px + 4 <= x1; px += 4) {
+            const std::uint32_t t0 = walk.next<VSteps>(texelRow), t1 = walk.next<VSteps>(texelRow);
+            const std::uint32_t t2 = walk.next<VSteps>(texelRow), t3 = walk.next<VSteps>(texelRow);
+            blendFourInto<Mode>(_mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                               static_cast<int>(t3)),
+                                row + px, lanes);
+        }
+    }
+#endif
+    for (; px < x1; ++px) {
+        const std::uint32_t texel = walk.next<VSteps>(texelRow);
+        blendPixel<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(&texel), row + px, at, look, colourMod,
+                                      alphaMod);
+    }
+}
+
 template <SDL_BlendMode Mode, bool TargetAlpha>
 void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* target, int xFrom, int xTo, int yFrom,
                  int yTo, const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
-#if defined(__SSE2__)
     Lanes lanes;
     const bool four = lanesFor(at, look, lanes);
-#endif
     for (int py = yFrom; py < yTo; ++py) {
         const double cy = py + 0.5 - m.y0;
         const double sRow = (0.5 - m.x0) * m.sdx + cy * m.sdy, tRow = (0.5 - m.x0) * m.tdx + cy * m.tdy;
@@ -475,42 +524,18 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
                    4 * std::clamp(u, m.uFirst, m.uLast);
         };
         int px = x0;
-        // In 32.32 fixed point, stepped exactly (each pixel's coordinate is the same whichever pixel a row starts at),
-        // within a millionth of a texel of the map where the numbers allow; else in doubles.
+        // In fixed point (within a millionth of a texel of the map) where the numbers allow; else in doubles.
         constexpr double kOne = 4294967296.0;
         if (std::fabs(uRow) < 1e8 && std::fabs(vRow) < 1e8 && std::fabs(udx) < 1e5 && std::fabs(vdx) < 1e5) {
             const std::int64_t du = std::llround(udx * kOne), dv = std::llround(vdx * kOne);
             std::int64_t uf = std::llround(uRow * kOne) + du * x0, vf = std::llround(vRow * kOne) + dv * x0;
-            const std::uint8_t* const pixels = picture.pixels;
-            const std::ptrdiff_t pitch = picture.pitch;
-            const int uFirst = m.uFirst, uLast = m.uLast, vFirst = m.vFirst, vLast = m.vLast;
-            // Floor, not truncation, below zero: either is clamped to the first texel.
-#define LUMO_NEXT_TEXEL(to)                                                                                            \
-    do {                                                                                                               \
-        const int u = std::clamp(static_cast<int>(uf >> 32), uFirst, uLast);                                           \
-        const int v = std::clamp(static_cast<int>(vf >> 32), vFirst, vLast);                                           \
-        std::memcpy(&(to), pixels + v * pitch + 4 * u, 4);                                                             \
-        uf += du, vf += dv;                                                                                            \
-    } while (false)
-#if defined(__SSE2__)
-            if (four) {
-                for (; px + 4 <= x1; px += 4) {
-                    int t0, t1, t2, t3;
-                    LUMO_NEXT_TEXEL(t0);
-                    LUMO_NEXT_TEXEL(t1);
-                    LUMO_NEXT_TEXEL(t2);
-                    LUMO_NEXT_TEXEL(t3);
-                    blendFourInto<Mode>(_mm_setr_epi32(t0, t1, t2, t3), row + px, lanes);
-                }
+            TexelWalk walk{picture.pixels, picture.pitch, m.uFirst, m.uLast, m.vFirst, m.vLast, uf, vf, du, dv};
+            // An upright quad keeps to one row of texels along a row of pixels.
+            if (dv == 0) {
+                walkRow<Mode, TargetAlpha, false>(walk, row, px, x1, at, look, colourMod, alphaMod, four, lanes);
+            } else {
+                walkRow<Mode, TargetAlpha, true>(walk, row, px, x1, at, look, colourMod, alphaMod, four, lanes);
             }
-#endif
-            for (; px < x1; ++px) {
-                std::uint32_t texel;
-                LUMO_NEXT_TEXEL(texel);
-                blendPixel<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(&texel), row + px, at, look,
-                                              colourMod, alphaMod);
-            }
-#undef LUMO_NEXT_TEXEL
             continue;
         }
         for (; px < x1; ++px) {
