@@ -123,51 +123,74 @@ bool SdlRenderer::boundsOf(const Command& c, PixelBox& box) const {
 }
 
 bool SdlRenderer::hidesBelow(const Command& c, const PixelBox& d) const {
-    float x0, y0, x1, y1;
-    if (c.fill) {
-        if (c.fillColour.a != 255) {
-            return false;
-        }
-        x0 = c.fillRect.getMinX(), x1 = c.fillRect.getMaxX(), y0 = c.fillRect.getMinY(), y1 = c.fillRect.getMaxY();
-    } else {
-        Texture* texture = c.texture.get();
-        if (!texture || c.blend != BlendMode::Alpha) {
-            return false;
-        }
-        x0 = x1 = c.corners[0].position.x, y0 = y1 = c.corners[0].position.y;
-        float u0 = c.corners[0].texCoord.x, u1 = u0, v0 = c.corners[0].texCoord.y, v1 = v0;
-        for (const QuadVertex& v : c.corners) {
-            if (v.color.a != 255) {
-                return false;
-            }
-            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-            u0 = std::min(u0, v.texCoord.x), u1 = std::max(u1, v.texCoord.x);
-            v0 = std::min(v0, v.texCoord.y), v1 = std::max(v1, v.texCoord.y);
-        }
-        // Upright: every corner on a corner of its bounds.
-        for (const QuadVertex& v : c.corners) {
-            if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1)) {
-                return false;
-            }
-        }
-        const float tw = static_cast<float>(texture->getPixelsWide()),
-                    th = static_cast<float>(texture->getPixelsHigh());
-        const int tx0 = static_cast<int>(std::floor(u0 * tw)), tx1 = static_cast<int>(std::ceil(u1 * tw));
-        const int ty0 = static_cast<int>(std::floor(v0 * th)), ty1 = static_cast<int>(std::ceil(v1 * th));
-        if (!(std::isfinite(u0 * tw) && std::isfinite(u1 * tw) && std::isfinite(v0 * th) && std::isfinite(v1 * th)) ||
-            tx0 < 0 || ty0 < 0 || tx1 > texture->getPixelsWide() || ty1 > texture->getPixelsHigh() ||
-            !texture->isRegionOpaque(tx0, ty0, tx1, ty1)) {
-            return false;
-        }
-    }
     // A pixel inside every edge (however an edge is rounded, it covers those), or the output's own edge.
     const float h = static_cast<float>(outH_);
-    const float px0 = x0 * sx_, px1 = x1 * sx_, py0 = h - y1 * sy_, py1 = h - y0 * sy_;
-    return (px0 <= 0 || px0 + 1 <= static_cast<float>(d.x0)) &&
-           (px1 >= static_cast<float>(outW_) || static_cast<float>(d.x1) <= px1 - 1) &&
-           (py0 <= 0 || py0 + 1 <= static_cast<float>(d.y0)) &&
-           (py1 >= static_cast<float>(outH_) || static_cast<float>(d.y1) <= py1 - 1);
+    const auto covers = [&](float px0, float py0, float px1, float py1) {
+        return (px0 <= 0 || px0 + 1 <= static_cast<float>(d.x0)) &&
+               (px1 >= static_cast<float>(outW_) || static_cast<float>(d.x1) <= px1 - 1) &&
+               (py0 <= 0 || py0 + 1 <= static_cast<float>(d.y0)) &&
+               (py1 >= static_cast<float>(outH_) || static_cast<float>(d.y1) <= py1 - 1);
+    };
+    if (c.fill) {
+        const Rect& r = c.fillRect;
+        return c.fillColour.a == 255 &&
+               covers(r.getMinX() * sx_, h - r.getMaxY() * sy_, r.getMaxX() * sx_, h - r.getMinY() * sy_);
+    }
+    Texture* texture = c.texture.get();
+    if (!texture || c.blend != BlendMode::Alpha) {
+        return false;
+    }
+    // The corners in pixels (top-left origin), with their texel coordinates.
+    struct Corner {
+        float x, y, u, v;
+    };
+    Corner p[4];
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& v = c.corners[i];
+        if (v.color.a != 255) {
+            return false;
+        }
+        p[i] = Corner{v.position.x * sx_, h - v.position.y * sy_, v.texCoord.x, v.texCoord.y};
+        x0 = i == 0 ? p[i].x : std::min(x0, p[i].x), x1 = i == 0 ? p[i].x : std::max(x1, p[i].x);
+        y0 = i == 0 ? p[i].y : std::min(y0, p[i].y), y1 = i == 0 ? p[i].y : std::max(y1, p[i].y);
+    }
+    if (!(x1 > x0 && y1 > y0) || !covers(x0, y0, x1, y1)) {
+        return false;
+    }
+    // Upright: every corner on a corner of its bounds; the top-left, top-right and bottom-left ones give the map.
+    const Corner *topLeft = nullptr, *topRight = nullptr, *bottomLeft = nullptr;
+    for (const Corner& k : p) {
+        if ((k.x != x0 && k.x != x1) || (k.y != y0 && k.y != y1)) {
+            return false;
+        }
+        topLeft = k.x == x0 && k.y == y0 ? &k : topLeft;
+        topRight = k.x == x1 && k.y == y0 ? &k : topRight;
+        bottomLeft = k.x == x0 && k.y == y1 ? &k : bottomLeft;
+    }
+    if (!topLeft || !topRight || !bottomLeft) {
+        return false;
+    }
+    // Only the texels that reach the rectangle (and a pixel around it) need be opaque, a texel's rounding aside.
+    const float rx0 = std::max(x0, static_cast<float>(d.x0 - 1)), rx1 = std::min(x1, static_cast<float>(d.x1 + 1));
+    const float ry0 = std::max(y0, static_cast<float>(d.y0 - 1)), ry1 = std::min(y1, static_cast<float>(d.y1 + 1));
+    const float tw = static_cast<float>(texture->getPixelsWide()), th = static_cast<float>(texture->getPixelsHigh());
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float fx = ((i & 1 ? rx1 : rx0) - x0) / (x1 - x0), fy = ((i & 2 ? ry1 : ry0) - y0) / (y1 - y0);
+        const float u = topLeft->u + (topRight->u - topLeft->u) * fx + (bottomLeft->u - topLeft->u) * fy;
+        const float v = topLeft->v + (topRight->v - topLeft->v) * fx + (bottomLeft->v - topLeft->v) * fy;
+        u0 = i == 0 ? u : std::min(u0, u), u1 = i == 0 ? u : std::max(u1, u);
+        v0 = i == 0 ? v : std::min(v0, v), v1 = i == 0 ? v : std::max(v1, v);
+    }
+    const float tx0 = std::floor(u0 * tw) - 1, tx1 = std::ceil(u1 * tw) + 1;
+    const float ty0 = std::floor(v0 * th) - 1, ty1 = std::ceil(v1 * th) + 1;
+    if (!(std::isfinite(tx0) && std::isfinite(tx1) && std::isfinite(ty0) && std::isfinite(ty1))) {
+        return false;
+    }
+    // Within the picture (the map's rounding may reach a texel beyond its side, which is then its own).
+    return texture->isRegionOpaque(static_cast<int>(std::max(tx0, 0.f)), static_cast<int>(std::max(ty0, 0.f)),
+                                   static_cast<int>(std::min(tx1, tw)), static_cast<int>(std::min(ty1, th)));
 }
 
 void SdlRenderer::replay(const Command& c) {
