@@ -235,26 +235,52 @@ void SdlRenderer::drawKeptFrame() {
         while (tail < n - first && tail < m - first && previous_[n - 1 - tail].sameAs(commands_[m - 1 - tail])) {
             ++tail;
         }
+        const auto area = [](const PixelBox& r) { return static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+        const auto around = [](const PixelBox& a, const PixelBox& b) {
+            return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        };
+        std::vector<PixelBox> pending;
         auto add = [&](const Command& c) {
-            PixelBox b;
-            if (!boundsOf(c, b)) {
+            PixelBox first;
+            if (!boundsOf(c, first)) {
                 return;
             }
-            // Overlapping rectangles become one, so that nothing is drawn twice over itself.
-            for (bool merged = true; merged;) {
-                merged = false;
-                for (std::size_t i = 0; i < dirty.size(); ++i) {
-                    const PixelBox& d = dirty[i];
-                    if (d.x0 < b.x1 && b.x0 < d.x1 && d.y0 < b.y1 && b.y0 < d.y1) {
-                        b = PixelBox{std::min(b.x0, d.x0), std::min(b.y0, d.y0), std::max(b.x1, d.x1),
-                                     std::max(b.y1, d.y1)};
-                        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
-                        merged = true;
-                        break;
-                    }
+            // Nothing is drawn twice over itself: a rectangle that overlaps another becomes one with it where that
+            // draws little more than the two (a fifth), and is cut to what lies outside it where it would not.
+            pending.assign(1, first);
+            while (!pending.empty()) {
+                const PixelBox b = pending.back();
+                pending.pop_back();
+                std::size_t i = 0;
+                while (i < dirty.size() && !(dirty[i].x0 < b.x1 && b.x0 < dirty[i].x1 && dirty[i].y0 < b.y1 &&
+                                             b.y0 < dirty[i].y1)) {
+                    ++i;
+                }
+                if (i == dirty.size()) {
+                    dirty.push_back(b);
+                    continue;
+                }
+                const PixelBox d = dirty[i];
+                const PixelBox both{std::max(b.x0, d.x0), std::max(b.y0, d.y0), std::min(b.x1, d.x1),
+                                    std::min(b.y1, d.y1)};
+                if (5 * area(around(b, d)) <= 6 * (area(b) + area(d) - area(both))) {
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
+                    pending.push_back(around(b, d));
+                    continue;
+                }
+                if (b.y0 < d.y0) {
+                    pending.push_back(PixelBox{b.x0, b.y0, b.x1, d.y0});
+                }
+                if (d.y1 < b.y1) {
+                    pending.push_back(PixelBox{b.x0, d.y1, b.x1, b.y1});
+                }
+                if (b.x0 < d.x0) {
+                    pending.push_back(PixelBox{b.x0, both.y0, d.x0, both.y1});
+                }
+                if (d.x1 < b.x1) {
+                    pending.push_back(PixelBox{d.x1, both.y0, b.x1, both.y1});
                 }
             }
-            dirty.push_back(b);
         };
         // The two lists are walked side by side, pairing equal quads in order; a quad left unpaired (changed, come or
         // gone) changes its place. A pixel outside those places is touched by the same quads in the same order in
@@ -295,14 +321,22 @@ void SdlRenderer::drawKeptFrame() {
         for (; j < endJ; ++j) {
             add(commands_[j]);
         }
+        // Too many rectangles cost more in calls than they save: the two that together waste least become one
+        // (what the one covers of the others then stays drawn twice, which shows the same).
         constexpr std::size_t kMostRectangles = 24;
-        if (dirty.size() > kMostRectangles) {
-            PixelBox all = dirty[0];
-            for (const PixelBox& d : dirty) {
-                all = PixelBox{std::min(all.x0, d.x0), std::min(all.y0, d.y0), std::max(all.x1, d.x1),
-                               std::max(all.y1, d.y1)};
+        while (dirty.size() > kMostRectangles) {
+            std::size_t bestA = 0, bestB = 1;
+            long long least = -1;
+            for (std::size_t a = 0; a < dirty.size(); ++a) {
+                for (std::size_t b = a + 1; b < dirty.size(); ++b) {
+                    const long long waste = area(around(dirty[a], dirty[b])) - area(dirty[a]) - area(dirty[b]);
+                    if (least < 0 || waste < least) {
+                        least = waste, bestA = a, bestB = b;
+                    }
+                }
             }
-            dirty.assign(1, all);
+            dirty[bestA] = around(dirty[bestA], dirty[bestB]);
+            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bestB));
         }
     }
     redrawn_.clear();
