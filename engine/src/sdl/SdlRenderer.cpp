@@ -252,8 +252,8 @@ void SdlRenderer::drawKeptFrame() {
                 const PixelBox b = pending.back();
                 pending.pop_back();
                 std::size_t i = 0;
-                while (i < dirty.size() && !(dirty[i].x0 < b.x1 && b.x0 < dirty[i].x1 && dirty[i].y0 < b.y1 &&
-                                             b.y0 < dirty[i].y1)) {
+                while (i < dirty.size() &&
+                       !(dirty[i].x0 < b.x1 && b.x0 < dirty[i].x1 && dirty[i].y0 < b.y1 && b.y0 < dirty[i].y1)) {
                     ++i;
                 }
                 if (i == dirty.size()) {

@@ -1,5 +1,7 @@
 #include "sdl/SoftwareBlit.h"
 
+#include "sdl/WideTexels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -202,6 +204,32 @@ template <SDL_BlendMode Mode> inline void blendFourInto(__m128i source, std::uin
 }
 #endif
 
+// One row of `wide` source pixels (RGBA bytes) onto the target's.
+template <SDL_BlendMode Mode, bool TargetAlpha>
+void blendRow(const std::uint8_t* s, std::uint32_t* d, int wide, const Layout& at, const CopyLook& look, bool colourMod,
+              bool alphaMod, bool four, const Lanes& lanes) {
+    int n = 0;
+#if defined(__SSE2__)
+    if (four && Mode == SDL_BLENDMODE_NONE && !lanes.modulated) {
+        // A plain copy (a background): the channels put in the target's order.
+        const __m128i spare = _mm_set1_epi32(lanes.alpha ? -1 : 0xffffff);
+        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(lanes.swap ? swapRedBlue(p) : p, spare));
+        }
+    } else if (four) {
+        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
+            blendFourInto<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d, lanes);
+        }
+    }
+#else
+    (void)four, (void)lanes;
+#endif
+    for (; n < wide; ++n, s += 4, ++d) {
+        blendPixel<Mode, TargetAlpha>(s, d, at, look, colourMod, alphaMod);
+    }
+}
+
 template <SDL_BlendMode Mode, bool TargetAlpha>
 void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int wide, int high,
                const Layout& at, const CopyLook& look) {
@@ -210,19 +238,9 @@ void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int to
     Lanes lanes;
     const bool four = lanesFor(at, look, lanes);
     for (int row = 0; row < high; ++row) {
-        const std::uint8_t* s = from + static_cast<std::ptrdiff_t>(row) * fromPitch;
-        auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch);
-        int n = 0;
-#if defined(__SSE2__)
-        if (four) {
-            for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
-                blendFourInto<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d, lanes);
-            }
-        }
-#endif
-        for (; n < wide; ++n, s += 4, ++d) {
-            blendPixel<Mode, TargetAlpha>(s, d, at, look, colourMod, alphaMod);
-        }
+        blendRow<Mode, TargetAlpha>(from + static_cast<std::ptrdiff_t>(row) * fromPitch,
+                                    reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch),
+                                    wide, at, look, colourMod, alphaMod, four, lanes);
     }
 }
 
@@ -426,48 +444,20 @@ struct AffineMap {
 
 // The texels along a row of pixels, the map's coordinates in 32.32 fixed point, stepped exactly (each pixel's
 // coordinate is the same whichever pixel the row starts at). Floor, not truncation, below zero: either is clamped to
-// the first texel.
-struct TexelWalk {
-    const std::uint8_t* pixels;
-    std::ptrdiff_t pitch;
-    int uFirst, uLast, vFirst, vLast;
-    std::int64_t uf, vf, du, dv;
-
-    template <bool VSteps>
-    inline std::uint32_t next(const std::uint8_t* texelRow) {
-        const int u = std::clamp(static_cast<int>(uf >> 32), uFirst, uLast);
-        uf += du;
-        if (VSteps) {
-            const int v = std::clamp(static_cast<int>(vf >> 32), vFirst, vLast);
-            vf += dv;
-            texelRow = pixels + v * pitch;
-        }
-        std::uint32_t texel;
-        std::memcpy(&texel, texelRow + 4 * u, 4);
-        return texel;
+// the first texel. Eight at a time where the processor gathers them, else one by one, the same texels either way.
+void fillTexels(TexelSteps& walk, std::uint32_t* out, int n) {
+    int done = 0;
+    // The wide gather reaches a texel by a 32-bit offset.
+    const bool near = static_cast<long long>(walk.pitch) * (walk.vLast + 1) < 0x7fffffffLL;
+    if (n >= 8 && near && hasWideGather()) {
+        gatherWide(walk, out, n / 8);
+        done = n / 8 * 8;
     }
-};
-
-template <SDL_BlendMode Mode, bool TargetAlpha, bool VSteps>
-void walkRow(TexelWalk& walk, std::uint32_t* row, int px, int x1, const Layout& at, const CopyLook& look,
-             bool colourMod, bool alphaMod, bool four, const Lanes& lanes) {
-    const std::uint8_t* texelRow =
-        VSteps ? nullptr : walk.pixels + std::clamp(static_cast<int>(walk.vf >> 32), walk.vFirst, walk.vLast) * walk.pitch;
-#if defined(__SSE2__)
-    if (four) {
-        for (; px + 4 <= x1; px += 4) {
-            const std::uint32_t t0 = walk.next<VSteps>(texelRow), t1 = walk.next<VSteps>(texelRow);
-            const std::uint32_t t2 = walk.next<VSteps>(texelRow), t3 = walk.next<VSteps>(texelRow);
-            blendFourInto<Mode>(_mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                               static_cast<int>(t3)),
-                                row + px, lanes);
-        }
-    }
-#endif
-    for (; px < x1; ++px) {
-        const std::uint32_t texel = walk.next<VSteps>(texelRow);
-        blendPixel<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(&texel), row + px, at, look, colourMod,
-                                      alphaMod);
+    for (; done < n; ++done) {
+        const int u = std::clamp(static_cast<int>(walk.uf >> 32), walk.uFirst, walk.uLast);
+        const int v = std::clamp(static_cast<int>(walk.vf >> 32), walk.vFirst, walk.vLast);
+        walk.uf += walk.du, walk.vf += walk.dv;
+        std::memcpy(&out[done], walk.pixels + v * walk.pitch + 4 * u, 4);
     }
 }
 
@@ -529,12 +519,14 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
         if (std::fabs(uRow) < 1e8 && std::fabs(vRow) < 1e8 && std::fabs(udx) < 1e5 && std::fabs(vdx) < 1e5) {
             const std::int64_t du = std::llround(udx * kOne), dv = std::llround(vdx * kOne);
             std::int64_t uf = std::llround(uRow * kOne) + du * x0, vf = std::llround(vRow * kOne) + dv * x0;
-            TexelWalk walk{picture.pixels, picture.pitch, m.uFirst, m.uLast, m.vFirst, m.vLast, uf, vf, du, dv};
-            // An upright quad keeps to one row of texels along a row of pixels.
-            if (dv == 0) {
-                walkRow<Mode, TargetAlpha, false>(walk, row, px, x1, at, look, colourMod, alphaMod, four, lanes);
-            } else {
-                walkRow<Mode, TargetAlpha, true>(walk, row, px, x1, at, look, colourMod, alphaMod, four, lanes);
+            TexelSteps walk{picture.pixels, picture.pitch, m.uFirst, m.uLast, m.vFirst, m.vLast, uf, vf, du, dv};
+            constexpr int kChunk = 64;
+            std::uint32_t texels[kChunk];
+            for (; px < x1; px += kChunk) {
+                const int n = std::min(kChunk, x1 - px);
+                fillTexels(walk, texels, n);
+                blendRow<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(texels), row + px, n, at, look,
+                                            colourMod, alphaMod, four, lanes);
             }
             continue;
         }
