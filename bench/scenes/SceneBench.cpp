@@ -9,7 +9,7 @@
 //                                   that follows a wait finds the renderer's threads asleep and costs more
 //   bench_scenes --startup [ROUNDS] (only the start-up figures)
 //   bench_scenes --real-start [ROUNDS] (only the real start)
-//   bench_scenes --idle-only [SECONDS] (only the idle cost of the still screens)
+//   bench_scenes --idle-only [SECONDS [ROUNDS]] (only the idle cost of the still screens)
 //
 // Every measurement runs in a child process of its own (this program with a mode), so start-up and memory
 // are those of a fresh process:
@@ -958,7 +958,7 @@ void measureRealStart(int rounds, double seconds) {
 // The idle cost of every still screen of every edition, each beside its floors measured just after it: the same
 // picture with the same rectangles changing at the same times, copied onto a bare window's surface (updating only
 // those rectangles), and drawn whole through SDL's OpenGL renderer.
-void measureIdle(const std::string& self, double seconds) {
+void measureIdle(const std::string& self, double seconds, int rounds) {
     char folder[] = "/tmp/lumo-bench-XXXXXX";
     if (!mkdtemp(folder)) {
         std::printf("idle cost: no temporary folder for the screens' pictures\n");
@@ -974,9 +974,10 @@ void measureIdle(const std::string& self, double seconds) {
                               {"buttons", "answer buttons"}};
     constexpr double kMostCpu = 5.0, kMostTimesFloor = 2.0, kButtonsBefore = 0.9, kMostMenuMiB = 130.0;
     int missed = 0, checked = 0;
-    std::printf("idle cost: process CPU in real time at 60 frames a second, %.0f s a screen (%% of a core); target: at "
-                "most %.0f %% and at most %.0fx the surface floor (answer buttons: as before, at most %.1f %%)\n",
-                seconds, kMostCpu, kMostTimesFloor, kButtonsBefore);
+    std::printf("idle cost: process CPU in real time at 60 frames a second, %.0f s a screen, the median of %d rounds of "
+                "game and surface floor by turns (%% of a core); target: at most %.0f %% and at most %.0fx the surface "
+                "floor (answer buttons: as before, at most %.1f %%)\n",
+                seconds, rounds, kMostCpu, kMostTimesFloor, kButtonsBefore);
     std::printf("  floors: the same picture and changed rectangles at the same ticks; surface: a bare window's surface "
                 "updating only those rectangles; OpenGL: SDL's OpenGL renderer drawing the whole picture\n");
     const std::string time = std::to_string(seconds);
@@ -987,17 +988,32 @@ void measureIdle(const std::string& self, double seconds) {
         for (const Screen& screen : screens) {
             const std::string shot = std::string(folder) + "/" + edition + "-" + screen.key;
             const std::string key = std::string("idle.") + screen.key;
-            const auto game =
-                runChild(self, std::string("--idle ") + edition + " " + screen.key + " " + time + " '" + shot + "'");
-            const double cpu = get(game, key + ".cpuPercent");
-            if (cpu < 0) {
+            // The game and its surface floor by turns, a few rounds: the medians (the machine's load changes).
+            std::map<std::string, double> game, surface;
+            std::vector<double> cpus, floors;
+            for (int round = 0; round < rounds; ++round) {
+                game = runChild(self, std::string("--idle ") + edition + " " + screen.key + " " + time + " '" + shot +
+                                          "'");
+                if (get(game, key + ".cpuPercent") < 0) {
+                    break;
+                }
+                surface = runChild(self, "--surface-floor '" + shot + "' " + time);
+                cpus.push_back(get(game, key + ".cpuPercent"));
+                floors.push_back(get(surface, "surfaceFloor.cpuPercent"));
+            }
+            if (cpus.size() < static_cast<std::size_t>(rounds)) {
                 std::printf("  %-18s (not reached)\n", screen.label);
                 ++missed;
                 continue;
             }
-            const auto surface = runChild(self, "--surface-floor '" + shot + "' " + time);
+            const auto median = [](std::vector<double> values) {
+                std::sort(values.begin(), values.end());
+                const std::size_t n = values.size();
+                return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+            };
+            const double cpu = median(cpus);
             const auto gl = runChild(self, "--gl-floor '" + shot + "' " + time);
-            const double sf = get(surface, "surfaceFloor.cpuPercent"), gf = get(gl, "glFloor.cpuPercent");
+            const double sf = median(floors), gf = get(gl, "glFloor.cpuPercent");
             auto ratio = [cpu](double floor) {
                 char text[32];
                 if (floor <= 0.05) {
@@ -1071,8 +1087,7 @@ int parent(const std::string& self, bool quick) {
                     rss / 1048576.0, floorRss / 1048576.0, (rss - floorRss) / pictures, pictures / 1048576.0);
     }
     measureRealStart(quick ? 1 : 3, 3.0);
-    const double seconds = quick ? 2.0 : 5.0;
-    measureIdle(self, seconds);
+    measureIdle(self, quick ? 1.0 : 2.0, quick ? 1 : 3);
     for (const auto& entry : drivers) {
         std::printf("%s drawn with %s\n", entry.first.c_str(), entry.second.c_str());
     }
@@ -1147,7 +1162,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "--idle-only") {
         // Only the idle figures (while working on one screen's cost).
-        measureIdle(argv[0], argc > 2 ? std::atof(argv[2]) : 5.0);
+        measureIdle(argv[0], argc > 2 ? std::atof(argv[2]) : 2.0, argc > 3 ? std::max(1, std::atoi(argv[3])) : 3);
         return 0;
     }
     if (mode == "--paced") {
