@@ -974,10 +974,11 @@ void measureIdle(const std::string& self, double seconds, int rounds) {
                               {"buttons", "answer buttons"}};
     constexpr double kMostCpu = 5.0, kMostTimesFloor = 2.0, kButtonsBefore = 0.9, kMostMenuMiB = 130.0;
     int missed = 0, checked = 0;
-    std::printf("idle cost: process CPU in real time at 60 frames a second, %.0f s a screen, the median of %d rounds of "
-                "game and surface floor by turns (%% of a core); target: at most %.0f %% and at most %.0fx the surface "
-                "floor (answer buttons: as before, at most %.1f %%)\n",
-                seconds, rounds, kMostCpu, kMostTimesFloor, kButtonsBefore);
+    std::printf(
+        "idle cost: process CPU in real time at 60 frames a second, %.0f s a screen, the median of %d rounds of "
+        "game and surface floor by turns (%% of a core); target: at most %.0f %% and at most %.0fx the surface "
+        "floor (answer buttons: as before, at most %.1f %%)\n",
+        seconds, rounds, kMostCpu, kMostTimesFloor, kButtonsBefore);
     std::printf("  floors: the same picture and changed rectangles at the same ticks; surface: a bare window's surface "
                 "updating only those rectangles; OpenGL: SDL's OpenGL renderer drawing the whole picture\n");
     const std::string time = std::to_string(seconds);
@@ -992,8 +993,8 @@ void measureIdle(const std::string& self, double seconds, int rounds) {
             std::map<std::string, double> game, surface;
             std::vector<double> cpus, floors;
             for (int round = 0; round < rounds; ++round) {
-                game = runChild(self, std::string("--idle ") + edition + " " + screen.key + " " + time + " '" + shot +
-                                          "'");
+                game = runChild(self,
+                                std::string("--idle ") + edition + " " + screen.key + " " + time + " '" + shot + "'");
                 if (get(game, key + ".cpuPercent") < 0) {
                     break;
                 }
