@@ -1,6 +1,6 @@
 #include "sdl/SoftwareBlit.h"
 
-#include "sdl/WideTexels.h"
+#include "sdl/WidePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +97,45 @@ inline void blendPixel(const std::uint8_t* s, std::uint32_t* d, const Layout& at
 }
 
 #if defined(__SSE2__)
-// Four pixels at a time, for the targets one meets (red, green and blue in the low three bytes, either way round,
-// alpha or a spare byte in the top one): the same arithmetic as `blendPixel`, lane by lane in 16 bits, with its
-// truncating divisions by 255 done as ((x + 1) + ((x + 1) >> 8)) >> 8, which is the same for every x up to 255 x 255.
-// It needs no short cuts: a clear source pixel leaves the target's colour as it is, an opaque one replaces it.
-struct Lanes {
-    bool swap;   // the target keeps red in the third byte (the picture in the first)
-    bool alpha;  // the top byte is alpha (else spare, written as 0)
-    __m128i mod; // the modulation per lane, in the target's byte order, alpha last
-    bool modulated;
+// Four pixels in a register.
+struct Sse2 {
+    using Reg = __m128i;
+    static constexpr int kPixels = 4;
+    static Reg zero() { return _mm_setzero_si128(); }
+    static Reg set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+    static Reg set32(int v) { return _mm_set1_epi32(v); }
+    static Reg pattern16(int a, int b, int c, int d) {
+        const short s0 = static_cast<short>(a), s1 = static_cast<short>(b), s2 = static_cast<short>(c),
+                    s3 = static_cast<short>(d);
+        return _mm_setr_epi16(s0, s1, s2, s3, s0, s1, s2, s3);
+    }
+    static Reg add16(Reg a, Reg b) { return _mm_add_epi16(a, b); }
+    static Reg sub16(Reg a, Reg b) { return _mm_sub_epi16(a, b); }
+    static Reg mul16(Reg a, Reg b) { return _mm_mullo_epi16(a, b); }
+    static Reg min16(Reg a, Reg b) { return _mm_min_epi16(a, b); }
+    static Reg srl16by8(Reg a) { return _mm_srli_epi16(a, 8); }
+    static Reg srl32by16(Reg a) { return _mm_srli_epi32(a, 16); }
+    static Reg srl32by24(Reg a) { return _mm_srli_epi32(a, 24); }
+    static Reg sll32by16(Reg a) { return _mm_slli_epi32(a, 16); }
+    static Reg and_(Reg a, Reg b) { return _mm_and_si128(a, b); }
+    static Reg or_(Reg a, Reg b) { return _mm_or_si128(a, b); }
+    static Reg andnot(Reg a, Reg b) { return _mm_andnot_si128(a, b); }
+    static Reg cmpeq16(Reg a, Reg b) { return _mm_cmpeq_epi16(a, b); }
+    static Reg cmpeq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
+    static bool all(Reg mask) { return _mm_movemask_epi8(mask) == 0xffff; }
+    static Reg unpacklo8(Reg a, Reg b) { return _mm_unpacklo_epi8(a, b); }
+    static Reg unpackhi8(Reg a, Reg b) { return _mm_unpackhi_epi8(a, b); }
+    static Reg packus16(Reg a, Reg b) { return _mm_packus_epi16(a, b); }
+    static Reg alphaOfEach(Reg s) {
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    static Reg load(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+    static void store(void* p, Reg v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 };
+#endif
 
-bool lanesFor(const Layout& at, const CopyLook& look, Lanes& lanes) {
+// The lanes' view of a blend onto the targets they write; false for any other target.
+bool lanesFor(const Layout& at, const CopyLook& look, LaneLook& lanes) {
     const bool swap = at.r == 16 && at.g == 8 && at.b == 0;
     const bool same = at.r == 0 && at.g == 8 && at.b == 16;
     if (!(swap || same) || (at.a >= 0 && at.a != 24)) {
@@ -116,117 +143,30 @@ bool lanesFor(const Layout& at, const CopyLook& look, Lanes& lanes) {
     }
     lanes.swap = swap;
     lanes.alpha = at.a == 24;
-    const short c0 = swap ? look.b : look.r, c2 = swap ? look.r : look.b;
-    lanes.mod = _mm_setr_epi16(c0, look.g, c2, look.a, c0, look.g, c2, look.a);
+    lanes.mod[0] = swap ? look.b : look.r;
+    lanes.mod[1] = look.g;
+    lanes.mod[2] = swap ? look.r : look.b;
+    lanes.mod[3] = look.a;
     lanes.modulated = (look.r & look.g & look.b & look.a) != 255;
     return true;
 }
 
-inline __m128i div255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(1));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// Red and blue change places in each of four RGBA pixels.
-inline __m128i swapRedBlue(__m128i p) {
-    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xff00ff00u));
-    const __m128i low = _mm_set1_epi32(0xff);
-    return _mm_or_si128(_mm_and_si128(p, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
-                                                             _mm_slli_epi32(_mm_and_si128(p, low), 16)));
-}
-
-// Two pixels in 16-bit lanes.
-template <SDL_BlendMode Mode> inline __m128i blendTwo(__m128i s, __m128i d, const Lanes& lanes) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i full = _mm_set1_epi16(255);
-    if (lanes.modulated) {
-        s = div255(_mm_mullo_epi16(s, lanes.mod));
-    }
-    if (Mode == SDL_BLENDMODE_NONE) {
-        return s;
-    }
-    __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
-    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-    // The colour is premultiplied; the alpha lane keeps the source's alpha (blend) or adds nothing (add).
-    const __m128i alphaFactor = Mode == SDL_BLENDMODE_BLEND ? _mm_andnot_si128(colourLanes, full) : zero;
-    const __m128i premultiplied = div255(_mm_mullo_epi16(s, _mm_or_si128(_mm_and_si128(a, colourLanes), alphaFactor)));
-    if (Mode == SDL_BLENDMODE_BLEND) {
-        return _mm_add_epi16(premultiplied, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
-    }
-    return _mm_min_epi16(_mm_add_epi16(premultiplied, d), full);
-}
-
-// Four source pixels (RGBA bytes) onto four target pixels.
-template <SDL_BlendMode Mode> inline __m128i blendFour(__m128i source, __m128i target, const Lanes& lanes) {
-    const __m128i zero = _mm_setzero_si128();
-    if (lanes.swap) {
-        source = swapRedBlue(source);
-    }
-    const __m128i lo = blendTwo<Mode>(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), lanes);
-    const __m128i hi = blendTwo<Mode>(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), lanes);
-    __m128i out = _mm_packus_epi16(lo, hi);
-    if (!lanes.alpha) {
-        out = _mm_and_si128(out, _mm_set1_epi32(0xffffff));
-    }
-    return out;
-}
-#else
-// Without SSE2 every pixel goes on its own.
-struct Lanes {};
-inline bool lanesFor(const Layout&, const CopyLook&, Lanes&) {
-    return false;
-}
-#endif
-
-#if defined(__SSE2__)
-// Four pixels: clear ones (the most common picture pixels) and, unmodulated, opaque ones (or any, not blended) are
-// written without the arithmetic, which gives them the same bytes.
-template <SDL_BlendMode Mode> inline void blendFourInto(__m128i source, std::uint32_t* to, const Lanes& lanes) {
-    const __m128i alphas = _mm_srli_epi32(source, 24);
-    const __m128i spare = _mm_set1_epi32(lanes.alpha ? -1 : 0xffffff);
-    if (Mode != SDL_BLENDMODE_NONE && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_setzero_si128())) == 0xffff) {
-        if (!lanes.alpha) {
-            auto* at = reinterpret_cast<__m128i*>(to);
-            _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), spare));
-        }
-        return;
-    }
-    if (!lanes.modulated &&
-        (Mode == SDL_BLENDMODE_NONE ||
-         (Mode == SDL_BLENDMODE_BLEND && _mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xffff))) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
-                         _mm_and_si128(lanes.swap ? swapRedBlue(source) : source, spare));
-        return;
-    }
-    auto* at = reinterpret_cast<__m128i*>(to);
-    _mm_storeu_si128(at, blendFour<Mode>(source, _mm_loadu_si128(at), lanes));
-}
-#endif
-
-// One row of `wide` source pixels (RGBA bytes) onto the target's.
+// One row of `wide` source pixels (RGBA bytes) onto the target's: eight at a time where the processor can, then four,
+// then one by one.
 template <SDL_BlendMode Mode, bool TargetAlpha>
 void blendRow(const std::uint8_t* s, std::uint32_t* d, int wide, const Layout& at, const CopyLook& look, bool colourMod,
-              bool alphaMod, bool four, const Lanes& lanes) {
+              bool alphaMod, bool inLanes, const LaneLook& lanes) {
     int n = 0;
+    if (inLanes) {
+        if (hasWidePixels()) {
+            n = blendRunWide(Mode, s, d, wide, lanes);
+        }
 #if defined(__SSE2__)
-    if (four && Mode == SDL_BLENDMODE_NONE && !lanes.modulated) {
-        // A plain copy (a background): the channels put in the target's order.
-        const __m128i spare = _mm_set1_epi32(lanes.alpha ? -1 : 0xffffff);
-        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_and_si128(lanes.swap ? swapRedBlue(p) : p, spare));
-        }
-    } else if (four) {
-        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
-            blendFourInto<Mode>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d, lanes);
-        }
-    }
-#else
-    (void)four, (void)lanes;
+        n += Lanes<Sse2>::blendRun<Mode>(s + 4 * n, d + n, wide - n, lanes);
 #endif
-    for (; n < wide; ++n, s += 4, ++d) {
-        blendPixel<Mode, TargetAlpha>(s, d, at, look, colourMod, alphaMod);
+    }
+    for (; n < wide; ++n) {
+        blendPixel<Mode, TargetAlpha>(s + 4 * n, d + n, at, look, colourMod, alphaMod);
     }
 }
 
@@ -235,7 +175,7 @@ void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int to
                const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
-    Lanes lanes;
+    LaneLook lanes;
     const bool four = lanesFor(at, look, lanes);
     for (int row = 0; row < high; ++row) {
         blendRow<Mode, TargetAlpha>(from + static_cast<std::ptrdiff_t>(row) * fromPitch,
@@ -273,52 +213,16 @@ inline void blendUnmodulatedPixel(const std::uint8_t* s, std::uint32_t* d) {
     *d = out;
 }
 
-#if defined(__SSE2__)
-inline void blendUnmodulatedFour(__m128i source, std::uint32_t* to) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphas = _mm_srli_epi32(source, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
-        return;
-    }
-    source = swapRedBlue(source);
-    auto* at = reinterpret_cast<__m128i*>(to);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, _mm_set1_epi32(255))) == 0xffff) {
-        _mm_storeu_si128(at, source);
-        return;
-    }
-    const __m128i target = _mm_loadu_si128(at);
-    const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-    const __m128i topLane = _mm_setr_epi16(0, 0, 0, 1, 0, 0, 0, 1);
-    const __m128i topValue = _mm_setr_epi16(0, 0, 0, 256, 0, 0, 0, 256);
-    const auto two = [&](__m128i sp, __m128i dp) {
-        __m128i a = _mm_shufflelo_epi16(sp, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        // Colour: d x (256 - a) + s x a; the top byte: d x (255 - a) + 256 x a (a plus the rest, shifted alike).
-        const __m128i keep = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(256), a), topLane);
-        const __m128i value = _mm_or_si128(_mm_and_si128(colourLanes, sp), topValue);
-        const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(dp, keep), _mm_mullo_epi16(value, a)), 8);
-        const __m128i clear = _mm_cmpeq_epi16(a, zero), opaque = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
-        return _mm_or_si128(_mm_andnot_si128(_mm_or_si128(clear, opaque), mixed),
-                            _mm_or_si128(_mm_and_si128(clear, dp), _mm_and_si128(opaque, sp)));
-    };
-    const __m128i lo = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
-    const __m128i hi = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
-    _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
-}
-#endif
-
 void blendRowsUnmodulated(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int wide, int high) {
     for (int row = 0; row < high; ++row) {
         const std::uint8_t* s = from + static_cast<std::ptrdiff_t>(row) * fromPitch;
         auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch);
-        int n = 0;
+        int n = hasWidePixels() ? blendUnmodulatedRunWide(s, d, wide) : 0;
 #if defined(__SSE2__)
-        for (; n + 4 <= wide; n += 4, s += 16, d += 4) {
-            blendUnmodulatedFour(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), d);
-        }
+        n += Lanes<Sse2>::blendUnmodulatedRun(s + 4 * n, d + n, wide - n);
 #endif
-        for (; n < wide; ++n, s += 4, ++d) {
-            blendUnmodulatedPixel(s, d);
+        for (; n < wide; ++n) {
+            blendUnmodulatedPixel(s + 4 * n, d + n);
         }
     }
 }
@@ -449,7 +353,7 @@ void fillTexels(TexelSteps& walk, std::uint32_t* out, int n) {
     int done = 0;
     // The wide gather reaches a texel by a 32-bit offset.
     const bool near = static_cast<long long>(walk.pitch) * (walk.vLast + 1) < 0x7fffffffLL;
-    if (n >= 8 && near && hasWideGather()) {
+    if (n >= 8 && near && hasWidePixels()) {
         gatherWide(walk, out, n / 8);
         done = n / 8 * 8;
     }
@@ -466,7 +370,7 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
                  int yTo, const Layout& at, const CopyLook& look) {
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
-    Lanes lanes;
+    LaneLook lanes;
     const bool four = lanesFor(at, look, lanes);
     for (int py = yFrom; py < yTo; ++py) {
         const double cy = py + 0.5 - m.y0;
