@@ -139,7 +139,13 @@ fullscreen() {
     xdotool key F11
     waitSize "$window" 1280x800 || fail "$screen: F11 did not go back to the 1280x800 window: $(size "$window")"
     import -window root "$out/after-f11-$screen.png"
-    grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" || fail "$screen: F11's choice not kept"
+    # On a screen of the window's own size the size says nothing yet: the choice is waited for (15 s at most).
+    kept=""
+    for _ in $(seq 1 60); do
+        grep -q '^FULLSCREEN=false$' "$XDG_DATA_HOME/lumosprint/settings.ini" 2>/dev/null && kept=yes && break
+        sleep 0.25
+    done
+    [ -n "$kept" ] || fail "$screen: F11's choice not kept"
     stop
 }
 
