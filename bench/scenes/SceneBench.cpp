@@ -65,6 +65,7 @@
 #include <SDL_image.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -959,6 +960,33 @@ void measureRealStart(int rounds, double seconds) {
 // picture with the same rectangles changing at the same times, copied onto a bare window's surface (updating only
 // those rectangles), and drawn whole through SDL's OpenGL renderer.
 void measureIdle(const std::string& self, double seconds, int rounds) {
+    // Every child on one core, the same for game and floors: a process that moves between cores pays for it, by
+    // chance and up to twice over, which hides what is measured.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    int core = -1;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int c = 0; c < CPU_SETSIZE; ++c) {
+            core = CPU_ISSET(c, &allowed) ? c : core;
+        }
+    }
+    if (core >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        if (sched_setaffinity(0, sizeof one, &one) != 0) {
+            core = -1;
+        }
+    }
+    struct RestoreCores {
+        cpu_set_t mask;
+        bool set;
+        ~RestoreCores() {
+            if (set) {
+                sched_setaffinity(0, sizeof mask, &mask);
+            }
+        }
+    } restore{allowed, core >= 0};
     char folder[] = "/tmp/lumo-bench-XXXXXX";
     if (!mkdtemp(folder)) {
         std::printf("idle cost: no temporary folder for the screens' pictures\n");
@@ -979,6 +1007,9 @@ void measureIdle(const std::string& self, double seconds, int rounds) {
         "game and surface floor by turns (%% of a core); target: at most %.0f %% and at most %.0fx the surface "
         "floor (answer buttons: as before, at most %.1f %%)\n",
         seconds, rounds, kMostCpu, kMostTimesFloor, kButtonsBefore);
+    if (core >= 0) {
+        std::printf("  game and floors alike on core %d\n", core);
+    }
     std::printf("  floors: the same picture and changed rectangles at the same ticks; surface: a bare window's surface "
                 "updating only those rectangles; OpenGL: SDL's OpenGL renderer drawing the whole picture\n");
     const std::string time = std::to_string(seconds);

@@ -225,6 +225,41 @@ TEST_F(RedrawTest, AKeptFrameLeavesAStillPictureDrawnBetweenTwoMoversAlone) {
     }
 }
 
+// Something that moves under a still opaque picture, peeking out at its edge and then wholly under it: only what
+// shows around the picture is drawn again, and every frame still matches a full draw.
+TEST_F(RedrawTest, AKeptFrameDrawsNothingOfAChangeUnderAStillOpaquePicture) {
+    h.view()->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    reference->setDesignResolutionSize(32, 32, ResolutionPolicy::ExactFit);
+    SdlRenderer* renderer = target->getRenderer();
+    renderer->setKeepsFrame(true);
+    Sprite* under = Sprite::create("red16.png");
+    under->setScale(0.25f);
+    under->setPosition(5, 16);
+    Sprite* cover = Sprite::create("blue16.png");
+    cover->setScale(1.5f); // design 4..28 both ways
+    cover->setPosition(16, 16);
+    scene->addChild(under, 0);
+    scene->addChild(cover, 1);
+    h.step();
+    const float sx = target->getFrameSize().width / 32.f, sy = target->getFrameSize().height / 32.f;
+    // The cover's pixels, a design unit in from each edge.
+    const Rect inside(5 * sx, 5 * sy, 22 * sx, 22 * sy);
+    for (int frame = 0; frame < 10; ++frame) {
+        under->setPositionX(under->getPositionX() + 1); // from peeking out at the left edge to wholly under
+        h.step();
+        ASSERT_TRUE(h.director()->wasLastFrameDrawn());
+        EXPECT_TRUE(screenMatchesAFullDraw()) << "frame " << frame;
+        for (const Rect& r : renderer->getRedrawnLastFrame()) {
+            EXPECT_FALSE(r.intersectsRect(inside))
+                << "frame " << frame << " redrew " << r.origin.x << ", " << r.origin.y << " " << r.size.width << " x "
+                << r.size.height << " under the cover";
+        }
+        if (frame >= 4) {
+            EXPECT_TRUE(renderer->getRedrawnLastFrame().empty()) << "frame " << frame << ": wholly under the cover";
+        }
+    }
+}
+
 // A kept frame in a letterbox (a window of another shape than the design area): what moves is redrawn where the
 // design area lies, and the bars stay clear.
 TEST_F(RedrawTest, AKeptFrameInALetterboxRedrawsWhereTheDesignAreaLies) {

@@ -193,6 +193,26 @@ bool SdlRenderer::hidesBelow(const Command& c, const PixelBox& d) const {
                                    static_cast<int>(std::min(tx1, tw)), static_cast<int>(std::min(ty1, th)));
 }
 
+bool SdlRenderer::opaqueBoxOf(const Command& c, PixelBox& box) const {
+    constexpr int kSmallest = 32;
+    PixelBox bounds;
+    if (!boundsOf(c, bounds) || bounds.x1 - bounds.x0 < kSmallest || bounds.y1 - bounds.y0 < kSmallest ||
+        (!c.fill && (!c.texture || c.blend != BlendMode::Alpha))) {
+        return false;
+    }
+    // The whole of it, or within a margin that leaves out rounded corners; the first that is opaque.
+    const int w = bounds.x1 - bounds.x0, h = bounds.y1 - bounds.y0;
+    for (const int share : {0, 64, 32, 16}) {
+        const int dx = share ? w / share + 2 : 2, dy = share ? h / share + 2 : 2;
+        const PixelBox inner{bounds.x0 + dx, bounds.y0 + dy, bounds.x1 - dx, bounds.y1 - dy};
+        if (inner.x1 - inner.x0 >= kSmallest && inner.y1 - inner.y0 >= kSmallest && hidesBelow(c, inner)) {
+            box = inner;
+            return true;
+        }
+    }
+    return false;
+}
+
 void SdlRenderer::replay(const Command& c) {
     if (c.fill) {
         SDL_FRect px;
@@ -240,11 +260,7 @@ void SdlRenderer::drawKeptFrame() {
             return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
         };
         std::vector<PixelBox> pending;
-        auto add = [&](const Command& c) {
-            PixelBox first;
-            if (!boundsOf(c, first)) {
-                return;
-            }
+        auto add = [&](const PixelBox& first) {
             // Nothing is drawn twice over itself: a rectangle that overlaps another becomes one with it where that
             // draws little more than the two (a fifth), and is cut to what lies outside it where it would not.
             pending.assign(1, first);
@@ -287,11 +303,22 @@ void SdlRenderer::drawKeptFrame() {
         // both frames, so it shows what it showed. A few quads come or go at a time (a particle, a label's glyphs):
         // a short look ahead finds where the lists meet again.
         constexpr std::size_t kLookAhead = 8;
+        // What changed (in the last frame's list or in this one's, at which place), and what stayed (at its places
+        // in both).
+        struct Place {
+            bool now;
+            std::size_t at;
+        };
+        std::vector<Place> changed;
+        std::vector<std::pair<std::size_t, std::size_t>> stayed;
+        for (std::size_t k = 0; k < first; ++k) {
+            stayed.emplace_back(k, k);
+        }
         std::size_t i = first, j = first;
         const std::size_t endI = n - tail, endJ = m - tail;
         while (i < endI && j < endJ) {
             if (previous_[i].sameAs(commands_[j])) {
-                ++i, ++j;
+                stayed.emplace_back(i++, j++);
                 continue;
             }
             std::size_t came = 0, went = 0;
@@ -303,23 +330,93 @@ void SdlRenderer::drawKeptFrame() {
                 }
             }
             if (came > 0) {
-                for (; came > 0; --came, ++j) {
-                    add(commands_[j]);
+                for (; came > 0; --came) {
+                    changed.push_back(Place{true, j++});
                 }
             } else if (went > 0) {
-                for (; went > 0; --went, ++i) {
-                    add(previous_[i]);
+                for (; went > 0; --went) {
+                    changed.push_back(Place{false, i++});
                 }
             } else {
-                add(previous_[i++]);
-                add(commands_[j++]);
+                changed.push_back(Place{false, i++});
+                changed.push_back(Place{true, j++});
             }
         }
         for (; i < endI; ++i) {
-            add(previous_[i]);
+            changed.push_back(Place{false, i});
         }
         for (; j < endJ; ++j) {
-            add(commands_[j]);
+            changed.push_back(Place{true, j});
+        }
+        for (std::size_t t = 0; t < tail; ++t) {
+            stayed.emplace_back(n - tail + t, m - tail + t);
+        }
+        // A picture that stayed and is opaque over a rectangle hides, in both frames, whatever drawn before it changed
+        // there: that part of a change's place shows what it showed (what is drawn after the picture and changed has
+        // places of its own). Only big ones are worth the cuts.
+        struct Cover {
+            std::size_t then, now;
+            PixelBox box;
+        };
+        std::vector<Cover> covers;
+        // The places of the changes first: only a picture over one of them, drawn after it, is looked at.
+        std::vector<std::pair<Place, PixelBox>> places;
+        for (const Place& place : changed) {
+            PixelBox b;
+            if (boundsOf(place.now ? commands_[place.at] : previous_[place.at], b)) {
+                places.emplace_back(place, b);
+            }
+        }
+        for (const auto& pair : stayed) {
+            PixelBox bounds;
+            if (!boundsOf(commands_[pair.second], bounds)) {
+                continue;
+            }
+            bool over = false;
+            for (const auto& entry : places) {
+                const PixelBox& b = entry.second;
+                over = over || ((entry.first.now ? pair.second : pair.first) > entry.first.at && bounds.x0 < b.x1 &&
+                                b.x0 < bounds.x1 && bounds.y0 < b.y1 && b.y0 < bounds.y1);
+            }
+            PixelBox box;
+            if (over && opaqueBoxOf(commands_[pair.second], box)) {
+                covers.push_back(Cover{pair.first, pair.second, box});
+            }
+        }
+        std::vector<PixelBox> parts, cut;
+        for (const auto& entry : places) {
+            const Place& place = entry.first;
+            parts.assign(1, entry.second);
+            for (const Cover& cover : covers) {
+                if ((place.now ? cover.now : cover.then) <= place.at) {
+                    continue;
+                }
+                const PixelBox& o = cover.box;
+                cut.clear();
+                for (const PixelBox& p : parts) {
+                    if (!(o.x0 < p.x1 && p.x0 < o.x1 && o.y0 < p.y1 && p.y0 < o.y1)) {
+                        cut.push_back(p);
+                        continue;
+                    }
+                    const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+                    if (p.y0 < o.y0) {
+                        cut.push_back(PixelBox{p.x0, p.y0, p.x1, o.y0});
+                    }
+                    if (o.y1 < p.y1) {
+                        cut.push_back(PixelBox{p.x0, o.y1, p.x1, p.y1});
+                    }
+                    if (p.x0 < o.x0) {
+                        cut.push_back(PixelBox{p.x0, y0, o.x0, y1});
+                    }
+                    if (o.x1 < p.x1) {
+                        cut.push_back(PixelBox{o.x1, y0, p.x1, y1});
+                    }
+                }
+                parts.swap(cut);
+            }
+            for (const PixelBox& p : parts) {
+                add(p);
+            }
         }
         // Too many rectangles cost more in calls than they save: the two that together waste least become one
         // (what the one covers of the others then stays drawn twice, which shows the same).

@@ -150,6 +150,8 @@ private:
     bool boundsOf(const Command& c, PixelBox& box) const;
     /// Whether `c` leaves nothing of what is drawn before it to show in `box`: opaque and upright over all of it.
     bool hidesBelow(const Command& c, const PixelBox& box) const;
+    /// A big rectangle over which `c` is opaque (all of it, or within a margin): false for none.
+    bool opaqueBoxOf(const Command& c, PixelBox& box) const;
     void drawKeptFrame();
     void replay(const Command& c);
     bool keepsFrame_ = false;
