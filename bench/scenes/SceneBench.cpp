@@ -966,8 +966,31 @@ void measureIdle(const std::string& self, double seconds, int rounds) {
     CPU_ZERO(&allowed);
     int core = -1;
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        // The quietest of the cores allowed: the most idle over a second (the system's own work keeps to some).
+        const auto idleTicks = [] {
+            std::map<int, long long> idle;
+            std::ifstream stat("/proc/stat");
+            for (std::string line; std::getline(stat, line);) {
+                int cpu = -1;
+                long long user, nice, system, idleTime;
+                if (std::sscanf(line.c_str(), "cpu%d %lld %lld %lld %lld", &cpu, &user, &nice, &system, &idleTime) ==
+                    5) {
+                    idle[cpu] = idleTime;
+                }
+            }
+            return idle;
+        };
+        const auto before = idleTicks();
+        SDL_Delay(1000);
+        const auto after = idleTicks();
+        long long most = -1;
         for (int c = 0; c < CPU_SETSIZE; ++c) {
-            core = CPU_ISSET(c, &allowed) ? c : core;
+            const auto a = after.find(c), b = before.find(c);
+            const long long idle = a != after.end() && b != before.end() ? a->second - b->second : 0;
+            if (CPU_ISSET(c, &allowed) && idle > most) {
+                most = idle;
+                core = c;
+            }
         }
     }
     if (core >= 0) {

@@ -226,6 +226,7 @@ TEST(SoftwareBlit, TurnedQuadsShowTheNearestTexelOfTheirMapAndWhatSdlsTrianglesS
     constexpr int kWide = 160, kHigh = 120, kPictureW = 64, kPictureH = 48;
     constexpr std::uint32_t kBelow = 0xff0000ffu; // blue, which no texel has
     const TurnedQuad cases[] = {
+        {"turned 1", 1, 1, 1, 80.3f, 60.2f},
         {"turned 10", 10, 1, 1, 80.3f, 60.2f},
         {"turned 33", 33, 1, 1, 80.3f, 60.2f},
         {"turned -47", -47, 1, 1, 79.5f, 60.5f},

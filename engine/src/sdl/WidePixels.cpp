@@ -66,6 +66,11 @@ void gatherWide(TexelSteps& walk, std::uint32_t* out, int eights) {
     const __m256i uFirst = _mm256_set1_epi32(walk.uFirst), uLast = _mm256_set1_epi32(walk.uLast);
     const __m256i vFirst = _mm256_set1_epi32(walk.vFirst), vLast = _mm256_set1_epi32(walk.vLast);
     const __m256i pitch = _mm256_set1_epi32(static_cast<int>(walk.pitch));
+    const __m256i sideBySide = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const auto gather = [&](__m256i u, __m256i v) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(v, pitch), _mm256_slli_epi32(u, 2));
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(walk.pixels), at, 1);
+    };
     const auto whole = [&](__m256i a, __m256i b) {
         return _mm256_permute2x128_si256(_mm256_permutevar8x32_epi32(a, high), _mm256_permutevar8x32_epi32(b, high),
                                          0x20);
@@ -73,9 +78,29 @@ void gatherWide(TexelSteps& walk, std::uint32_t* out, int eights) {
     for (int n = 0; n < eights; ++n) {
         const __m256i u = _mm256_min_epi32(_mm256_max_epi32(whole(u0, u1), uFirst), uLast);
         const __m256i v = _mm256_min_epi32(_mm256_max_epi32(whole(v0, v1), vFirst), vLast);
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(v, pitch), _mm256_slli_epi32(u, 2));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * n),
-                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(walk.pixels), at, 1));
+        // Eight texels side by side, in one row or two (a picture barely turned, at its own size, mostly) are one
+        // or two loads; a gather costs far more.
+        const int uAt = _mm256_cvtsi256_si32(u);
+        __m256i texels;
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(u, _mm256_add_epi32(_mm256_set1_epi32(uAt), sideBySide))) == -1) {
+            const int vAt = _mm256_cvtsi256_si32(v);
+            const int vLastOf = _mm256_extract_epi32(v, 7);
+            const __m256i inFirst = _mm256_cmpeq_epi32(v, _mm256_set1_epi32(vAt));
+            const __m256i inLast = _mm256_cmpeq_epi32(v, _mm256_set1_epi32(vLastOf));
+            const auto row = [&](int at) {
+                return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(walk.pixels + at * walk.pitch + 4 * uAt));
+            };
+            if (_mm256_movemask_epi8(inFirst) == -1) {
+                texels = row(vAt);
+            } else if (_mm256_movemask_epi8(_mm256_or_si256(inFirst, inLast)) == -1) {
+                texels = _mm256_blendv_epi8(row(vLastOf), row(vAt), inFirst);
+            } else {
+                texels = gather(u, v);
+            }
+        } else {
+            texels = gather(u, v);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * n), texels);
         u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
         v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
     }
