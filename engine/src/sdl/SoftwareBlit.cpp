@@ -239,6 +239,16 @@ void blendRowsFor(bool targetAlpha, const std::uint8_t* from, int fromPitch, std
 
 } // namespace
 
+// Here, not beside the wide code: nothing built for AVX2 runs before this says the processor has it.
+bool hasWidePixels() {
+#if defined(LUMO_WIDE_PIXELS)
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 bool canBlendInto(const SDL_PixelFormat* format, SDL_BlendMode blend) {
     if (!format || format->BytesPerPixel != 4 || format->palette) {
         return false;

@@ -1,12 +1,12 @@
 #include "sdl/WidePixels.h"
 
-#if defined(__x86_64__) && defined(__AVX2__)
+#if defined(LUMO_WIDE_PIXELS)
 #include <immintrin.h>
 #endif
 
 namespace engine::sdl {
 
-#if defined(__x86_64__) && defined(__AVX2__)
+#if defined(LUMO_WIDE_PIXELS)
 
 namespace {
 
@@ -47,11 +47,6 @@ struct Avx2 {
 };
 
 } // namespace
-
-bool hasWidePixels() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 
 void gatherWide(TexelSteps& walk, std::uint32_t* out, int eights) {
     // Each coordinate's integer part is the high half of its 64-bit fixed-point value, exactly.
@@ -124,10 +119,6 @@ int blendUnmodulatedRunWide(const std::uint8_t* from, std::uint32_t* to, int wid
 }
 
 #else
-
-bool hasWidePixels() {
-    return false;
-}
 
 void gatherWide(TexelSteps&, std::uint32_t*, int) {}
 
