@@ -259,6 +259,22 @@ void SdlRenderer::drawKeptFrame() {
         const auto around = [](const PixelBox& a, const PixelBox& b) {
             return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
         };
+        // What of `p` lies outside `o` (which it overlaps), in up to four rectangles: above, below, left, right.
+        const auto cutAround = [](const PixelBox& p, const PixelBox& o, std::vector<PixelBox>& into) {
+            const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
+            if (p.y0 < o.y0) {
+                into.push_back(PixelBox{p.x0, p.y0, p.x1, o.y0});
+            }
+            if (o.y1 < p.y1) {
+                into.push_back(PixelBox{p.x0, o.y1, p.x1, p.y1});
+            }
+            if (p.x0 < o.x0) {
+                into.push_back(PixelBox{p.x0, y0, o.x0, y1});
+            }
+            if (o.x1 < p.x1) {
+                into.push_back(PixelBox{o.x1, y0, p.x1, y1});
+            }
+        };
         std::vector<PixelBox> pending;
         auto add = [&](const PixelBox& first) {
             // Nothing is drawn twice over itself: a rectangle that overlaps another becomes one with it where that
@@ -284,18 +300,7 @@ void SdlRenderer::drawKeptFrame() {
                     pending.push_back(around(b, d));
                     continue;
                 }
-                if (b.y0 < d.y0) {
-                    pending.push_back(PixelBox{b.x0, b.y0, b.x1, d.y0});
-                }
-                if (d.y1 < b.y1) {
-                    pending.push_back(PixelBox{b.x0, d.y1, b.x1, b.y1});
-                }
-                if (b.x0 < d.x0) {
-                    pending.push_back(PixelBox{b.x0, both.y0, d.x0, both.y1});
-                }
-                if (d.x1 < b.x1) {
-                    pending.push_back(PixelBox{d.x1, both.y0, b.x1, both.y1});
-                }
+                cutAround(b, d, pending);
             }
         };
         // The two lists are walked side by side, pairing equal quads in order; a quad left unpaired (changed, come or
@@ -398,19 +403,7 @@ void SdlRenderer::drawKeptFrame() {
                         cut.push_back(p);
                         continue;
                     }
-                    const int y0 = std::max(p.y0, o.y0), y1 = std::min(p.y1, o.y1);
-                    if (p.y0 < o.y0) {
-                        cut.push_back(PixelBox{p.x0, p.y0, p.x1, o.y0});
-                    }
-                    if (o.y1 < p.y1) {
-                        cut.push_back(PixelBox{p.x0, o.y1, p.x1, p.y1});
-                    }
-                    if (p.x0 < o.x0) {
-                        cut.push_back(PixelBox{p.x0, y0, o.x0, y1});
-                    }
-                    if (o.x1 < p.x1) {
-                        cut.push_back(PixelBox{o.x1, y0, p.x1, y1});
-                    }
+                    cutAround(p, o, cut);
                 }
                 parts.swap(cut);
             }
