@@ -134,11 +134,19 @@ struct Sse2 {
 };
 #endif
 
+// Red, green and blue in the low three bytes, red in the third (`redThird`) or the first, alpha or a spare byte on top.
+bool redThird(const Layout& at) {
+    return at.r == 16 && at.g == 8 && at.b == 0 && (at.a < 0 || at.a == 24);
+}
+
+bool redFirst(const Layout& at) {
+    return at.r == 0 && at.g == 8 && at.b == 16 && (at.a < 0 || at.a == 24);
+}
+
 // The lanes' view of a blend onto the targets they write; false for any other target.
 bool lanesFor(const Layout& at, const CopyLook& look, LaneLook& lanes) {
-    const bool swap = at.r == 16 && at.g == 8 && at.b == 0;
-    const bool same = at.r == 0 && at.g == 8 && at.b == 16;
-    if (!(swap || same) || (at.a >= 0 && at.a != 24)) {
+    const bool swap = redThird(at);
+    if (!swap && !redFirst(at)) {
         return false;
     }
     lanes.swap = swap;
@@ -176,11 +184,11 @@ void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int to
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
     LaneLook lanes;
-    const bool four = lanesFor(at, look, lanes);
+    const bool inLanes = lanesFor(at, look, lanes);
     for (int row = 0; row < high; ++row) {
         blendRow<Mode, TargetAlpha>(from + static_cast<std::ptrdiff_t>(row) * fromPitch,
                                     reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(row) * toPitch),
-                                    wide, at, look, colourMod, alphaMod, four, lanes);
+                                    wide, at, look, colourMod, alphaMod, inLanes, lanes);
     }
 }
 
@@ -189,8 +197,7 @@ void blendRows(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int to
 // byte 255), any other gives each colour (d x (256 - a) + s x a) >> 8 and the top byte a + ((d x (255 - a)) >> 8),
 // whether that byte is alpha or spare.
 bool blendsUnmodulatedLikeSdl(const Layout& at, const CopyLook& look) {
-    return look.blend == SDL_BLENDMODE_BLEND && (look.r & look.g & look.b & look.a) == 255 && at.r == 16 && at.g == 8 &&
-           at.b == 0 && (at.a < 0 || at.a == 24);
+    return look.blend == SDL_BLENDMODE_BLEND && (look.r & look.g & look.b & look.a) == 255 && redThird(at);
 }
 
 inline void blendUnmodulatedPixel(const std::uint8_t* s, std::uint32_t* d) {
@@ -381,7 +388,7 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
     const bool colourMod = (look.r & look.g & look.b) != 255;
     const bool alphaMod = look.a != 255;
     LaneLook lanes;
-    const bool four = lanesFor(at, look, lanes);
+    const bool inLanes = lanesFor(at, look, lanes);
     for (int py = yFrom; py < yTo; ++py) {
         const double cy = py + 0.5 - m.y0;
         const double sRow = (0.5 - m.x0) * m.sdx + cy * m.sdy, tRow = (0.5 - m.x0) * m.tdx + cy * m.tdy;
@@ -440,7 +447,7 @@ void blendAffine(const PicturePixels& picture, const AffineMap& m, SDL_Surface* 
                 const int n = std::min(kChunk, x1 - px);
                 fillTexels(walk, texels, n);
                 blendRow<Mode, TargetAlpha>(reinterpret_cast<const std::uint8_t*>(texels), row + px, n, at, look,
-                                            colourMod, alphaMod, four, lanes);
+                                            colourMod, alphaMod, inLanes, lanes);
             }
             continue;
         }

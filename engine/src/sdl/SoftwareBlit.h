@@ -3,10 +3,11 @@
 //
 // SDL's blitter takes a generic per-pixel path for a picture with its own alpha once a colour or alpha
 // modulation is set; this one writes the same bytes, with the same integer arithmetic, at a fraction of the
-// cost, four pixels at a time where it can. It handles 32-bit targets with 8-bit channels (the window surfaces one
-// meets); for any other, and for an unmodulated blended copy (which SDL does on fast paths of its own, with other
-// rounding), the caller draws through SDL. An unmodulated copy without blending writes the picture's colours (and
-// alpha) as SDL's does; the spare byte of a target without alpha is written as 0, where SDL's leaves it.
+// cost, several pixels at a time where it can. It handles 32-bit targets with 8-bit channels (the window surfaces
+// one meets); for any other the caller draws through SDL. Unmodulated copies are SDL's own fast paths, with other
+// rounding: without blending the picture's colours (and alpha) are written as SDL writes them, the spare byte of a
+// target without alpha as 0 where SDL leaves it; blended onto a target with red in the third byte, with SDL's fast
+// path's rounding; added, or blended onto any other target, they are left to SDL.
 
 #include "sdl/SoftwareQuads.h"
 
@@ -32,7 +33,7 @@ struct PicturePixels {
 /// Whether this blend (none, blend or add) can be written into a surface of `format`.
 bool canBlendInto(const SDL_PixelFormat* format, SDL_BlendMode blend);
 
-/// Whether `blendCopy` draws `look` (modulated, or not blended; blend none, blend or add) into a surface of `format`.
+/// Whether `blendCopy` draws `look` (blend none, blend or add; unmodulated, as said above) into a surface of `format`.
 bool canBlendCopy(const SDL_PixelFormat* format, const CopyLook& look);
 
 /// Copies the `from` rectangle of `picture` (it must lie inside the picture) to (`x`, `y`) of `target`, clipped to
